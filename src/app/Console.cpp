@@ -1,0 +1,211 @@
+#include "app/Console.h"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+#include <fmt/format.h>
+
+#include "game/GameManager.h"
+#include "platform/core/ClassRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Value.h"
+#include "platform/storage/Preferences.h"
+
+namespace rollway {
+namespace {
+
+std::vector<std::string> SplitWords(std::string_view line) {
+  std::vector<std::string> words;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    std::size_t start = i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+    if (i > start) words.emplace_back(line.substr(start, i - start));
+  }
+  return words;
+}
+
+/// "Class.member" split at the first dot.
+std::pair<std::string, std::string> SplitMember(const std::string& text) {
+  const std::size_t dot = text.find('.');
+  if (dot == std::string::npos || dot == 0 || dot + 1 == text.size()) {
+    throw CommandError(fmt::format("expected Class.name, got \"{}\"", text));
+  }
+  return {text.substr(0, dot), text.substr(dot + 1)};
+}
+
+platform::Component& FindByClass(platform::Engine& engine, const std::string& className) {
+  platform::Component* component = engine.FindComponentByClass(className, platform::Search::IncludeInactive);
+  if (component == nullptr) throw CommandError(fmt::format("no {} in the scene", className));
+  return *component;
+}
+
+std::string JoinFrom(const Console::Arguments& args, std::size_t first) {
+  std::string joined;
+  for (std::size_t i = first; i < args.size(); ++i) {
+    if (i > first) joined += ' ';
+    joined += args[i];
+  }
+  return joined;
+}
+
+}  // namespace
+
+float ParseFloatArgument(const std::string& text, std::string_view what) {
+  auto value = platform::ParseValue(platform::ValueKind::Float, text);
+  if (!value || !std::isfinite(std::get<float>(*value))) {
+    throw CommandError(fmt::format("{} must be a number, got \"{}\"", what, text));
+  }
+  return std::get<float>(*value);
+}
+
+int ParseIntArgument(const std::string& text, std::string_view what) {
+  auto value = platform::ParseValue(platform::ValueKind::Int, text);
+  if (!value) throw CommandError(fmt::format("{} must be a whole number, got \"{}\"", what, text));
+  return std::get<std::int32_t>(*value);
+}
+
+Console::Console(platform::Engine& engine) : engine_(engine) { AddCoreCommands(); }
+
+void Console::AddCommand(std::string name, std::string usage, std::size_t minArguments, std::size_t maxArguments,
+                         Handler handler) {
+  commands_.push_back({std::move(name), std::move(usage), minArguments, maxArguments, std::move(handler)});
+}
+
+std::string Console::Execute(std::string_view line) {
+  const std::vector<std::string> words = SplitWords(line);
+  if (words.empty()) return {};
+  for (const Command& command : commands_) {
+    if (command.name != words[0]) continue;
+    const Arguments args(words.begin() + 1, words.end());
+    if (args.size() < command.minArguments || args.size() > command.maxArguments) {
+      return "error: usage: " + command.usage;
+    }
+    try {
+      std::string answer = command.handler(args);
+      return answer.empty() ? "ok" : answer;
+    } catch (const CommandError& e) {
+      return std::string("error: ") + e.what();
+    } catch (const std::exception& e) {
+      return std::string("error: ") + command.name + " failed: " + e.what();
+    }
+  }
+  return fmt::format("error: unknown command \"{}\" (see docs/console.md)", words[0]);
+}
+
+void Console::AddCoreCommands() {
+  AddCommand("load", "load NAME", 1, 1, [this](const Arguments& args) -> std::string {
+    if (engine_.FindScene(args[0]) == nullptr) throw CommandError(fmt::format("no scene named \"{}\"", args[0]));
+    engine_.LoadScene(args[0]);
+    return {};
+  });
+
+  AddCommand("step", "step N [DT]", 1, 2, [this](const Arguments& args) -> std::string {
+    const int frames = ParseIntArgument(args[0], "N");
+    if (frames < 0) throw CommandError("N must not be negative");
+    const float dt = args.size() > 1 ? ParseFloatArgument(args[1], "DT") : 1.0f / 60.0f;
+    if (dt < 0 || dt > 10) throw CommandError("DT must be between 0 and 10 seconds");
+    for (int i = 0; i < frames; ++i) engine_.Frame(dt);
+    return {};
+  });
+
+  AddCommand("seconds", "seconds S", 1, 1, [this](const Arguments& args) -> std::string {
+    const float seconds = ParseFloatArgument(args[0], "S");
+    if (seconds < 0 || seconds > 24 * 3600) throw CommandError("S must be between 0 and 86400");
+    const double end = engine_.Time().RealTime() + seconds;
+    // Whole frames of 1/60 s until S seconds have passed (the last frame may overshoot a little).
+    while (engine_.Time().RealTime() + 1e-6 < end) engine_.Frame(1.0f / 60.0f);
+    return {};
+  });
+
+  AddCommand("state", "state", 0, 0, [](const Arguments&) -> std::string {
+    if (!GameManager::Instance) throw CommandError("no GameManager in the scene");
+    return GameManager::StateName(GameManager::Instance->state);
+  });
+
+  AddCommand("pref", "pref KEY [VALUE]", 1, 2, [this](const Arguments& args) -> std::string {
+    platform::Preferences* store = engine_.GetPreferences();
+    if (store == nullptr) throw CommandError("no preferences store");
+    if (args.size() == 1) {
+      auto value = store->Find(args[0]);
+      return value ? std::to_string(*value) : "none";
+    }
+    const int value = ParseIntArgument(args[1], "VALUE");
+    if (!store->SetInt(args[0], value)) throw CommandError(fmt::format("\"{}\" could not be saved", args[0]));
+    return {};
+  });
+
+  AddCommand("prefs-clear", "prefs-clear", 0, 0, [this](const Arguments&) -> std::string {
+    platform::Preferences* store = engine_.GetPreferences();
+    if (store == nullptr) throw CommandError("no preferences store");
+    if (!store->DeleteAll()) throw CommandError("the preferences could not be cleared");
+    return {};
+  });
+
+  AddCommand("send", "send Class.Operation [ARGUMENT]", 1, 64, [this](const Arguments& args) -> std::string {
+    auto [className, operationName] = SplitMember(args[0]);
+    platform::Component& component = FindByClass(engine_, className);
+    const platform::OperationInfo* op = component.Class().FindOperation(operationName);
+    if (op == nullptr) throw CommandError(fmt::format("{} has no operation {}", className, operationName));
+    if (!op->argument) {
+      if (args.size() > 1) throw CommandError(fmt::format("{} takes no argument", args[0]));
+      op->call(component, nullptr);
+      return {};
+    }
+    if (args.size() < 2) {
+      throw CommandError(fmt::format("{} takes {}", args[0], platform::KindName(*op->argument)));
+    }
+    auto value = platform::ParseValue(*op->argument, JoinFrom(args, 1));
+    if (!value) throw CommandError(fmt::format("{} takes {}", args[0], platform::KindName(*op->argument)));
+    op->call(component, &*value);
+    return {};
+  });
+
+  AddCommand("get", "get Class.field", 1, 1, [this](const Arguments& args) -> std::string {
+    auto [className, fieldName] = SplitMember(args[0]);
+    platform::Component& component = FindByClass(engine_, className);
+    const platform::FieldInfo* field = component.Class().FindField(fieldName);
+    if (field == nullptr) throw CommandError(fmt::format("{} has no field {}", className, fieldName));
+    return platform::FormatValue(field->get(component));
+  });
+
+  AddCommand("set", "set Class.field VALUE", 2, 64, [this](const Arguments& args) -> std::string {
+    auto [className, fieldName] = SplitMember(args[0]);
+    platform::Component& component = FindByClass(engine_, className);
+    const platform::FieldInfo* field = component.Class().FindField(fieldName);
+    if (field == nullptr) throw CommandError(fmt::format("{} has no field {}", className, fieldName));
+    const std::string text = JoinFrom(args, 1);
+    std::optional<platform::Value> value;
+    if (field->kind == platform::ValueKind::Object) {
+      platform::GameObject* object = text == "none" ? nullptr : engine_.FindObject(text);
+      if (object == nullptr && text != "none") throw CommandError(fmt::format("no object at \"{}\"", text));
+      value = platform::Value(object);
+    } else {
+      value = platform::ParseValue(field->kind, text);
+    }
+    if (!value) throw CommandError(fmt::format("{} takes {}", args[0], platform::KindName(field->kind)));
+    if (!field->set(component, *value)) throw CommandError(fmt::format("{} cannot take \"{}\"", args[0], text));
+    return {};
+  });
+
+  AddCommand("log", "log", 0, 0, [](const Arguments&) -> std::string {
+    std::string answer;
+    for (const platform::LogLine& line : platform::Log::TakeLines()) {
+      answer += line.level == platform::LogLevel::Info ? "info: " : "error: ";
+      // One log line is one answer line, whatever the text holds.
+      for (char c : line.text) answer += (c == '\n' || c == '\r') ? ' ' : c;
+      answer += '\n';
+    }
+    return answer + ".";
+  });
+
+  AddCommand("quit", "quit", 0, 0, [this](const Arguments&) -> std::string {
+    quit_ = true;
+    return {};
+  });
+}
+
+}  // namespace rollway

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+class Engine;
+}
+
+namespace rollway {
+
+/// A console command failed; the message is answered as `error: MESSAGE`.
+class CommandError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+/// The automation console: one command per line, one answer per command (`ok` when there is
+/// nothing else to say, `error: WHAT` for a bad command). It drives the real game on the engine it
+/// is given. The commands are listed in docs/console.md.
+class Console {
+ public:
+  using Arguments = std::vector<std::string>;
+  using Handler = std::function<std::string(const Arguments&)>;
+
+  explicit Console(platform::Engine& engine);
+
+  /// Runs one line and gives its answer (without a trailing newline). Blank lines answer nothing.
+  std::string Execute(std::string_view line);
+  bool QuitRequested() const { return quit_; }
+
+  /// Adds a command; `usage` is shown with argument errors ("step N [DT]").
+  void AddCommand(std::string name, std::string usage, std::size_t minArguments, std::size_t maxArguments,
+                  Handler handler);
+
+  platform::Engine& GetEngine() { return engine_; }
+
+ private:
+  struct Command {
+    std::string name;
+    std::string usage;
+    std::size_t minArguments;
+    std::size_t maxArguments;
+    Handler handler;
+  };
+
+  void AddCoreCommands();
+
+  platform::Engine& engine_;
+  std::vector<Command> commands_;
+  bool quit_ = false;
+};
+
+/// Helpers for command handlers: each throws `CommandError` with a message naming the bad value.
+float ParseFloatArgument(const std::string& text, std::string_view what);
+int ParseIntArgument(const std::string& text, std::string_view what);
+
+}  // namespace rollway

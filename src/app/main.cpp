@@ -1,0 +1,51 @@
+// The rollway program: reads the command line and runs the mode it asks for.
+#include <cstdio>
+#include <iostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/Console.h"
+#include "app/GameHost.h"
+#include "platform/storage/Preferences.h"
+
+namespace {
+
+int RunConsole(rollway::GameHost& host) {
+  rollway::Console console(host.GetEngine());
+  std::string line;
+  while (!console.QuitRequested() && std::getline(std::cin, line)) {
+    const std::string answer = console.Execute(line);
+    if (answer.empty()) continue;
+    std::fwrite(answer.data(), 1, answer.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  const rollway::CommandLine line = rollway::CommandLine::Parse({argv + 1, argv + argc}, error);
+  if (!error.empty()) {
+    std::fprintf(stderr, "rollway: %s (see rollway --help)\n", error.c_str());
+    return 2;
+  }
+  if (line.mode == rollway::CommandLine::Mode::Help) {
+    std::fputs(rollway::CommandLine::HelpText().c_str(), stdout);
+    return 0;
+  }
+  if (line.mode == rollway::CommandLine::Mode::Window) {
+    std::fputs("rollway: this build has no window yet; run `rollway console` (see rollway --help)\n", stderr);
+    return 2;
+  }
+
+  rollway::GameHost::Options options;
+  options.dataDirectory = line.dataDirectory.empty() ? platform::Preferences::DefaultDirectory() : line.dataDirectory;
+  options.seed = line.seed ? *line.seed : std::random_device{}();
+  rollway::GameHost host(options);
+  return RunConsole(host);
+}

@@ -1,0 +1,115 @@
+#include "game/GameManager.h"
+
+#include "game/GlobalValue.h"
+#include "platform/core/Engine.h"
+
+namespace rollway {
+
+platform::Ref<GameManager> GameManager::Instance;
+
+const char* GameManager::StateName(State state) {
+  switch (state) {
+    case State::Menu: return "Menu";
+    case State::Playing: return "Playing";
+    case State::Falling: return "Falling";
+    case State::Pause: return "Pause";
+    case State::GameOver: return "GameOver";
+  }
+  return "Unknown";
+}
+
+void GameManager::OnCreate() {
+  Instance = this;
+  listeners.clear();
+  currentLevel = 0;
+}
+
+void GameManager::AddListener(IListener& listener) {
+  for (const auto& existing : listeners) {
+    if (existing.Get() == &listener) return;
+  }
+  listeners.emplace_back(&listener);
+}
+
+void GameManager::RemoveListener(IListener& listener) {
+  std::erase_if(listeners, [&listener](const platform::Ref<IListener>& r) { return r.Get() == &listener; });
+}
+
+template <class Event>
+void GameManager::Broadcast(Event event) {
+  // Receivers do not change the list while it is walked; a receiver whose object has been
+  // destroyed since it registered is passed over.
+  const std::size_t count = listeners.size();
+  for (std::size_t i = 0; i < count && i < listeners.size(); ++i) {
+    if (IListener* listener = listeners[i].Get()) (listener->*event)();
+  }
+}
+
+void GameManager::StartGame() {
+  state = State::Playing;
+  for (IListener* listener : GetEngine().FindComponents<IListener>()) listeners.emplace_back(listener);
+  Broadcast(&IListener::IPlay);
+}
+
+void GameManager::Gamepause() {
+  state = State::Pause;
+  Broadcast(&IListener::IPause);
+}
+
+void GameManager::UnPause() {
+  state = State::Playing;
+  Broadcast(&IListener::IUnPause);
+}
+
+void GameManager::BallFalling() {
+  state = State::Falling;
+  CallLater("GameOver", 1);
+}
+
+void GameManager::GameOverDelay(float delay) { CallLater("GameOver", delay); }
+
+void GameManager::GameOver() {
+  if (state == State::GameOver) return;
+  state = State::GameOver;
+  if (ballDistance > GlobalValue::BestDistance()) GlobalValue::SetBestDistance(ballDistance);
+  Broadcast(&IListener::IGameOver);
+}
+
+void GameManager::Continue() {
+  state = State::Playing;
+  Broadcast(&IListener::IOnRespawn);
+}
+
+void GameManager::Describe(platform::ClassBuilder<GameManager>& c) {
+  using platform::Value;
+  using platform::ValueKind;
+  c.Operation("StartGame", &GameManager::StartGame)
+      .Operation("Gamepause", &GameManager::Gamepause)
+      .Operation("UnPause", &GameManager::UnPause)
+      .Operation("BallFalling", &GameManager::BallFalling)
+      .Operation("GameOverDelay", &GameManager::GameOverDelay)
+      .Operation("GameOver", &GameManager::GameOver)
+      .Operation("Continue", &GameManager::Continue)
+      .Field(
+          "state", ValueKind::Text, [](const GameManager& g) -> Value { return std::string(StateName(g.state)); },
+          [](GameManager& g, const Value& v) {
+            for (State s : {State::Menu, State::Playing, State::Falling, State::Pause, State::GameOver}) {
+              if (std::get<std::string>(v) == StateName(s)) {
+                g.state = s;
+                return true;
+              }
+            }
+            return false;
+          })
+      .Field("ballObj", &GameManager::ballObj)
+      .Field("vecBallHitPath", &GameManager::vecBallHitPath)
+      .Field("rateRotate", &GameManager::rateRotate)
+      .Field("speedBallAllow", &GameManager::speedBallAllow)
+      .Field("moveXMin", &GameManager::moveXMin)
+      .Field("moveXMax", &GameManager::moveXMax)
+      .Field("isUseRespawn", &GameManager::isUseRespawn)
+      .Field("currentLevel", &GameManager::currentLevel)
+      .Field("ballDistance", &GameManager::ballDistance);
+}
+
+}  // namespace rollway

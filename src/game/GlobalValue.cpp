@@ -1,0 +1,54 @@
+#include "game/GlobalValue.h"
+
+#include <string>
+#include <string_view>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/storage/Preferences.h"
+
+namespace rollway {
+namespace {
+
+platform::Preferences* Store() {
+  platform::Engine* engine = platform::Engine::CurrentOrNull();
+  return engine != nullptr ? engine->GetPreferences() : nullptr;
+}
+
+std::int32_t Read(std::string_view key, std::int32_t defaultValue) {
+  platform::Preferences* store = Store();
+  return store != nullptr ? store->GetInt(key, defaultValue) : defaultValue;
+}
+
+void Write(std::string_view key, std::int32_t value) {
+  platform::Preferences* store = Store();
+  if (store == nullptr) {
+    platform::Log::Error(std::string("no preferences store: \"") + std::string(key) + "\" is not saved");
+    return;
+  }
+  store->SetInt(key, value);  // a failed write logs its own error line
+}
+
+std::string BallKey(int id) { return "UnlockBall" + std::to_string(id); }
+
+}  // namespace
+
+bool GlobalValue::restartAndStartGameImmediately = false;
+
+std::int32_t GlobalValue::StoreDiamond() { return Read("Diamond", 100); }
+void GlobalValue::SetStoreDiamond(std::int32_t value) { Write("Diamond", value); }
+std::int32_t GlobalValue::BestDistance() { return Read("BestDistance", 0); }
+void GlobalValue::SetBestDistance(std::int32_t value) { Write("BestDistance", value); }
+std::int32_t GlobalValue::StoreMagnet() { return Read("StoreMagnet", 2); }
+void GlobalValue::SetStoreMagnet(std::int32_t value) { Write("StoreMagnet", value); }
+std::int32_t GlobalValue::StoreShield() { return Read("StoreShield", 2); }
+void GlobalValue::SetStoreShield(std::int32_t value) { Write("StoreShield", value); }
+std::int32_t GlobalValue::StoreX2() { return Read("StoreX2", 2); }
+void GlobalValue::SetStoreX2(std::int32_t value) { Write("StoreX2", value); }
+std::int32_t GlobalValue::ballPickedID() { return Read("ballPickedID", 0); }
+void GlobalValue::SetBallPickedID(std::int32_t value) { Write("ballPickedID", value); }
+
+void GlobalValue::UnlockBall(int id) { Write(BallKey(id), 1); }
+bool GlobalValue::isBallUnlocked(int id) { return Read(BallKey(id), 0) == 1; }
+
+}  // namespace rollway

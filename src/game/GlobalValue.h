@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+
+namespace rollway {
+
+/// Everything the game keeps from one launch to the next, read and written through the engine's
+/// preferences store at every access (nothing is cached here), plus the one process-wide flag that
+/// carries a restart across a scene reload.
+///
+/// Keys and defaults: "Diamond" 100, "BestDistance" 0, "StoreMagnet" 2, "StoreShield" 2,
+/// "StoreX2" 2, "ballPickedID" 0, and "UnlockBall<id>" (1 when that ball is bought).
+/// No accessor checks a range: callers keep counts from going below zero.
+class GlobalValue {
+ public:
+  GlobalValue() = delete;
+
+  /// Set by the restart just before the playing scene is reloaded; nothing clears it, so every later
+  /// load in the process starts its run at once. Not persisted. (Tests reset it between cases.)
+  static bool restartAndStartGameImmediately;
+
+  static std::int32_t StoreDiamond();
+  static void SetStoreDiamond(std::int32_t value);
+  static std::int32_t BestDistance();
+  static void SetBestDistance(std::int32_t value);
+  static std::int32_t StoreMagnet();
+  static void SetStoreMagnet(std::int32_t value);
+  static std::int32_t StoreShield();
+  static void SetStoreShield(std::int32_t value);
+  static std::int32_t StoreX2();
+  static void SetStoreX2(std::int32_t value);
+  static std::int32_t ballPickedID();
+  static void SetBallPickedID(std::int32_t value);
+
+  /// Records ball `id` as bought (key "UnlockBall" + id in decimal, minus sign included).
+  static void UnlockBall(int id);
+  /// True exactly when the stored value for ball `id` is 1.
+  static bool isBallUnlocked(int id);
+};
+
+}  // namespace rollway

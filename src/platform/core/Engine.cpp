@@ -1,0 +1,525 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include <fmt/format.h>
+
+#include "platform/core/Log.h"
+#include "platform/storage/Preferences.h"
+
+namespace platform {
+namespace {
+Engine* currentEngine = nullptr;
+constexpr double kTimeTolerance = 1e-6;
+}  // namespace
+
+Engine::Engine() : activeScene_(std::make_unique<Scene>("Empty", -1)) {
+  assert(currentEngine == nullptr && "one engine at a time");
+  currentEngine = this;
+}
+
+Engine::~Engine() {
+  // Unload in the same way a scene switch does, so every OnDisable and OnDestroy runs.
+  UnloadScene(*activeScene_);
+  UnloadScene(keptScene_);
+  systems_.clear();
+  if (currentEngine == this) currentEngine = nullptr;
+}
+
+Engine& Engine::Current() {
+  assert(currentEngine != nullptr && "no engine is running");
+  return *currentEngine;
+}
+
+Engine* Engine::CurrentOrNull() { return currentEngine; }
+
+// --- The frame -----------------------------------------------------------------------------------
+
+void Engine::Frame(float seconds) {
+  if (seconds < 0) seconds = 0;
+  inFrame_ = true;
+  clock_.unscaledDeltaTime_ = seconds;
+  clock_.deltaTime_ = seconds * clock_.timeScale_;
+  clock_.gameTime_ += clock_.deltaTime_;
+  clock_.realTime_ += seconds;
+  ++clock_.frameCount_;
+
+  for (auto& system : systems_) system->BeginFrame();
+
+  StartPending();
+
+  physicsDebt_ += clock_.deltaTime_;
+  int steps = 0;
+  while (physicsDebt_ + kTimeTolerance >= Clock::kPhysicsStep && steps < maxPhysicsStepsPerFrame) {
+    physicsDebt_ -= Clock::kPhysicsStep;
+    RunPhysicsStep();
+    ++steps;
+  }
+  if (steps == maxPhysicsStepsPerFrame && physicsDebt_ >= Clock::kPhysicsStep) {
+    physicsDebt_ = 0;  // a long stall: catch up no further than the cap
+  }
+  if (physicsDebt_ < 0) physicsDebt_ = 0;
+
+  const std::size_t objectCount = objects_.size();
+  for (std::size_t i = 0; i < objectCount; ++i) {
+    GameObject* object = objects_[i].get();
+    if (!object->activeInHierarchy_) continue;
+    for (std::size_t c = 0; c < object->components_.size(); ++c) {
+      Component& component = *object->components_[c];
+      if (component.enabled_ && component.started_ && component.enableCalled_ && !component.destroyRequested_) {
+        component.OnFrame();
+      }
+      if (!object->activeInHierarchy_) break;
+    }
+  }
+
+  routines_.ResumeFrame();
+  FireDelayedCalls();
+
+  for (auto& system : systems_) system->Render();
+
+  FlushDestructions();
+  AdvanceBackgroundLoad();
+  if (pendingSwitch_ != nullptr) {
+    const SceneDefinition* definition = std::exchange(pendingSwitch_, nullptr);
+    SwitchScene(*definition);
+  }
+  Compact();
+  inFrame_ = false;
+  for (auto& system : systems_) system->EndFrame();
+}
+
+void Engine::StartPending() {
+  // OnStart may enable further components; they start in this same pass.
+  for (std::size_t i = 0; i < startQueue_.size(); ++i) {
+    Component* component = startQueue_[i].Get();
+    if (component == nullptr) continue;
+    component->startQueued_ = false;
+    if (component->started_ || component->destroyRequested_ || !component->enableCalled_) continue;
+    component->started_ = true;
+    component->OnStart();
+  }
+  startQueue_.clear();
+}
+
+void Engine::RunPhysicsStep() {
+  ++clock_.physicsStepCount_;
+  clock_.inPhysicsStep_ = true;
+  const std::size_t objectCount = objects_.size();
+  for (std::size_t i = 0; i < objectCount; ++i) {
+    GameObject* object = objects_[i].get();
+    if (!object->activeInHierarchy_) continue;
+    for (std::size_t c = 0; c < object->components_.size(); ++c) {
+      Component& component = *object->components_[c];
+      if (component.enabled_ && component.started_ && component.enableCalled_ && !component.destroyRequested_) {
+        component.OnPhysicsStep();
+      }
+      if (!object->activeInHierarchy_) break;
+    }
+  }
+  routines_.ResumePhysicsStep();
+  for (auto& system : systems_) system->PhysicsStep(Clock::kPhysicsStep);
+  clock_.inPhysicsStep_ = false;
+}
+
+// --- Scenes --------------------------------------------------------------------------------------
+
+void Engine::RegisterScene(SceneDefinition definition) {
+  auto same = [&](const SceneDefinition& d) {
+    return d.name == definition.name || d.buildIndex == definition.buildIndex;
+  };
+  auto existing = std::find_if(definitions_.begin(), definitions_.end(), same);
+  if (existing != definitions_.end()) {
+    *existing = std::move(definition);
+  } else {
+    definitions_.push_back(std::move(definition));
+  }
+}
+
+const SceneDefinition* Engine::FindScene(std::string_view name) const {
+  for (const SceneDefinition& d : definitions_) {
+    if (d.name == name) return &d;
+  }
+  return nullptr;
+}
+
+const SceneDefinition* Engine::FindScene(int buildIndex) const {
+  for (const SceneDefinition& d : definitions_) {
+    if (d.buildIndex == buildIndex) return &d;
+  }
+  return nullptr;
+}
+
+bool Engine::LoadScene(std::string_view name) {
+  const SceneDefinition* definition = FindScene(name);
+  if (definition == nullptr) {
+    Log::Error(fmt::format("there is no scene named \"{}\"", name));
+    return false;
+  }
+  if (inFrame_) {
+    pendingSwitch_ = definition;
+  } else {
+    for (const auto& step : definition->preparation) step();
+    SwitchScene(*definition);
+    Compact();
+  }
+  return true;
+}
+
+bool Engine::LoadScene(int buildIndex) {
+  const SceneDefinition* definition = FindScene(buildIndex);
+  if (definition == nullptr) {
+    Log::Error(fmt::format("there is no scene with build index {}", buildIndex));
+    return false;
+  }
+  return LoadScene(definition->name);
+}
+
+std::shared_ptr<const SceneLoad> Engine::LoadSceneAsync(std::string_view name) {
+  const SceneDefinition* definition = FindScene(name);
+  if (definition == nullptr) {
+    Log::Error(fmt::format("there is no scene named \"{}\"", name));
+    return nullptr;
+  }
+  backgroundLoad_ = std::make_shared<SceneLoad>();
+  backgroundLoad_->definition_ = definition;
+  return backgroundLoad_;
+}
+
+void Engine::AdvanceBackgroundLoad() {
+  if (!backgroundLoad_) return;
+  SceneLoad& load = *backgroundLoad_;
+  const auto& steps = load.definition_->preparation;
+  if (load.stepsDone_ < steps.size()) {
+    steps[load.stepsDone_]();
+    ++load.stepsDone_;
+    // Preparation fills the progress up to 0.9; the switch itself is the last tenth.
+    load.progress_ = 0.9f * static_cast<float>(load.stepsDone_) / static_cast<float>(steps.size());
+    return;
+  }
+  std::shared_ptr<SceneLoad> finished = std::move(backgroundLoad_);
+  pendingSwitch_ = nullptr;
+  SwitchScene(*finished->definition_);
+  finished->progress_ = 1;
+  finished->done_ = true;
+}
+
+void Engine::SwitchScene(const SceneDefinition& definition) {
+  UnloadScene(*activeScene_);
+  startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), [](const Ref<Component>& c) { return !c; }),
+                    startQueue_.end());
+  activeScene_ = std::make_unique<Scene>(definition.name, definition.buildIndex);
+  BeginBuild();
+  if (definition.build) definition.build(*this);
+  EndBuild();
+}
+
+void Engine::UnloadScene(Scene& scene) {
+  std::vector<GameObject*> roots;
+  for (const auto& object : objects_) {
+    if (object->IsAlive() && object->scene_ == &scene && object->transform_.Parent() == nullptr) roots.push_back(object.get());
+  }
+  for (GameObject* root : roots) DestroyNow(*root);
+  Compact();
+}
+
+// --- Objects -------------------------------------------------------------------------------------
+
+GameObject& Engine::NewObject(std::string name, Transform* parent) {
+  Scene& scene = parent != nullptr ? parent->Owner().GetScene() : *activeScene_;
+  objects_.push_back(std::make_unique<GameObject>(*this, scene, std::move(name)));
+  GameObject& object = *objects_.back();
+  if (parent != nullptr) object.transform_.SetParent(parent, false);
+  unbuilt_.push_back(&object);
+  return object;
+}
+
+GameObject& Engine::CreateObject(std::string name, Transform* parent) {
+  BeginBuild();
+  GameObject& object = NewObject(std::move(name), parent);
+  EndBuild();
+  return object;
+}
+
+GameObject& Engine::Instantiate(const Template& source, const glm::vec3& position, const glm::quat& rotation,
+                                Transform* parent) {
+  BeginBuild();
+  GameObject& root = NewObject(source.Name(), parent);
+  root.transform_.SetPosition(position);
+  root.transform_.SetRotation(rotation);
+  source.BuildInto(root);
+  EndBuild();
+  return root;
+}
+
+GameObject& Engine::Instantiate(const Template& source, Transform* parent) {
+  BeginBuild();
+  GameObject& root = NewObject(source.Name(), parent);
+  source.BuildInto(root);
+  EndBuild();
+  return root;
+}
+
+void Engine::EndBuild() {
+  if (--buildDepth_ > 0) return;
+  // Everything built together is in place before the first hook runs.
+  std::vector<Ref<GameObject>> built;
+  built.reserve(unbuilt_.size());
+  for (GameObject* object : unbuilt_) {
+    object->built_ = true;
+    built.emplace_back(object);
+  }
+  unbuilt_.clear();
+  for (const Ref<GameObject>& object : built) {
+    if (object) RefreshActivity(*object);
+  }
+}
+
+void Engine::RefreshActivity(GameObject& object) {
+  Transform* parent = object.transform_.Parent();
+  const bool parentActive = parent == nullptr || parent->Owner().activeInHierarchy_;
+  const bool active = object.built_ && !object.destroyRequested_ && object.activeSelf_ && parentActive;
+  if (active == object.activeInHierarchy_) return;
+  object.activeInHierarchy_ = active;
+
+  for (std::size_t i = 0; i < object.components_.size(); ++i) {
+    // A hook may flip the object again; the later change has then done the rest.
+    if (object.activeInHierarchy_ != active) return;
+    Component& component = *object.components_[i];
+    if (active) {
+      ActivateComponent(component);
+    } else {
+      if (component.enableCalled_) {
+        component.enableCalled_ = false;
+        component.OnDisable();
+      }
+    }
+  }
+  if (!active) {
+    for (const auto& component : object.components_) routines_.StopAll(*component);
+  }
+  // Children are visited by index: a hook may add or reparent children.
+  for (std::size_t i = 0; i < object.transform_.ChildCount(); ++i) {
+    if (object.activeInHierarchy_ != active) return;
+    RefreshActivity(object.transform_.Child(i)->Owner());
+  }
+}
+
+void Engine::ActivateComponent(Component& component) {
+  GameObject& object = *component.owner_;
+  if (component.destroyRequested_) return;
+  if (!component.created_) {
+    component.created_ = true;
+    component.OnCreate();
+  }
+  if (component.enabled_ && !component.enableCalled_ && object.activeInHierarchy_ && !component.destroyRequested_) {
+    component.enableCalled_ = true;
+    component.OnEnable();
+    if (!component.started_ && !component.startQueued_) {
+      component.startQueued_ = true;
+      startQueue_.emplace_back(&component);
+    }
+  }
+}
+
+void Engine::Destroy(GameObject& object) {
+  if (object.destroyRequested_) return;
+  object.destroyRequested_ = true;
+  pendingObjectDestroys_.emplace_back(&object);
+}
+
+void Engine::Destroy(Component& component) {
+  if (component.destroyRequested_) return;
+  component.destroyRequested_ = true;
+  pendingComponentDestroys_.emplace_back(&component);
+}
+
+void Engine::FlushDestructions() {
+  // OnDestroy may ask for more destructions; they are carried out in this same flush.
+  while (!pendingObjectDestroys_.empty() || !pendingComponentDestroys_.empty()) {
+    auto components = std::move(pendingComponentDestroys_);
+    pendingComponentDestroys_.clear();
+    for (const Ref<Component>& component : components) {
+      if (component) DestroyComponentNow(*component);
+    }
+    auto objects = std::move(pendingObjectDestroys_);
+    pendingObjectDestroys_.clear();
+    for (const Ref<GameObject>& object : objects) {
+      if (object) DestroyNow(*object);
+    }
+  }
+}
+
+void Engine::DestroyNow(GameObject& object) {
+  object.destroyRequested_ = true;
+  RefreshActivity(object);  // OnDisable down the tree, routines stopped
+
+  std::vector<GameObject*> subtree{&object};
+  for (std::size_t i = 0; i < subtree.size(); ++i) {
+    for (Transform* child : subtree[i]->transform_.Children()) subtree.push_back(&child->Owner());
+  }
+  for (GameObject* member : subtree) {
+    member->destroyRequested_ = true;
+    for (const auto& component : member->components_) {
+      if (component->created_ && component->IsAlive()) {
+        component->created_ = false;
+        component->OnDestroy();
+      }
+    }
+  }
+  for (GameObject* member : subtree) {
+    for (const auto& component : member->components_) {
+      routines_.StopAll(*component);
+      component->MarkDestroyed();
+    }
+    member->MarkDestroyed();
+  }
+  object.transform_.SetParent(nullptr, false);
+  hasNulls_ = true;  // the dead objects are freed by the next Compact
+}
+
+void Engine::DestroyComponentNow(Component& component) {
+  if (component.enableCalled_) {
+    component.enableCalled_ = false;
+    component.OnDisable();
+  }
+  if (component.created_) {
+    component.created_ = false;
+    component.OnDestroy();
+  }
+  routines_.StopAll(component);
+  component.MarkDestroyed();
+  auto& list = component.owner_->components_;
+  std::erase_if(list, [&component](const std::unique_ptr<Component>& c) { return c.get() == &component; });
+}
+
+void Engine::Compact() {
+  if (!hasNulls_) return;
+  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o->IsAlive(); });
+  std::erase_if(delayedCalls_, [](const DelayedCall& call) { return !call.target; });
+  hasNulls_ = false;
+}
+
+void Engine::KeepAcrossLoads(GameObject& object) {
+  GameObject& root = object.transform_.Root().Owner();
+  std::vector<GameObject*> subtree{&root};
+  for (std::size_t i = 0; i < subtree.size(); ++i) {
+    subtree[i]->scene_ = &keptScene_;
+    for (Transform* child : subtree[i]->transform_.Children()) subtree.push_back(&child->Owner());
+  }
+}
+
+Component* Engine::FindComponentByClass(std::string_view className, Search search) const {
+  Component* found = nullptr;
+  ForEachComponent(search, [&](Component& c) {
+    if (c.Class().Name() == className) found = &c;
+    return found == nullptr;
+  });
+  return found;
+}
+
+std::vector<GameObject*> Engine::FindObjectsWithTag(std::string_view tag, Search search) const {
+  std::vector<GameObject*> found;
+  for (const Scene* scene : {static_cast<const Scene*>(activeScene_.get()), &keptScene_}) {
+    for (const auto& object : objects_) {
+      if (object->scene_ != scene || object->destroyRequested_) continue;
+      if (search == Search::ActiveOnly && !object->activeInHierarchy_) continue;
+      if (object->tag_ == tag) found.push_back(object.get());
+    }
+  }
+  return found;
+}
+
+std::vector<GameObject*> Engine::Roots() const {
+  std::vector<GameObject*> roots;
+  for (const Scene* scene : {static_cast<const Scene*>(activeScene_.get()), &keptScene_}) {
+    for (const auto& object : objects_) {
+      if (object->IsAlive() && object->scene_ == scene && object->transform_.Parent() == nullptr) roots.push_back(object.get());
+    }
+  }
+  return roots;
+}
+
+GameObject* Engine::FindObject(std::string_view path) const {
+  if (path.empty()) return nullptr;
+  const std::size_t slash = path.find('/');
+  const std::string_view rootName = path.substr(0, slash);
+  for (GameObject* root : Roots()) {
+    if (root->Name() != rootName || root->destroyRequested_) continue;
+    Transform* at = &root->transform_;
+    std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    while (at != nullptr && !rest.empty()) {
+      const std::size_t next = rest.find('/');
+      at = at->FindChild(rest.substr(0, next));
+      rest = next == std::string_view::npos ? std::string_view() : rest.substr(next + 1);
+    }
+    if (at != nullptr) return &at->Owner();
+  }
+  return nullptr;
+}
+
+std::size_t Engine::ObjectCount() const {
+  return static_cast<std::size_t>(
+      std::count_if(objects_.begin(), objects_.end(), [](const auto& o) { return !o->destroyRequested_; }));
+}
+
+// --- Delayed calls -------------------------------------------------------------------------------
+
+bool Engine::CallLater(Component& component, std::string_view operation, float seconds) {
+  if (component.Class().FindOperation(operation) == nullptr) {
+    Log::Error(fmt::format("{} has no operation \"{}\" to call later", component.Class().Name(), operation));
+    return false;
+  }
+  delayedCalls_.push_back({Ref<Component>(component), std::string(operation), clock_.gameTime_ + seconds,
+                           nextCallOrder_++});
+  return true;
+}
+
+void Engine::CancelCallLater(const Component& component, std::string_view operation) {
+  std::erase_if(delayedCalls_, [&](const DelayedCall& call) {
+    return call.target.Get() == &component && (operation.empty() || call.operation == operation);
+  });
+}
+
+bool Engine::IsCallLaterPending(const Component& component, std::string_view operation) const {
+  return std::any_of(delayedCalls_.begin(), delayedCalls_.end(), [&](const DelayedCall& call) {
+    return call.target.Get() == &component && call.operation == operation;
+  });
+}
+
+void Engine::FireDelayedCalls() {
+  std::vector<DelayedCall> due;
+  std::erase_if(delayedCalls_, [&](DelayedCall& call) {
+    if (!call.target) return true;
+    if (call.due > clock_.gameTime_ + kTimeTolerance) return false;
+    due.push_back(std::move(call));
+    return true;
+  });
+  std::stable_sort(due.begin(), due.end(), [](const DelayedCall& a, const DelayedCall& b) {
+    return a.due != b.due ? a.due < b.due : a.order < b.order;
+  });
+  for (const DelayedCall& call : due) {
+    Component* target = call.target.Get();
+    if (target == nullptr || target->destroyRequested_) continue;
+    if (const OperationInfo* op = target->Class().FindOperation(call.operation)) op->call(*target, nullptr);
+  }
+}
+
+// --- Overlay and services ------------------------------------------------------------------------
+
+void Engine::DispatchOverlay(Overlay& overlay) {
+  const std::size_t objectCount = objects_.size();
+  for (std::size_t i = 0; i < objectCount; ++i) {
+    GameObject* object = objects_[i].get();
+    if (!object->activeInHierarchy_) continue;
+    for (std::size_t c = 0; c < object->components_.size(); ++c) {
+      Component& component = *object->components_[c];
+      if (component.enabled_ && component.started_ && component.enableCalled_) component.OnOverlay(overlay);
+    }
+  }
+}
+
+void Engine::SetPreferences(std::unique_ptr<Preferences> preferences) { preferences_ = std::move(preferences); }
+
+}  // namespace platform

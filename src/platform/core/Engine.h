@@ -1,0 +1,204 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/core/Clock.h"
+#include "platform/core/EngineSystem.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/RoutineScheduler.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Template.h"
+
+namespace platform {
+
+class Overlay;
+class Preferences;
+
+/// Which objects a search looks at.
+enum class Search { ActiveOnly, IncludeInactive };
+
+/// The engine: scenes and their objects, the frame loop, clocks, routines, delayed calls and the
+/// systems (physics, rendering, input, audio) that take part in the frame. There is one at a time
+/// per process, reachable through `Engine::Current()` for code that has no component at hand.
+///
+/// A frame (`Frame`) runs, in order: (1) the systems' input; (2) `OnStart` of components not yet
+/// started; (3) every fixed physics step of 0.02 s owed by the scaled clock, at most
+/// `maxPhysicsStepsPerFrame` (the rest of the debt is dropped): `OnPhysicsStep`, routines waiting
+/// for a step, then the systems' step; (4) `OnFrame`; (5) routines whose wait is over, then due
+/// delayed calls; (6) the systems' rendering; (7) pending destructions, then a pending scene switch.
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Current();
+  static Engine* CurrentOrNull();
+
+  // --- The frame ---------------------------------------------------------------------------------
+  /// Runs one frame in which `seconds` of real time pass (scaled by the time scale for game time).
+  void Frame(float seconds);
+  Clock& Time() { return clock_; }
+  const Clock& Time() const { return clock_; }
+  bool InFrame() const { return inFrame_; }
+  int maxPhysicsStepsPerFrame = 8;
+
+  // --- Scenes ------------------------------------------------------------------------------------
+  void RegisterScene(SceneDefinition definition);
+  const SceneDefinition* FindScene(std::string_view name) const;
+  const SceneDefinition* FindScene(int buildIndex) const;
+  /// Replaces the current scene. Asked during a frame, it happens at the end of that frame;
+  /// otherwise at once. False (and an error line) for an unknown scene.
+  bool LoadScene(std::string_view name);
+  bool LoadScene(int buildIndex);
+  /// Starts a background load: one preparation step per frame, then the switch at the end of a
+  /// frame. Null (and an error line) for an unknown scene.
+  std::shared_ptr<const SceneLoad> LoadSceneAsync(std::string_view name);
+  Scene& ActiveScene() { return *activeScene_; }
+  /// The scene that holds objects kept across loads.
+  Scene& KeptScene() { return keptScene_; }
+
+  // --- Objects -----------------------------------------------------------------------------------
+  /// A new empty object in the active scene (or under `parent`, in the parent's scene).
+  GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+  /// A copy of the template at a world pose, optionally under a parent.
+  GameObject& Instantiate(const Template& source, const glm::vec3& position, const glm::quat& rotation,
+                          Transform* parent = nullptr);
+  GameObject& Instantiate(const Template& source, Transform* parent = nullptr);
+  /// Destroys the object and its descendants at the end of the current frame (or of the next frame
+  /// when asked between frames). Asking twice is harmless.
+  void Destroy(GameObject& object);
+  void Destroy(Component& component);
+  /// The object's root and everything under it survive later scene loads.
+  void KeepAcrossLoads(GameObject& object);
+
+  /// The first component of type T in the loaded scenes (active scene first, then kept objects),
+  /// in creation order of the objects and then the order of components on each.
+  template <class T>
+  T* FindComponent(Search search = Search::ActiveOnly) const {
+    T* found = nullptr;
+    ForEachComponent(search, [&found](Component& c) {
+      found = dynamic_cast<T*>(&c);
+      return found == nullptr;
+    });
+    return found;
+  }
+  template <class T>
+  std::vector<T*> FindComponents(Search search = Search::ActiveOnly) const {
+    std::vector<T*> found;
+    ForEachComponent(search, [&found](Component& c) {
+      if (auto* match = dynamic_cast<T*>(&c)) found.push_back(match);
+      return true;
+    });
+    return found;
+  }
+  /// The first component whose class is registered under this name.
+  Component* FindComponentByClass(std::string_view className, Search search = Search::ActiveOnly) const;
+  std::vector<GameObject*> FindObjectsWithTag(std::string_view tag, Search search = Search::ActiveOnly) const;
+  /// An object by its path of names from a scene root, joined by '/'.
+  GameObject* FindObject(std::string_view path) const;
+  /// The root objects, active scene first, in creation order.
+  std::vector<GameObject*> Roots() const;
+  std::size_t ObjectCount() const;
+
+  // --- Routines and delayed calls ----------------------------------------------------------------
+  RoutineScheduler& Routines() { return routines_; }
+  /// Calls the registered operation by name after `seconds` of game time; false (and an error
+  /// line) when the class has no such operation.
+  bool CallLater(Component& component, std::string_view operation, float seconds);
+  void CancelCallLater(const Component& component, std::string_view operation);
+  bool IsCallLaterPending(const Component& component, std::string_view operation) const;
+
+  // --- Systems and services ----------------------------------------------------------------------
+  template <class T>
+  T& AddSystem(std::unique_ptr<T> system) {
+    T& added = *system;
+    systems_.push_back(std::move(system));
+    return added;
+  }
+  template <class T>
+  T* GetSystem() const {
+    for (const auto& system : systems_) {
+      if (auto* found = dynamic_cast<T*>(system.get())) return found;
+    }
+    return nullptr;
+  }
+  /// Hands the overlay to every active, enabled component (the renderer calls this).
+  void DispatchOverlay(Overlay& overlay);
+
+  /// The preferences store the game reads and writes; the engine owns it.
+  void SetPreferences(std::unique_ptr<Preferences> preferences);
+  Preferences* GetPreferences() const { return preferences_.get(); }
+
+ private:
+  friend class GameObject;
+  friend class Component;
+
+  struct DelayedCall {
+    Ref<Component> target;
+    std::string operation;
+    double due;
+    std::uint64_t order;
+  };
+
+  template <class F>
+  void ForEachComponent(Search search, F&& visit) const {
+    for (const Scene* scene : {static_cast<const Scene*>(activeScene_.get()), &keptScene_}) {
+      for (const auto& object : objects_) {
+        if (object->scene_ != scene || object->destroyRequested_) continue;
+        if (search == Search::ActiveOnly && !object->activeInHierarchy_) continue;
+        for (const auto& component : object->components_) {
+          if (component->destroyRequested_) continue;
+          if (!visit(*component)) return;
+        }
+      }
+    }
+  }
+
+  GameObject& NewObject(std::string name, Transform* parent);
+  void BeginBuild() { ++buildDepth_; }
+  void EndBuild();
+  void RefreshActivity(GameObject& object);
+  void ActivateComponent(Component& component);
+  void StartPending();
+  void RunPhysicsStep();
+  void FireDelayedCalls();
+  void FlushDestructions();
+  void DestroyNow(GameObject& object);
+  void DestroyComponentNow(Component& component);
+  void SwitchScene(const SceneDefinition& definition);
+  void UnloadScene(Scene& scene);
+  void AdvanceBackgroundLoad();
+  void Compact();
+
+  Clock clock_;
+  RoutineScheduler routines_{clock_};
+  std::vector<std::unique_ptr<EngineSystem>> systems_;
+  std::vector<SceneDefinition> definitions_;
+  std::unique_ptr<Scene> activeScene_;
+  Scene keptScene_{"KeptAcrossLoads", -1};
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<GameObject*> unbuilt_;
+  std::vector<Ref<Component>> startQueue_;
+  std::vector<Ref<GameObject>> pendingObjectDestroys_;
+  std::vector<Ref<Component>> pendingComponentDestroys_;
+  std::vector<DelayedCall> delayedCalls_;
+  std::uint64_t nextCallOrder_ = 0;
+  const SceneDefinition* pendingSwitch_ = nullptr;
+  std::shared_ptr<SceneLoad> backgroundLoad_;
+  std::unique_ptr<Preferences> preferences_;
+  double physicsDebt_ = 0;
+  int buildDepth_ = 0;
+  bool inFrame_ = false;
+  bool hasNulls_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+namespace platform {
+
+class GameObject;
+
+/// Position, rotation and scale of a game object, relative to its parent, and the place of the
+/// object in its scene's hierarchy. World getters and setters compose the parents' poses.
+/// Rotations are glm quaternions; Euler angles follow the convention of `Rotation.h`.
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  GameObject& Owner() const { return owner_; }
+
+  // Local pose, relative to the parent.
+  const glm::vec3& LocalPosition() const { return localPosition_; }
+  void SetLocalPosition(const glm::vec3& position);
+  const glm::quat& LocalRotation() const { return localRotation_; }
+  void SetLocalRotation(const glm::quat& rotation);
+  glm::vec3 LocalEulerAngles() const;
+  void SetLocalEulerAngles(const glm::vec3& degrees);
+  const glm::vec3& LocalScale() const { return localScale_; }
+  void SetLocalScale(const glm::vec3& scale);
+
+  // World pose.
+  glm::vec3 Position() const;
+  void SetPosition(const glm::vec3& position);
+  glm::quat Rotation() const;
+  void SetRotation(const glm::quat& rotation);
+  glm::vec3 EulerAngles() const;
+  void SetEulerAngles(const glm::vec3& degrees);
+  /// The product of the scales up the hierarchy (exact without rotated non-uniform parents).
+  glm::vec3 LossyScale() const;
+  void SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation);
+
+  /// Moves by `offset` in world space.
+  void Translate(const glm::vec3& offset);
+  /// Turns so that forward points at `target` and up leans toward `up`.
+  void LookAt(const glm::vec3& target, const glm::vec3& up = {0, 1, 0});
+
+  glm::vec3 Forward() const;
+  glm::vec3 Right() const;
+  glm::vec3 Up() const;
+
+  glm::mat4 LocalToWorld() const;
+  glm::mat4 WorldToLocal() const;
+  glm::vec3 TransformPoint(const glm::vec3& local) const;
+  glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
+  glm::vec3 TransformDirection(const glm::vec3& local) const;
+
+  // Hierarchy.
+  Transform* Parent() const { return parent_; }
+  /// Reparents; by default the world pose is kept and the local pose recomputed. A null parent
+  /// makes the object a root. Making an object its own ancestor is refused.
+  bool SetParent(Transform* parent, bool keepWorldPose = true);
+  const std::vector<Transform*>& Children() const { return children_; }
+  std::size_t ChildCount() const { return children_.size(); }
+  Transform* Child(std::size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
+  /// The first direct child with this name, or null.
+  Transform* FindChild(std::string_view name) const;
+  Transform& Root();
+  bool IsChildOf(const Transform& ancestor) const;
+
+  /// Changes whenever this transform or one of its ancestors changes: a cheap "did it move?" test
+  /// for systems that mirror poses (physics).
+  std::uint64_t HierarchyVersion() const;
+
+ private:
+  void Touch() { ++version_; }
+
+  GameObject& owner_;
+  glm::vec3 localPosition_{0, 0, 0};
+  glm::quat localRotation_{1, 0, 0, 0};
+  glm::vec3 localScale_{1, 1, 1};
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  std::uint64_t version_ = 0;
+};
+
+}  // namespace platform

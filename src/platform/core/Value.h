@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+namespace platform {
+
+class GameObject;
+
+/// The kinds of value a tuning field or an operation argument can hold.
+enum class ValueKind { Bool, Int, Float, Text, Vector2, Vector3, Object };
+
+/// A field's value as the registry hands it out. An object reference is held only for the call.
+using Value = std::variant<bool, std::int32_t, float, std::string, glm::vec2, glm::vec3, GameObject*>;
+
+ValueKind KindOf(const Value& value);
+const char* KindName(ValueKind kind);
+
+/// Plain text: decimals as the shortest text that reads back exactly, `true`/`false`,
+/// `(x, y, z)`, text as it is, an object as its path (or `none`).
+std::string FormatValue(const Value& value);
+std::string FormatFloat(float value);
+
+/// Reads text written the way `FormatValue` writes it ("1,2,3" and "(1 2 3)" also work for
+/// vectors). Objects are not parsed here: the caller looks up paths. Nothing on bad text.
+std::optional<Value> ParseValue(ValueKind kind, std::string_view text);
+
+}  // namespace platform
