@@ -376,6 +376,7 @@ void Engine::DestroyNow(GameObject& object) {
     member->MarkDestroyed();
   }
   object.transform_.SetParent(nullptr, false);
+  for (GameObject* member : subtree) member->transform_.UnlinkForDestruction();
   hasNulls_ = true;  // the dead objects are freed by the next Compact
 }
 

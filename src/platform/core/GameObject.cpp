@@ -7,11 +7,7 @@ namespace platform {
 GameObject::GameObject(Engine& engine, Scene& scene, std::string name)
     : engine_(engine), scene_(&scene), name_(std::move(name)), transform_(*this) {}
 
-GameObject::~GameObject() {
-  // Children are freed by the engine together with their parent; unlink so nobody sees a dangling parent.
-  for (Transform* child : transform_.Children()) child->Owner().transform_.SetParent(nullptr, false);
-  components_.clear();
-}
+GameObject::~GameObject() { components_.clear(); }
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;

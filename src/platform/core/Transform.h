@@ -77,7 +77,14 @@ class Transform {
   std::uint64_t HierarchyVersion() const;
 
  private:
+  friend class Engine;
+
   void Touch() { ++version_; }
+  /// Forgets parent and children without telling them: only for a subtree that dies together.
+  void UnlinkForDestruction() {
+    parent_ = nullptr;
+    children_.clear();
+  }
 
   GameObject& owner_;
   glm::vec3 localPosition_{0, 0, 0};

@@ -1,0 +1,198 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "tests/platform/core/Recorder.h"
+
+namespace platform {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using testing::Recorder;
+
+class LifecycleTest : public ::testing::Test {
+ protected:
+  LifecycleTest() { Log::SetEcho(false); }
+
+  GameObject& Object(const std::string& name, Transform* parent = nullptr) {
+    return engine.CreateObject(name, parent);
+  }
+  Recorder& Record(GameObject& object, const std::string& label) { return object.Add<Recorder>(journal, label); }
+  std::vector<std::string> Take() { return std::exchange(journal, {}); }
+
+  std::vector<std::string> journal;  // outlives the engine, whose teardown still reports
+  Engine engine;
+};
+
+TEST_F(LifecycleTest, SceneObjectsAreAllBuiltBeforeTheFirstHookAndStartBeforeTheirFirstStep) {
+  engine.RegisterScene({"Level", 0, {}, [this](Engine& e) {
+                          GameObject& parent = e.CreateObject("parent");
+                          Record(parent, "parent");
+                          GameObject& child = e.CreateObject("child", &parent.GetTransform());
+                          Record(child, "child");
+                          journal.push_back("built");
+                        }});
+  engine.LoadScene("Level");
+  EXPECT_THAT(Take(), ElementsAre("built", "parent:Create", "parent:Enable", "child:Create", "child:Enable"));
+
+  engine.Frame(0.02f);  // exactly one physics step
+  EXPECT_THAT(Take(), ElementsAre("parent:Start", "child:Start", "parent:Step", "child:Step", "parent:Frame",
+                                  "child:Frame"));
+}
+
+TEST_F(LifecycleTest, ActivityChangesCallEnableAndDisableButCreateAndStartOnlyOnce) {
+  GameObject& parent = Object("parent");
+  GameObject& child = Object("child", &parent.GetTransform());
+  Recorder& recorder = Record(child, "child");
+  recorder.recordFrames = false;
+  parent.SetActive(false);
+  engine.Frame(0.01f);
+  EXPECT_THAT(Take(), ElementsAre("child:Create", "child:Enable", "child:Disable"));
+
+  child.SetActive(false);  // inactive under an inactive parent: nothing changes
+  parent.SetActive(true);
+  EXPECT_THAT(Take(), IsEmpty());
+  EXPECT_FALSE(child.ActiveInHierarchy());
+
+  child.SetActive(true);
+  engine.Frame(0.01f);
+  EXPECT_THAT(Take(), ElementsAre("child:Enable", "child:Start"));
+
+  recorder.SetEnabled(false);
+  recorder.SetEnabled(true);
+  parent.SetActive(false);
+  parent.SetActive(true);
+  engine.Frame(0.01f);
+  EXPECT_THAT(Take(), ElementsAre("child:Disable", "child:Enable", "child:Disable", "child:Enable"));
+}
+
+TEST_F(LifecycleTest, AnObjectNeverActiveGetsNoHooksAtAll) {
+  GameObject& object = Object("sleeper");
+  object.SetActive(false);
+  Record(object, "sleeper");
+  engine.Frame(0.02f);
+  engine.Destroy(object);
+  engine.Frame(0.02f);
+  EXPECT_THAT(Take(), IsEmpty());
+}
+
+TEST_F(LifecycleTest, ADisabledComponentIsCreatedButNotEnabledStartedOrUpdated) {
+  GameObject& object = engine.CreateObject("object");
+  object.SetActive(false);
+  Recorder& recorder = Record(object, "r");
+  recorder.SetEnabled(false);
+  object.SetActive(true);
+  engine.Frame(0.02f);
+  EXPECT_THAT(Take(), ElementsAre("r:Create"));
+  recorder.SetEnabled(true);
+  engine.Frame(0.02f);
+  EXPECT_THAT(Take(), ElementsAre("r:Enable", "r:Start", "r:Step", "r:Frame"));
+}
+
+/// Destroys its target from its frame hook and reports what it sees then.
+class Destroyer : public Component {
+ public:
+  Ref<GameObject> target;
+  bool sawTargetAfterAsking = false;
+
+ protected:
+  void OnFrame() override {
+    if (!target) return;
+    GetEngine().Destroy(*target);
+    GetEngine().Destroy(*target);  // asking twice is harmless
+    sawTargetAfterAsking = static_cast<bool>(target);
+  }
+};
+
+TEST_F(LifecycleTest, DestructionIsCarriedOutAtTheEndOfTheFrameAndEmptiesReferences) {
+  GameObject& victim = Object("victim");
+  Record(victim, "victim").recordFrames = false;
+  GameObject& child = Object("child", &victim.GetTransform());
+  Record(child, "child").recordFrames = false;
+  Ref<Recorder> childRecorder(child.Get<Recorder>());
+  Destroyer& destroyer = Object("destroyer").Add<Destroyer>();
+  engine.Frame(0.01f);
+  Take();  // creation and start
+
+  destroyer.target = victim;
+  engine.Frame(0.01f);
+  EXPECT_TRUE(destroyer.sawTargetAfterAsking);
+  EXPECT_FALSE(destroyer.target);
+  EXPECT_FALSE(childRecorder);
+  EXPECT_THAT(Take(), ElementsAre("victim:Disable", "child:Disable", "victim:Destroy", "child:Destroy"));
+  EXPECT_EQ(engine.FindObject("victim"), nullptr);
+}
+
+TEST_F(LifecycleTest, ASingleComponentCanBeDestroyedAndItsSlotClears) {
+  GameObject& object = Object("object");
+  Recorder& recorder = Record(object, "r");
+  recorder.recordFrames = false;
+  Ref<Recorder> ref(recorder);
+  engine.Frame(0.01f);
+  Take();
+  engine.Destroy(recorder);
+  EXPECT_TRUE(ref);
+  engine.Frame(0.01f);
+  EXPECT_FALSE(ref);
+  EXPECT_THAT(Take(), ElementsAre("r:Disable", "r:Destroy"));
+  EXPECT_EQ(object.Get<Recorder>(), nullptr);
+  EXPECT_TRUE(object.IsAlive());
+}
+
+/// Looks for a sibling component on a child at creation: it must already be there.
+class FindsChildAtCreate : public Component {
+ public:
+  bool foundChild = false;
+
+ protected:
+  void OnCreate() override {
+    Transform* child = GetTransform().FindChild("part");
+    foundChild = child != nullptr && child->Owner().Get<Recorder>() != nullptr;
+  }
+};
+
+TEST_F(LifecycleTest, ATemplateCopyIsCompleteBeforeItsHooksRunAndTakesItsPose) {
+  const Template piece("Piece", [this](GameObject& root) {
+    root.Add<FindsChildAtCreate>();
+    GameObject& part = root.GetEngine().CreateObject("part", &root.GetTransform());
+    part.GetTransform().SetLocalPosition({0, 0, 2});
+    Record(part, "part").recordFrames = false;
+  });
+  GameObject& copy = engine.Instantiate(piece, {1, 2, 3}, glm::quat(1, 0, 0, 0));
+  EXPECT_TRUE(copy.Get<FindsChildAtCreate>()->foundChild);
+  EXPECT_EQ(copy.Name(), "Piece");
+  EXPECT_EQ(copy.GetTransform().FindChild("part")->Position(), glm::vec3(1, 2, 5));
+  GameObject& second = engine.Instantiate(piece, {0, 0, 0}, glm::quat(1, 0, 0, 0));
+  EXPECT_NE(&second, &copy);
+  EXPECT_EQ(engine.FindComponents<Recorder>().size(), 2u);
+}
+
+TEST_F(LifecycleTest, FindingComponentsIsInCreationOrderAndSkipsInactiveUnlessAsked) {
+  GameObject& a = Object("a");
+  GameObject& b = Object("b");
+  GameObject& c = Object("c");
+  Recorder& ra = Record(a, "a");
+  Recorder& rb = Record(b, "b");
+  Recorder& rc = Record(c, "c");
+  b.SetActive(false);
+  EXPECT_THAT(engine.FindComponents<Recorder>(), ElementsAre(&ra, &rc));
+  EXPECT_THAT(engine.FindComponents<Recorder>(Search::IncludeInactive), ElementsAre(&ra, &rb, &rc));
+  EXPECT_EQ(engine.FindComponent<Recorder>(), &ra);
+  EXPECT_EQ(engine.FindComponentByClass("Recorder"), &ra);
+}
+
+TEST_F(LifecycleTest, ObjectsAreFoundByPathAndTag) {
+  GameObject& spawner = Object("Spawner");
+  GameObject& start = Object("Start", &spawner.GetTransform());
+  GameObject& end = Object("End", &start.GetTransform());
+  end.SetTag("Path");
+  EXPECT_EQ(engine.FindObject("Spawner/Start/End"), &end);
+  EXPECT_EQ(engine.FindObject("Spawner/Nowhere"), nullptr);
+  EXPECT_EQ(end.Path(), "Spawner/Start/End");
+  EXPECT_THAT(engine.FindObjectsWithTag("Path"), ElementsAre(&end));
+}
+
+}  // namespace
+}  // namespace platform

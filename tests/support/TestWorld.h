@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "app/GameHost.h"
+#include "support/TempDirectory.h"
+
+namespace rollway::testing {
+
+/// A fresh game for one test: the engine with its headless backends, every scene registered, a
+/// preferences store in a temporary directory, a fixed seed and a clock the test drives.
+/// Process-wide game state (the restart flag, captured log lines) is reset on construction.
+class TestWorld {
+ public:
+  explicit TestWorld(std::uint64_t seed = 1);
+  ~TestWorld();
+
+  platform::Engine& Engine() { return host_->GetEngine(); }
+  const TempDirectory& DataDirectory() const { return directory_; }
+
+  /// Runs `frames` frames of `seconds` each.
+  void Step(int frames = 1, float seconds = 1.0f / 60.0f);
+  /// Frames of 1/60 s until `seconds` of real time have passed.
+  void Seconds(double seconds);
+
+ private:
+  TempDirectory directory_;
+  std::unique_ptr<GameHost> host_;
+};
+
+}  // namespace rollway::testing
