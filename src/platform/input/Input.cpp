@@ -1,0 +1,51 @@
+#include "platform/input/Input.h"
+
+#include "platform/core/Engine.h"
+#include "platform/input/SdlAccelerometer.h"
+#include "platform/input/SdlEventPump.h"
+#include "platform/input/TiltEmulator.h"
+
+namespace platform {
+
+Input::Input() = default;
+Input::~Input() = default;
+
+std::unique_ptr<Input> Input::CreateStandard() {
+  auto input = std::make_unique<Input>();
+  input->AddEventSource(std::make_unique<SdlEventPump>());
+  // A real sensor outranks the emulator; where there is none (desktops) it reports nothing.
+  input->AddTiltSource(std::make_unique<SdlAccelerometer>());
+  input->AddTiltSource(std::make_unique<TiltEmulator>());
+  return input;
+}
+
+void Input::PressKey(Key key) { queuedPresses_[Index(key)] = true; }
+
+void Input::PushPointerEvent(const PointerEvent& event) { queuedPointerEvents_.push_back(event); }
+
+void Input::SetTilt(const glm::vec3& reading) {
+  fixedTilt_ = reading;
+  reading_ = reading;
+}
+
+void Input::ClearTilt() { fixedTilt_.reset(); }
+
+void Input::BeginFrame() {
+  for (const auto& source : eventSources_) source->Pump(*this);
+
+  pressed_ = queuedPresses_;
+  queuedPresses_.fill(false);
+  pointerEvents_.swap(queuedPointerEvents_);
+  queuedPointerEvents_.clear();
+
+  const Engine* engine = Engine::CurrentOrNull();
+  const float seconds = engine != nullptr ? engine->Time().UnscaledDeltaTime() : 0.0f;
+  std::optional<glm::vec3> sourced;
+  for (const auto& source : tiltSources_) {
+    std::optional<glm::vec3> reading = source->Poll(seconds);
+    if (!sourced) sourced = reading;
+  }
+  reading_ = fixedTilt_.value_or(sourced.value_or(kRestingReading));
+}
+
+}  // namespace platform
