@@ -1,0 +1,82 @@
+// The preferences store on a real file. Budgets: a read under 1 µs (reads come from memory), a
+// durable write under 200 µs (one synced commit to the write-ahead log).
+//
+// The file goes in $TMPDIR (or /tmp): point TMPDIR at the disk you want to measure, since a tmpfs
+// makes the sync free and the write figure meaningless.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+
+#include "platform/storage/Preferences.h"
+
+namespace {
+
+// A fresh store in a directory of its own, removed afterwards.
+class BenchStore {
+ public:
+  BenchStore() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "rollway-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) {
+      directory = pattern;
+      preferences = platform::Preferences::Open(directory / platform::Preferences::kFileName);
+    }
+  }
+  ~BenchStore() {
+    preferences.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(directory, ignored);
+  }
+  BenchStore(const BenchStore&) = delete;
+  BenchStore& operator=(const BenchStore&) = delete;
+
+  // Null when no directory could be made; a store that cannot save would measure nothing useful.
+  platform::Preferences* Get() const {
+    return preferences && preferences->IsPersistent() ? preferences.get() : nullptr;
+  }
+
+ private:
+  std::filesystem::path directory;
+  std::unique_ptr<platform::Preferences> preferences;
+};
+
+void BM_PreferencesRead(benchmark::State& state) {
+  BenchStore store;
+  platform::Preferences* preferences = store.Get();
+  if (preferences == nullptr) {
+    state.SkipWithError("could not open a store in the temporary directory");
+    return;
+  }
+  // A realistic number of neighbours, so the lookup walks a real tree.
+  for (int i = 0; i < 64; ++i) {
+    preferences->SetInt("Setting" + std::to_string(i), i);
+  }
+  preferences->SetInt("Diamond", 250);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(preferences->GetInt("Diamond", 0));
+  }
+}
+BENCHMARK(BM_PreferencesRead);
+
+void BM_PreferencesWrite(benchmark::State& state) {
+  BenchStore store;
+  platform::Preferences* preferences = store.Get();
+  if (preferences == nullptr) {
+    state.SkipWithError("could not open a store in the temporary directory");
+    return;
+  }
+  int32_t value = 0;
+  for (auto _ : state) {
+    if (!preferences->SetInt("Diamond", ++value)) {
+      state.SkipWithError("a write failed");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_PreferencesWrite)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,457 @@
+#include "platform/storage/Preferences.h"
+
+#include <fmt/chrono.h>
+#include <fmt/format.h>
+#include <pwd.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <ctime>
+#include <limits>
+#include <system_error>
+#include <thread>
+
+#include "platform/core/Log.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Later versions may add tables or columns at the end; this version reads any store whose `prefs`
+// table still has its key and value.
+constexpr int kSchemaVersion = 1;
+
+// SQLITE_STATIC, without the old-style cast in SQLite's macro: the bound text is only read during
+// the step that follows.
+constexpr sqlite3_destructor_type kBindStatic = nullptr;
+
+// The files SQLite keeps next to a database. They belong to it: a write-ahead log can hold
+// committed data, so they move with the database and are never deleted.
+constexpr std::array<std::string_view, 3> kCompanions{"-wal", "-shm", "-journal"};
+
+// An empty string_view may carry a null pointer, which SQLite would bind as NULL rather than "".
+void BindKey(sqlite3_stmt* statement, std::string_view key) {
+  sqlite3_bind_text(statement, 1, key.empty() ? "" : key.data(), static_cast<int>(key.size()), kBindStatic);
+}
+
+bool IsDamage(int code) {
+  int primary = code & 0xff;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
+  fs::path result = path;
+  result += suffix;
+  return result;
+}
+
+// Runs `sql`, handing each result row to `onRow`. Returns SQLITE_DONE, or the error code with
+// SQLite's message in `error`.
+template <typename OnRow>
+int Query(sqlite3* db, const char* sql, OnRow&& onRow, std::string& error) {
+  sqlite3_stmt* statement = nullptr;
+  int code = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+  if (code == SQLITE_OK) {
+    while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
+      onRow(statement);
+    }
+  }
+  if (code != SQLITE_DONE) {
+    error = sqlite3_errmsg(db);
+  }
+  sqlite3_finalize(statement);
+  return code;
+}
+
+std::string ColumnText(sqlite3_stmt* row, int column) {
+  const unsigned char* text = sqlite3_column_text(row, column);
+  return text ? std::string(reinterpret_cast<const char*>(text),
+                            static_cast<std::size_t>(sqlite3_column_bytes(row, column)))
+              : std::string();
+}
+
+bool AnyExists(const fs::path& file, std::string_view suffix) {
+  std::error_code error;
+  if (fs::exists(WithSuffix(file, suffix), error)) {
+    return true;
+  }
+  for (std::string_view companion : kCompanions) {
+    if (fs::exists(WithSuffix(WithSuffix(file, companion), suffix), error)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Moves the database and its companions aside under one new suffix, and returns the database's new
+// name. Companions go first: a write-ahead log left behind next to a fresh database would be
+// replayed into it.
+std::optional<fs::path> MoveAside(const fs::path& file, std::string& error) {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  const std::string stamp = fmt::format("{:%Y%m%d-%H%M%S}", local);
+  std::string suffix = ".corrupt-" + stamp;
+  for (int attempt = 2; AnyExists(file, suffix); ++attempt) {
+    suffix = fmt::format(".corrupt-{}-{}", stamp, attempt);
+  }
+
+  std::error_code failure;
+  for (std::string_view companion : kCompanions) {
+    fs::path from = WithSuffix(file, companion);
+    if (!fs::exists(from, failure)) {
+      continue;
+    }
+    fs::rename(from, WithSuffix(from, suffix), failure);
+    if (failure) {
+      error = fmt::format("could not move {}: {}", from.string(), failure.message());
+      return std::nullopt;
+    }
+  }
+  fs::path to = WithSuffix(file, suffix);
+  fs::rename(file, to, failure);
+  if (failure) {
+    error = fmt::format("could not move it: {}", failure.message());
+    return std::nullopt;
+  }
+  return to;
+}
+
+}  // namespace
+
+struct Preferences::Connection {
+  sqlite3* db = nullptr;
+  sqlite3_stmt* begin = nullptr;
+  sqlite3_stmt* commit = nullptr;
+  sqlite3_stmt* rollback = nullptr;
+  sqlite3_stmt* upsert = nullptr;
+  sqlite3_stmt* erase = nullptr;
+  sqlite3_stmt* eraseAll = nullptr;
+
+  Connection() = default;
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  ~Connection() {
+    for (sqlite3_stmt* statement : {begin, commit, rollback, upsert, erase, eraseAll}) {
+      sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+  }
+
+  // While on, closing leaves the files exactly as they were found: SQLite would otherwise fold the
+  // write-ahead log into the database and delete it, changing a file we are about to keep for the
+  // user.
+  void KeepFilesOnClose(bool keep) {
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, keep ? 1 : 0, nullptr);
+  }
+
+  // Runs a statement that returns no rows and leaves it ready to run again.
+  bool Run(sqlite3_stmt* statement, std::string& error) {
+    int code = sqlite3_step(statement);
+    if (code != SQLITE_DONE) {
+      error = sqlite3_errmsg(db);
+    }
+    sqlite3_reset(statement);
+    return code == SQLITE_DONE;
+  }
+
+  // Applies one change in a transaction of its own, and returns the error when it was not committed.
+  // BEGIN IMMEDIATE takes the write lock up front, waiting out another process's write in the busy
+  // handler; a transaction that upgrades from reading to writing can fail at once instead.
+  std::optional<std::string> Apply(sqlite3_stmt* change) {
+    std::string error;
+    const bool committed = Run(begin, error) && Run(change, error) && Run(commit, error);
+    // The bound key points into the caller's string, which does not outlive this call.
+    sqlite3_clear_bindings(change);
+    if (committed) {
+      return std::nullopt;
+    }
+    if (!sqlite3_get_autocommit(db)) {
+      std::string ignored;
+      Run(rollback, ignored);
+    }
+    return error;
+  }
+};
+
+Preferences::Preferences(std::filesystem::path storeFile) : file(std::move(storeFile)) {}
+
+Preferences::~Preferences() = default;
+
+std::unique_ptr<Preferences> Preferences::Open(const std::filesystem::path& storeFile,
+                                               std::chrono::milliseconds busyTimeout) {
+  std::unique_ptr<Preferences> preferences(new Preferences(storeFile));
+  std::string reason;
+  ConnectResult result = ConnectResult::Failed;
+  std::error_code error;
+  if (storeFile.has_parent_path()) {
+    fs::create_directories(storeFile.parent_path(), error);
+  }
+  if (error) {
+    reason = fmt::format("could not create {}: {}", storeFile.parent_path().string(), error.message());
+  } else {
+    result = preferences->Connect(busyTimeout, reason);
+  }
+
+  if (result == ConnectResult::Unusable) {
+    std::string moveError;
+    if (std::optional<fs::path> movedTo = MoveAside(storeFile, moveError)) {
+      Log::Error(
+          fmt::format("preferences: {} could not be used ({}); moved it to {} and started an empty store",
+                      storeFile.string(), reason, movedTo->string()));
+      result = preferences->Connect(busyTimeout, reason);
+    } else {
+      reason = fmt::format("{}, and it could not be moved aside: {}", reason, moveError);
+    }
+  }
+
+  if (result != ConnectResult::Ready) {
+    Log::Error(fmt::format(
+        "preferences: could not open {}: {}; values will be kept in memory only and will not be saved",
+        storeFile.string(), reason));
+  }
+  return preferences;
+}
+
+Preferences::ConnectResult Preferences::Connect(std::chrono::milliseconds busyTimeout, std::string& reason) {
+  auto candidate = std::make_unique<Connection>();
+  int code =
+      sqlite3_open_v2(file.c_str(), &candidate->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (code != SQLITE_OK) {
+    reason = candidate->db ? sqlite3_errmsg(candidate->db) : sqlite3_errstr(code);
+    return ConnectResult::Failed;
+  }
+  candidate->KeepFilesOnClose(true);
+  sqlite3_busy_timeout(candidate->db, static_cast<int>(busyTimeout.count()));
+
+  auto failed = [&](int failure) {
+    return IsDamage(failure) ? ConnectResult::Unusable : ConnectResult::Failed;
+  };
+
+  // SQLite reads nothing at open; without this check a damaged file would only show up at some
+  // later write, in the middle of a game.
+  std::vector<std::string> problems;
+  code = Query(
+      candidate->db, "PRAGMA quick_check", [&](sqlite3_stmt* row) { problems.push_back(ColumnText(row, 0)); },
+      reason);
+  if (code != SQLITE_DONE) {
+    return failed(code);
+  }
+  if (problems.size() != 1 || problems.front() != "ok") {
+    reason = problems.empty() ? "the integrity check gave no answer" : problems.front();
+    constexpr std::string_view kBanner = "*** in database main ***\n";
+    if (reason.starts_with(kBanner)) {
+      reason.erase(0, kBanner.size());
+    }
+    std::replace(reason.begin(), reason.end(), '\n', ' ');
+    return ConnectResult::Unusable;
+  }
+
+  // Switching a new file to write-ahead logging needs a moment of exclusive access, and SQLite asks
+  // for it without calling the busy handler: when another process has the file open just then (two
+  // games started at once on a new store), try again until the busy timeout is spent.
+  std::string journalMode;
+  const auto giveUp = std::chrono::steady_clock::now() + busyTimeout;
+  while (true) {
+    code = Query(
+        candidate->db, "PRAGMA journal_mode=WAL",
+        [&](sqlite3_stmt* row) { journalMode = ColumnText(row, 0); }, reason);
+    if ((code & 0xff) != SQLITE_BUSY || std::chrono::steady_clock::now() >= giveUp) {
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  if (code != SQLITE_DONE) {
+    return failed(code);
+  }
+  if (journalMode != "wal") {
+    // Still durable with a rollback journal and full sync; only readers in another process wait more.
+    Log::Error(fmt::format("preferences: {} stays in {} journal mode", file.string(), journalMode));
+  }
+  code = Query(
+      candidate->db, "PRAGMA synchronous=FULL", [](sqlite3_stmt*) {}, reason);
+  if (code != SQLITE_DONE) {
+    return failed(code);
+  }
+
+  int64_t schemaEntries = 0;
+  int64_t version = 0;
+  code = Query(
+      candidate->db, "SELECT count(*) FROM sqlite_schema",
+      [&](sqlite3_stmt* row) { schemaEntries = sqlite3_column_int64(row, 0); }, reason);
+  if (code == SQLITE_DONE) {
+    code = Query(
+        candidate->db, "PRAGMA user_version",
+        [&](sqlite3_stmt* row) { version = sqlite3_column_int64(row, 0); }, reason);
+  }
+  if (code != SQLITE_DONE) {
+    return failed(code);
+  }
+  if (schemaEntries == 0 && version == 0) {
+    // A new file. The table and the version are made in one transaction, so a process killed here
+    // leaves an empty database that the next open completes; IF NOT EXISTS covers another process
+    // doing the same at the same time.
+    const std::string create = fmt::format(
+        "BEGIN IMMEDIATE;"
+        "CREATE TABLE IF NOT EXISTS prefs("
+        "  key TEXT PRIMARY KEY NOT NULL,"
+        "  value INTEGER NOT NULL"
+        ") WITHOUT ROWID;"
+        "PRAGMA user_version = {};"
+        "COMMIT;",
+        kSchemaVersion);
+    code = sqlite3_exec(candidate->db, create.c_str(), nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK) {
+      reason = sqlite3_errmsg(candidate->db);
+      if (!sqlite3_get_autocommit(candidate->db)) {
+        sqlite3_exec(candidate->db, "ROLLBACK", nullptr, nullptr, nullptr);
+      }
+      return failed(code);
+    }
+  }
+
+  // Preparing the statements is the schema check: it fails when there is no `prefs` table, when it
+  // lacks the columns, or when `key` is not unique (the upsert's conflict target).
+  const struct {
+    sqlite3_stmt** statement;
+    const char* sql;
+  } statements[] = {
+      {&candidate->begin, "BEGIN IMMEDIATE"},
+      {&candidate->commit, "COMMIT"},
+      {&candidate->rollback, "ROLLBACK"},
+      {&candidate->upsert,
+       "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
+      {&candidate->erase, "DELETE FROM prefs WHERE key = ?1"},
+      {&candidate->eraseAll, "DELETE FROM prefs"},
+  };
+  for (const auto& [statement, sql] : statements) {
+    code = sqlite3_prepare_v3(candidate->db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
+    if (code != SQLITE_OK) {
+      reason = fmt::format("not a preferences store: {}", sqlite3_errmsg(candidate->db));
+      return (code & 0xff) == SQLITE_ERROR ? ConnectResult::Unusable : failed(code);
+    }
+  }
+
+  std::map<std::string, int32_t, std::less<>> loaded;
+  code = Query(
+      candidate->db, "SELECT key, value FROM prefs",
+      [&](sqlite3_stmt* row) {
+        // Ask the types before reading: reading a column as text converts it.
+        const int keyType = sqlite3_column_type(row, 0);
+        const int valueType = sqlite3_column_type(row, 1);
+        if (keyType == SQLITE_NULL) {
+          Log::Error(fmt::format("preferences: skipped a row of {} that has no key", file.string()));
+          return;
+        }
+        std::string key = ColumnText(row, 0);
+        if (valueType != SQLITE_INTEGER) {
+          Log::Error(fmt::format("preferences: skipped \"{}\": its stored value is not an integer", key));
+          return;
+        }
+        const int64_t value = sqlite3_column_int64(row, 1);
+        if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) {
+          Log::Error(fmt::format("preferences: skipped \"{}\": its stored value {} does not fit in 32 bits",
+                                 key, value));
+          return;
+        }
+        loaded.insert_or_assign(std::move(key), static_cast<int32_t>(value));
+      },
+      reason);
+  if (code != SQLITE_DONE) {
+    return failed(code);
+  }
+
+  candidate->KeepFilesOnClose(false);
+  values = std::move(loaded);
+  connection = std::move(candidate);
+  return ConnectResult::Ready;
+}
+
+std::filesystem::path Preferences::DefaultDirectory() {
+  // The XDG base directory rules: an unset, empty or relative XDG_DATA_HOME is ignored.
+  if (const char* dataHome = std::getenv("XDG_DATA_HOME"); dataHome && fs::path(dataHome).is_absolute()) {
+    return fs::path(dataHome) / "rollway";
+  }
+  fs::path home;
+  if (const char* homeVariable = std::getenv("HOME"); homeVariable && *homeVariable) {
+    home = homeVariable;
+  } else if (const passwd* user = getpwuid(getuid()); user && user->pw_dir) {
+    home = user->pw_dir;
+  }
+  return home / ".local" / "share" / "rollway";
+}
+
+std::optional<int32_t> Preferences::Find(std::string_view key) const {
+  auto found = values.find(key);
+  if (found == values.end()) {
+    return std::nullopt;
+  }
+  return found->second;
+}
+
+int32_t Preferences::GetInt(std::string_view key, int32_t defaultValue) const {
+  auto found = values.find(key);
+  return found == values.end() ? defaultValue : found->second;
+}
+
+bool Preferences::HasKey(std::string_view key) const { return values.find(key) != values.end(); }
+
+bool Preferences::SetInt(std::string_view key, int32_t value) {
+  if (auto found = values.find(key); found != values.end()) {
+    found->second = value;
+  } else {
+    values.emplace(std::string(key), value);
+  }
+  if (!connection) {
+    return false;
+  }
+  BindKey(connection->upsert, key);
+  sqlite3_bind_int(connection->upsert, 2, value);
+  if (std::optional<std::string> error = connection->Apply(connection->upsert)) {
+    Log::Error(fmt::format("preferences: could not save \"{}\": {}", key, *error));
+    return false;
+  }
+  return true;
+}
+
+bool Preferences::DeleteKey(std::string_view key) {
+  if (auto found = values.find(key); found != values.end()) {
+    values.erase(found);
+  }
+  if (!connection) {
+    return false;
+  }
+  BindKey(connection->erase, key);
+  if (std::optional<std::string> error = connection->Apply(connection->erase)) {
+    Log::Error(fmt::format("preferences: could not delete \"{}\": {}", key, *error));
+    return false;
+  }
+  return true;
+}
+
+bool Preferences::DeleteAll() {
+  values.clear();
+  if (!connection) {
+    return false;
+  }
+  if (std::optional<std::string> error = connection->Apply(connection->eraseAll)) {
+    Log::Error(fmt::format("preferences: could not delete all keys: {}", *error));
+    return false;
+  }
+  return true;
+}
+
+std::vector<std::pair<std::string, int32_t>> Preferences::Entries() const {
+  return {values.begin(), values.end()};
+}
+
+const std::filesystem::path& Preferences::File() const { return file; }
+
+bool Preferences::IsPersistent() const { return connection != nullptr; }
+
+}  // namespace platform

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+/// The preferences store: 32-bit signed integers under string keys, kept in one SQLite file.
+///
+/// Durability: every successful write is committed and synced (write-ahead log, full sync) before
+/// the call returns, so a process killed or a power cut at any instant loses at most the write
+/// under way and never damages the file.
+///
+/// Reads are served from a copy of the store loaded at open: they never touch the disk and always
+/// see every earlier write made through this object. Writes made by another process on the same
+/// file are seen after the next `Open`. Two processes may use the same file at once: a writer
+/// waits up to the busy timeout for the other's lock, and when it cannot get it the write fails
+/// and says so.
+///
+/// `Open` never fails. A file that SQLite cannot use (garbage, truncated, some other database) is
+/// moved aside next to the original together with its `-wal`, `-shm` and `-journal` companions, all
+/// renamed with one suffix (`preferences.db.corrupt-20261223-143000`, with `-2`, `-3`... added
+/// rather than replace an earlier one); the reason is logged and the store starts empty. When even a fresh
+/// file cannot be made, the store keeps its values in memory only for the rest of the run: reads and writes
+/// work, every write returns false, and the reason was logged once at open.
+///
+/// Not thread-safe: use one store from one thread (the game's main thread).
+class Preferences {
+ public:
+  /// The file name inside the data directory.
+  static constexpr const char* kFileName = "preferences.db";
+  /// How long an open or a write waits for another process's lock before it gives up.
+  static constexpr std::chrono::milliseconds kDefaultBusyTimeout{2000};
+
+  /// Opens (creating it and its parent directories if needed) the store in `file`. See the class
+  /// comment for what happens to a file that cannot be used.
+  static std::unique_ptr<Preferences> Open(const std::filesystem::path& file,
+                                           std::chrono::milliseconds busyTimeout = kDefaultBusyTimeout);
+
+  /// The user's data directory for the game: `$XDG_DATA_HOME/rollway`, or
+  /// `$HOME/.local/share/rollway` when that is unset, empty or relative. The store lives in
+  /// `DefaultDirectory() / kFileName` unless the command line names another directory.
+  static std::filesystem::path DefaultDirectory();
+
+  ~Preferences();
+  Preferences(const Preferences&) = delete;
+  Preferences& operator=(const Preferences&) = delete;
+
+  /// The value under `key`, or nothing when the key is absent.
+  std::optional<int32_t> Find(std::string_view key) const;
+  /// The value under `key`, or `defaultValue` when the key is absent.
+  int32_t GetInt(std::string_view key, int32_t defaultValue) const;
+  /// Whether `key` has a value.
+  bool HasKey(std::string_view key) const;
+
+  /// Stores `value` under `key`. Returns false (and logs why) when the write could not be made
+  /// durable; the value is still kept for the rest of the run, so the game stays consistent.
+  bool SetInt(std::string_view key, int32_t value);
+  /// Removes `key` (absent keys are fine). Returns false when the removal could not be made durable.
+  bool DeleteKey(std::string_view key);
+  /// Removes every key. Returns false when the removal could not be made durable.
+  bool DeleteAll();
+
+  /// Every key and value, sorted by key (byte order).
+  std::vector<std::pair<std::string, int32_t>> Entries() const;
+  /// The file this store was asked to use (also when it ended up in memory only).
+  const std::filesystem::path& File() const;
+  /// False when the store keeps its values in memory only (see the class comment).
+  bool IsPersistent() const;
+
+ private:
+  struct Connection;
+  enum class ConnectResult { Ready, Unusable, Failed };
+
+  explicit Preferences(std::filesystem::path storeFile);
+
+  ConnectResult Connect(std::chrono::milliseconds busyTimeout, std::string& reason);
+
+  std::filesystem::path file;
+  std::map<std::string, int32_t, std::less<>> values;
+  std::unique_ptr<Connection> connection;
+};
+
+}  // namespace platform

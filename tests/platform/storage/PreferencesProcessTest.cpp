@@ -1,0 +1,194 @@
+// The store shared with other processes: a writer killed at any instant, and two writers at once.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <map>
+#include <random>
+#include <string>
+
+#include "platform/core/Log.h"
+#include "platform/storage/Preferences.h"
+#include "platform/storage/RawDatabase.h"
+#include "platform/storage/TemporaryDirectory.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::IsEmpty;
+
+// Runs `body` in a child process and returns its id; the child exits with what `body` returns and
+// never comes back into the test runner.
+template <typename Body>
+pid_t Spawn(Body&& body) {
+  pid_t child = fork();
+  if (child == 0) {
+    Log::SetEcho(true);  // the child's complaints are only seen on standard error
+    _exit(body());
+  }
+  return child;
+}
+
+// The exit code of a child that ended normally, or -1.
+int WaitForExit(pid_t child) {
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A write the child has seen committed: SetInt returned true for it.
+struct Committed {
+  int32_t keyIndex;
+  int32_t value;
+};
+
+bool ReadCommitted(int fd, Committed& record) {
+  auto* bytes = reinterpret_cast<char*>(&record);
+  std::size_t got = 0;
+  while (got < sizeof record) {
+    ssize_t n = read(fd, bytes + got, sizeof record - got);
+    if (n <= 0) {
+      return false;
+    }
+    got += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+std::string KeyName(int32_t index) { return "Key" + std::to_string(index); }
+
+class PreferencesProcessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log::SetEcho(false);
+    Log::ClearCaptured();
+  }
+
+  fs::path StoreFile() const { return temporary.Path() / Preferences::kFileName; }
+
+  // Whatever happened before, the file must pass SQLite's own check and open without complaint.
+  void ExpectStoreIsClean() {
+    EXPECT_EQ(test::RawDatabase(StoreFile()).QueryText("PRAGMA quick_check"), "ok");
+    Log::ClearCaptured();
+    EXPECT_TRUE(Preferences::Open(StoreFile())->IsPersistent());
+    for (const LogLine& line : Log::TakeLines()) {
+      ADD_FAILURE() << "opening logged: " << line.text;
+    }
+    for (const fs::directory_entry& entry : fs::directory_iterator(temporary.Path())) {
+      EXPECT_THAT(entry.path().filename().string(), ::testing::Not(::testing::HasSubstr(".corrupt-")));
+    }
+  }
+
+  test::TemporaryDirectory temporary;
+};
+
+TEST_F(PreferencesProcessTest, KilledWriterLosesAtMostTheWriteUnderWay) {
+  constexpr int32_t kKeys = 8;
+  const unsigned seed = std::random_device()();
+  SCOPED_TRACE(::testing::Message() << "seed " << seed);
+  std::mt19937 random(seed);
+  std::map<std::string, int32_t> reported;
+  // Values only grow, across rounds too, so "at least the reported value" is the whole check.
+  int32_t nextValue = 1;
+
+  for (int round = 0; round < 8; ++round) {
+    SCOPED_TRACE(::testing::Message() << "round " << round);
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    const int32_t firstValue = nextValue;
+    pid_t writer = Spawn([&] {
+      close(pipeFds[0]);
+      auto preferences = Preferences::Open(StoreFile());
+      if (!preferences->IsPersistent()) {
+        return 2;
+      }
+      for (int32_t value = firstValue;; ++value) {
+        Committed record{value % kKeys, value};
+        if (!preferences->SetInt(KeyName(record.keyIndex), record.value)) {
+          return 3;
+        }
+        if (write(pipeFds[1], &record, sizeof record) != static_cast<ssize_t>(sizeof record)) {
+          return 4;
+        }
+      }
+    });
+    ASSERT_GT(writer, 0);
+    close(pipeFds[1]);
+
+    // Kill after a random number of commits and then a random pause, so that the kill lands at a
+    // different point of a write each time.
+    const int killAfter = std::uniform_int_distribution<int>(1, 150)(random);
+    Committed record{};
+    int32_t lastValue = firstValue;
+    auto note = [&] {
+      int32_t& best = reported[KeyName(record.keyIndex)];
+      best = std::max(best, record.value);
+      lastValue = std::max(lastValue, record.value);
+    };
+    for (int received = 0; received < killAfter && ReadCommitted(pipeFds[0], record); ++received) {
+      note();
+    }
+    usleep(std::uniform_int_distribution<useconds_t>(0, 400)(random));
+    kill(writer, SIGKILL);
+    while (ReadCommitted(pipeFds[0], record)) {
+      note();
+    }
+    close(pipeFds[0]);
+    ASSERT_EQ(WaitForExit(writer), -1) << "the writer stopped by itself";
+    nextValue = lastValue + 2;  // past the write that was under way, which may have landed
+
+    ExpectStoreIsClean();
+    auto preferences = Preferences::Open(StoreFile());
+    for (const auto& [key, value] : reported) {
+      EXPECT_GE(preferences->GetInt(key, -1), value) << key;
+    }
+  }
+}
+
+TEST_F(PreferencesProcessTest, TwoProcessesWritingAtOnceBothLand) {
+  constexpr int kWrites = 100;
+  int gate[2];
+  ASSERT_EQ(pipe(gate), 0);
+  // Both open the store (which does not exist yet) and write the moment the gate opens.
+  auto startWriter = [&](char prefix) {
+    return Spawn([&, prefix] {
+      close(gate[1]);
+      char ignored;
+      if (read(gate[0], &ignored, 1) != 0) {
+        return 5;
+      }
+      auto preferences = Preferences::Open(StoreFile());
+      if (!preferences->IsPersistent()) {
+        return 2;
+      }
+      for (int i = 0; i < kWrites; ++i) {
+        if (!preferences->SetInt(prefix + std::to_string(i), i)) {
+          return 3;
+        }
+      }
+      return 0;
+    });
+  };
+  pid_t first = startWriter('a');
+  pid_t second = startWriter('b');
+  close(gate[0]);
+  close(gate[1]);
+
+  EXPECT_EQ(WaitForExit(first), 0);
+  EXPECT_EQ(WaitForExit(second), 0);
+  ExpectStoreIsClean();
+  auto preferences = Preferences::Open(StoreFile());
+  EXPECT_EQ(preferences->Entries().size(), 2u * kWrites);
+  for (int i = 0; i < kWrites; ++i) {
+    EXPECT_EQ(preferences->GetInt("a" + std::to_string(i), -1), i);
+    EXPECT_EQ(preferences->GetInt("b" + std::to_string(i), -1), i);
+  }
+}
+
+}  // namespace
+}  // namespace platform

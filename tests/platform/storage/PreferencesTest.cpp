@@ -1,0 +1,385 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <random>
+#include <sstream>
+
+#include "platform/core/Log.h"
+#include "platform/storage/Preferences.h"
+#include "platform/storage/RawDatabase.h"
+#include "platform/storage/TemporaryDirectory.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::Pair;
+using ::testing::UnorderedElementsAre;
+
+std::string ReadBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void WriteBytes(const fs::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Names in `directory` that begin with `prefix`, sorted.
+std::vector<std::string> NamesStartingWith(const fs::path& directory, const std::string& prefix) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(directory)) {
+    std::string name = entry.path().filename().string();
+    if (name.rfind(prefix, 0) == 0) {
+      names.push_back(name);
+    }
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class PreferencesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log::SetEcho(false);
+    Log::ClearCaptured();
+  }
+
+  fs::path Directory() const { return temporary.Path() / "data"; }
+  fs::path StoreFile() const { return Directory() / Preferences::kFileName; }
+  std::unique_ptr<Preferences> OpenStore() { return Preferences::Open(StoreFile()); }
+
+  static std::vector<std::string> ErrorLines() {
+    std::vector<std::string> errors;
+    for (LogLine& line : Log::TakeLines()) {
+      if (line.level == LogLevel::Error) {
+        errors.push_back(std::move(line.text));
+      }
+    }
+    return errors;
+  }
+
+  test::TemporaryDirectory temporary;
+};
+
+TEST_F(PreferencesTest, AbsentKeysGiveTheDefaultInANewStore) {
+  auto preferences = OpenStore();
+
+  EXPECT_TRUE(fs::exists(StoreFile()));
+  EXPECT_TRUE(preferences->IsPersistent());
+  EXPECT_EQ(preferences->File(), StoreFile());
+  EXPECT_EQ(preferences->GetInt("Diamond", 7), 7);
+  EXPECT_EQ(preferences->Find("Diamond"), std::nullopt);
+  EXPECT_FALSE(preferences->HasKey("Diamond"));
+  EXPECT_THAT(preferences->Entries(), IsEmpty());
+  EXPECT_THAT(ErrorLines(), IsEmpty());
+}
+
+TEST_F(PreferencesTest, WritesAreSeenAtOnceAndAfterReopening) {
+  const std::string awkwardKey = "it's \"quoted\"; DROP TABLE prefs; --";
+  {
+    auto preferences = OpenStore();
+    EXPECT_TRUE(preferences->SetInt("Diamond", 120));
+    EXPECT_TRUE(preferences->SetInt("Diamond", 345));
+    EXPECT_TRUE(preferences->SetInt("", 1));
+    EXPECT_TRUE(preferences->SetInt(awkwardKey, std::numeric_limits<int32_t>::min()));
+    EXPECT_TRUE(preferences->SetInt("Höhe ✓", std::numeric_limits<int32_t>::max()));
+    EXPECT_TRUE(preferences->SetInt("Gone", 5));
+    EXPECT_TRUE(preferences->DeleteKey("Gone"));
+    EXPECT_TRUE(preferences->DeleteKey("NeverThere"));
+
+    EXPECT_EQ(preferences->GetInt("Diamond", 0), 345);
+    EXPECT_EQ(preferences->Find(awkwardKey), std::numeric_limits<int32_t>::min());
+    EXPECT_FALSE(preferences->HasKey("Gone"));
+  }
+
+  auto reopened = OpenStore();
+  EXPECT_THAT(reopened->Entries(), ElementsAre(Pair("", 1), Pair("Diamond", 345),
+                                               Pair("Höhe ✓", std::numeric_limits<int32_t>::max()),
+                                               Pair(awkwardKey, std::numeric_limits<int32_t>::min())));
+  EXPECT_THAT(ErrorLines(), IsEmpty());
+}
+
+TEST_F(PreferencesTest, DeleteAllRemovesEveryKeyForGood) {
+  {
+    auto preferences = OpenStore();
+    preferences->SetInt("Diamond", 10);
+    preferences->SetInt("BestScore", 2000);
+    EXPECT_TRUE(preferences->DeleteAll());
+    EXPECT_THAT(preferences->Entries(), IsEmpty());
+  }
+  {
+    auto reopened = OpenStore();
+    EXPECT_THAT(reopened->Entries(), IsEmpty());
+    EXPECT_TRUE(reopened->SetInt("Music", 1));
+  }
+  EXPECT_THAT(OpenStore()->Entries(), ElementsAre(Pair("Music", 1)));
+}
+
+TEST_F(PreferencesTest, StoredValuesThatAreNotInt32AreSkipped) {
+  OpenStore()->SetInt("Diamond", 5);
+  ASSERT_EQ(
+      test::RawDatabase(StoreFile())
+          .Exec(
+              "INSERT INTO prefs VALUES('Big', 4294967296), ('Text', 'abc'), ('Real', 1.5), ('Blob', x'00')"),
+      "");
+
+  auto preferences = OpenStore();
+
+  EXPECT_TRUE(preferences->IsPersistent());
+  EXPECT_THAT(preferences->Entries(), ElementsAre(Pair("Diamond", 5)));
+  EXPECT_THAT(ErrorLines(), UnorderedElementsAre(HasSubstr("\"Big\""), HasSubstr("\"Text\""),
+                                                 HasSubstr("\"Real\""), HasSubstr("\"Blob\"")));
+  EXPECT_THAT(NamesStartingWith(Directory(), "preferences.db.corrupt"), IsEmpty());
+}
+
+struct UnusableFile {
+  const char* name;
+  std::function<void(const fs::path& file)> make;
+};
+
+void PrintTo(const UnusableFile& file, std::ostream* out) { *out << file.name; }
+
+class UnusableFileTest : public PreferencesTest, public ::testing::WithParamInterface<UnusableFile> {};
+
+TEST_P(UnusableFileTest, IsMovedAsideWithItsCompanionsAndANewStoreStarts) {
+  fs::create_directories(Directory());
+  GetParam().make(StoreFile());
+  // Companions that another process or a crash may have left; the log may hold committed data.
+  const fs::path log = StoreFile().string() + "-wal";
+  const fs::path sharedMemory = StoreFile().string() + "-shm";
+  if (!fs::exists(log)) {
+    WriteBytes(log, "leftover write-ahead log");
+    WriteBytes(sharedMemory, "leftover shared memory");
+  }
+  const std::string original = ReadBytes(StoreFile());
+  const std::string leftoverLog = ReadBytes(log);
+  Log::ClearCaptured();
+
+  auto preferences = OpenStore();
+
+  std::vector<std::string> moved = NamesStartingWith(Directory(), "preferences.db.corrupt-");
+  ASSERT_EQ(moved.size(), 1u);
+  const std::string suffix = moved.front().substr(std::string("preferences.db").size());
+  // Compared as booleans: a failure would otherwise print the whole file.
+  EXPECT_TRUE(ReadBytes(Directory() / moved.front()) == original) << "the moved database was changed";
+  EXPECT_TRUE(ReadBytes(Directory() / ("preferences.db-wal" + suffix)) == leftoverLog)
+      << "the moved log was changed";
+  EXPECT_TRUE(fs::exists(Directory() / ("preferences.db-shm" + suffix)));
+
+  std::vector<std::string> errors = ErrorLines();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_THAT(errors.front(), HasSubstr(StoreFile().string()));
+  EXPECT_THAT(errors.front(), HasSubstr((Directory() / moved.front()).string()));
+
+  EXPECT_TRUE(preferences->IsPersistent());
+  EXPECT_THAT(preferences->Entries(), IsEmpty());
+  EXPECT_TRUE(preferences->SetInt("Diamond", 3));
+  preferences.reset();
+  EXPECT_EQ(OpenStore()->GetInt("Diamond", 0), 3);
+  EXPECT_THAT(ErrorLines(), IsEmpty());
+}
+
+void MakeGarbage(const fs::path& file) {
+  std::mt19937 random(1234);
+  std::string bytes(8192, '\0');
+  for (char& byte : bytes) {
+    byte = static_cast<char>(random());
+  }
+  WriteBytes(file, bytes);
+}
+
+void MakeTruncatedStore(const fs::path& file) {
+  Preferences::Open(file)->SetInt("Diamond", 1);
+  ASSERT_EQ(test::RawDatabase(file).Exec(
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000)"
+                "  INSERT INTO prefs SELECT 'a-key-long-enough-to-need-many-pages-' || i, i FROM n;"),
+            "");
+  fs::resize_file(file, fs::file_size(file) / 2);
+}
+
+// Every value still reads, but the integrity check finds a page that nothing uses: the header counts
+// one page more than the tree holds.
+void MakeStoreWithLostPage(const fs::path& file) {
+  Preferences::Open(file)->SetInt("Diamond", 1);
+  std::string bytes = ReadBytes(file);
+  const std::size_t pageSize =
+      static_cast<unsigned char>(bytes[16]) << 8 | static_cast<unsigned char>(bytes[17]);
+  const uint32_t pages = static_cast<uint32_t>(bytes.size() / pageSize) + 1;
+  for (int i = 0; i < 4; ++i) {
+    bytes[28 + i] = static_cast<char>(pages >> (24 - 8 * i));
+  }
+  bytes.append(pageSize, '\0');
+  WriteBytes(file, bytes);
+}
+
+// A crash left committed writes in the log, and the disk has since damaged the database's last pages.
+void MakeDamagedStoreWithCommittedLog(const fs::path& file) {
+  {
+    test::RawDatabase writer(file);
+    ASSERT_EQ(
+        writer.Exec("PRAGMA journal_mode=WAL;"
+                    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID;"
+                    "PRAGMA user_version = 1;"
+                    "CREATE TABLE history(entry BLOB);"
+                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100)"
+                    "  INSERT INTO history SELECT randomblob(500) FROM n;"
+                    "PRAGMA wal_checkpoint(TRUNCATE);"
+                    "INSERT INTO prefs VALUES('Diamond', 80);"),
+        "");
+    writer.KeepLogOnClose();
+  }
+  std::fstream database(file, std::ios::binary | std::ios::in | std::ios::out);
+  database.seekp(-3 * 4096, std::ios::end);
+  database << std::string(3 * 4096, '\x5a');
+}
+
+void MakeOtherDatabase(const fs::path& file, const std::string& schema) {
+  ASSERT_EQ(test::RawDatabase(file).Exec(schema), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Preferences, UnusableFileTest,
+    ::testing::Values(
+        UnusableFile{"GarbageBytes", MakeGarbage}, UnusableFile{"TruncatedStore", MakeTruncatedStore},
+        UnusableFile{"StoreWithLostPage", MakeStoreWithLostPage},
+        UnusableFile{"DamagedStoreWithCommittedLog", MakeDamagedStoreWithCommittedLog},
+        UnusableFile{"ShortTextFile", [](const fs::path& file) { WriteBytes(file, "rollway\n"); }},
+        UnusableFile{"OtherDatabaseWithOtherPrefsTable",
+                     [](const fs::path& file) {
+                       MakeOtherDatabase(file,
+                                         "CREATE TABLE prefs(id INTEGER PRIMARY KEY, name TEXT, data BLOB);"
+                                         "INSERT INTO prefs(name, data) VALUES('volume', x'01');");
+                     }},
+        UnusableFile{"PrefsTableWithoutUniqueKey",
+                     [](const fs::path& file) {
+                       MakeOtherDatabase(
+                           file, "CREATE TABLE prefs(key TEXT, value INTEGER); PRAGMA user_version = 1;");
+                     }}),
+    [](const ::testing::TestParamInfo<UnusableFile>& param) { return std::string(param.param.name); });
+
+TEST_F(PreferencesTest, MovingAsideNeverReplacesAnEarlierCopy) {
+  fs::create_directories(Directory());
+  WriteBytes(StoreFile(), "first damaged file");
+  OpenStore();
+  WriteBytes(StoreFile(), "second damaged file");
+  OpenStore();
+
+  std::vector<std::string> contents;
+  for (const std::string& name : NamesStartingWith(Directory(), "preferences.db.corrupt-")) {
+    contents.push_back(ReadBytes(Directory() / name));
+  }
+  EXPECT_THAT(contents, UnorderedElementsAre("first damaged file", "second damaged file"));
+}
+
+TEST_F(PreferencesTest, KeepsValuesInMemoryWhenNoFileCanBeMade) {
+  fs::create_directories(temporary.Path());
+  WriteBytes(temporary.Path() / "data", "a file where the directory should be");
+
+  auto preferences = OpenStore();
+
+  EXPECT_FALSE(preferences->IsPersistent());
+  EXPECT_THAT(ErrorLines(), ElementsAre(HasSubstr("will not be saved")));
+  EXPECT_FALSE(preferences->SetInt("Diamond", 4));
+  EXPECT_EQ(preferences->GetInt("Diamond", 0), 4);
+  EXPECT_FALSE(preferences->DeleteAll());
+  EXPECT_THAT(preferences->Entries(), IsEmpty());
+}
+
+// Writes that another connection blocks fail loudly, roll back cleanly, and leave the running game
+// with the values it asked for.
+TEST_F(PreferencesTest, BlockedWritesReportFailureAndLeaveTheFileAsItWas) {
+  auto preferences = Preferences::Open(StoreFile(), std::chrono::milliseconds(20));
+  ASSERT_TRUE(preferences->SetInt("Diamond", 1));
+  ASSERT_TRUE(preferences->SetInt("Music", 1));
+  test::RawDatabase other(StoreFile());
+  ASSERT_EQ(other.Exec("BEGIN EXCLUSIVE"), "");
+
+  EXPECT_FALSE(preferences->SetInt("Diamond", 7));
+  EXPECT_EQ(preferences->GetInt("Diamond", 0), 7);
+  EXPECT_FALSE(preferences->DeleteKey("Music"));
+  EXPECT_FALSE(preferences->HasKey("Music"));
+  EXPECT_FALSE(preferences->DeleteAll());
+  EXPECT_THAT(ErrorLines(), ElementsAre("preferences: could not save \"Diamond\": database is locked",
+                                        "preferences: could not delete \"Music\": database is locked",
+                                        "preferences: could not delete all keys: database is locked"));
+
+  ASSERT_EQ(other.Exec("ROLLBACK"), "");
+  EXPECT_THAT(OpenStore()->Entries(), ElementsAre(Pair("Diamond", 1), Pair("Music", 1)));
+  EXPECT_TRUE(preferences->SetInt("Diamond", 9));
+  EXPECT_THAT(OpenStore()->Entries(), ElementsAre(Pair("Diamond", 9), Pair("Music", 1)));
+}
+
+// A write refused inside its transaction (as a full disk would) must be rolled back, or every later
+// write would fail on the transaction left open.
+TEST_F(PreferencesTest, WriteRefusedMidwayIsRolledBackAndLaterWritesWork) {
+  auto preferences = OpenStore();
+  ASSERT_EQ(test::RawDatabase(StoreFile())
+                .Exec("CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'Refused'"
+                      "  BEGIN SELECT RAISE(ABORT, 'refused by trigger'); END"),
+            "");
+
+  EXPECT_FALSE(preferences->SetInt("Refused", 1));
+  EXPECT_THAT(ErrorLines(), ElementsAre("preferences: could not save \"Refused\": refused by trigger"));
+  EXPECT_TRUE(preferences->SetInt("Diamond", 2));
+  EXPECT_THAT(OpenStore()->Entries(), ElementsAre(Pair("Diamond", 2)));
+}
+
+// Sets (or, for nullopt, unsets) an environment variable for the life of the object.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* variableName, std::optional<std::string> value) : name(variableName) {
+    if (const char* old = std::getenv(name)) {
+      previous = old;
+    }
+    Set(value);
+  }
+  ~ScopedVariable() { Set(previous); }
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  void Set(const std::optional<std::string>& value) {
+    if (value) {
+      setenv(name, value->c_str(), 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+
+  const char* name;
+  std::optional<std::string> previous;
+};
+
+TEST(PreferencesDirectoryTest, FollowsTheXdgDataHomeRules) {
+  struct Case {
+    std::optional<std::string> dataHome;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"/data/home", "/data/home/rollway"},
+      {std::nullopt, "/users/ann/.local/share/rollway"},
+      {"", "/users/ann/.local/share/rollway"},
+      {"relative/data", "/users/ann/.local/share/rollway"},
+  };
+  ScopedVariable home("HOME", "/users/ann");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dataHome.value_or("(unset)"));
+    ScopedVariable dataHome("XDG_DATA_HOME", c.dataHome);
+    EXPECT_EQ(Preferences::DefaultDirectory(), fs::path(c.expected));
+  }
+}
+
+}  // namespace
+}  // namespace platform
