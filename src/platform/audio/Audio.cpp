@@ -1,0 +1,48 @@
+#include "platform/audio/Audio.h"
+
+#include <algorithm>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/RecordingAudioBackend.h"
+#include "platform/core/Engine.h"
+
+namespace platform {
+
+Audio::Audio() : Audio(std::make_unique<RecordingAudioBackend>(Engine::Current().Time())) {}
+
+Audio::Audio(std::unique_ptr<AudioBackend> backend) : backend_(std::move(backend)) {}
+
+Audio::~Audio() = default;
+
+void Audio::SetBackend(std::unique_ptr<AudioBackend> backend) {
+  for (const Ref<AudioSource>& source : sources_) {
+    if (source) source->ForgetVoices();
+  }
+  backend_ = std::move(backend);
+  backend_->SetMasterVolume(masterVolume_);
+}
+
+RecordingAudioBackend* Audio::Recording() const {
+  return dynamic_cast<RecordingAudioBackend*>(backend_.get());
+}
+
+void Audio::SetMasterVolume(float volume) {
+  masterVolume_ = std::clamp(volume, 0.0f, 1.0f);
+  backend_->SetMasterVolume(masterVolume_);
+}
+
+void Audio::EndFrame() {
+  std::erase_if(sources_, [](const Ref<AudioSource>& source) { return !source; });
+  for (const Ref<AudioSource>& source : sources_) source->Sync(*backend_);
+  backend_->Update();
+}
+
+void Audio::Register(AudioSource& source) {
+  if (std::find(sources_.begin(), sources_.end(), &source) == sources_.end()) sources_.emplace_back(&source);
+}
+
+void Audio::Unregister(const AudioSource& source) {
+  std::erase_if(sources_, [&source](const Ref<AudioSource>& held) { return held.Get() == &source; });
+}
+
+}  // namespace platform

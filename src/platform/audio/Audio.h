@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/audio/AudioBackend.h"
+#include "platform/core/EngineSystem.h"
+#include "platform/core/Ref.h"
+
+namespace platform {
+
+class AudioSource;
+class RecordingAudioBackend;
+
+/// The audio system: it owns the backend that plays sound and keeps the playing voices of every
+/// enabled `AudioSource` in step with the source's volume and mute at the end of each frame. Add it
+/// with `engine.AddSystem(std::make_unique<Audio>())`; without it the engine is silent and audio
+/// sources do nothing.
+class Audio : public EngineSystem {
+ public:
+  /// Records sound on the running engine's clock (`RecordingAudioBackend`) until a real backend is
+  /// set; make it while its engine exists.
+  Audio();
+  explicit Audio(std::unique_ptr<AudioBackend> backend);
+  ~Audio() override;
+
+  /// Replaces the backend; what the old one was playing ends with it, and the master volume carries
+  /// over.
+  void SetBackend(std::unique_ptr<AudioBackend> backend);
+  AudioBackend& Backend() const { return *backend_; }
+  /// The backend when it is a recording one (tests, the console), otherwise null.
+  RecordingAudioBackend* Recording() const;
+
+  /// Scales every sound, 0–1.
+  void SetMasterVolume(float volume);
+  float MasterVolume() const { return masterVolume_; }
+
+  void EndFrame() override;
+
+ private:
+  friend class AudioSource;
+
+  void Register(AudioSource& source);
+  void Unregister(const AudioSource& source);
+
+  std::unique_ptr<AudioBackend> backend_;
+  std::vector<Ref<AudioSource>> sources_;
+  float masterVolume_ = 1;
+};
+
+}  // namespace platform

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/audio/AudioClip.h"
+
+namespace platform {
+
+/// A voice started on a backend. Ids are never reused, so a stale id names nothing rather than
+/// another sound.
+using VoiceId = std::uint64_t;
+inline constexpr VoiceId kNoVoice = 0;
+
+/// What plays sound: a mixer on a real device, or a recorder for tests and the console. A voice is
+/// one clip playing once or looping at a gain; any number of voices overlap (many one-shot effects
+/// over one looping music voice); everything goes through one master volume.
+class AudioBackend {
+ public:
+  virtual ~AudioBackend() = default;
+
+  /// Starts `clip` at `gain` (0–1, before the master volume), once or looping until stopped.
+  /// `kNoVoice` when it cannot play (no clip, no free channel, no device).
+  virtual VoiceId Start(const AudioClipRef& clip, float gain, bool loop) = 0;
+  /// Stops a voice; harmless for a voice that has ended or was never started.
+  virtual void Stop(VoiceId voice) = 0;
+  virtual void SetGain(VoiceId voice, float gain) = 0;
+  /// True from `Start` until the voice is stopped or, when not looping, its clip has played out.
+  virtual bool IsPlaying(VoiceId voice) const = 0;
+  /// Scales every voice, 0–1.
+  virtual void SetMasterVolume(float volume) = 0;
+  /// Once per frame, after the sources have had their say: a chance to reclaim ended voices.
+  virtual void Update() {}
+};
+
+}  // namespace platform
