@@ -213,6 +213,7 @@ void Engine::SwitchScene(const SceneDefinition& definition) {
   BeginBuild();
   if (definition.build) definition.build(*this);
   EndBuild();
+  Log::Info(fmt::format("scene \"{}\" loaded", definition.name));
 }
 
 void Engine::UnloadScene(Scene& scene) {

@@ -1,0 +1,122 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/storage/Preferences.h"
+#include "support/ChildProcess.h"
+#include "support/TempDirectory.h"
+
+namespace rollway {
+namespace {
+
+using ::testing::HasSubstr;
+using testing::ChildProcess;
+using testing::RunProgram;
+
+class ConsoleTest : public ::testing::Test {
+ protected:
+  std::vector<std::string> ConsoleArguments() {
+    return {ROLLWAY_BINARY, "console", "--data-dir", data.Path().string(), "--seed", "5"};
+  }
+  /// Sends one command and gives its one-line answer.
+  std::string Ask(ChildProcess& console, const std::string& command) {
+    console.WriteLine(command);
+    return console.ReadLine().value_or("<no answer>");
+  }
+
+  testing::TempDirectory data;
+};
+
+TEST_F(ConsoleTest, ARunIsPlayedThroughTheConsole) {
+  ChildProcess console(ConsoleArguments());
+  EXPECT_EQ(Ask(console, "state"), "error: no GameManager in the scene");
+  EXPECT_EQ(Ask(console, "load Playing"), "ok");
+  EXPECT_EQ(Ask(console, "state"), "Menu");
+  EXPECT_EQ(Ask(console, "send GameManager.StartGame"), "ok");
+  EXPECT_EQ(Ask(console, "state"), "Playing");
+  EXPECT_EQ(Ask(console, "set GameManager.ballDistance 75"), "ok");
+  EXPECT_EQ(Ask(console, "send GameManager.GameOverDelay 1"), "ok");
+  EXPECT_EQ(Ask(console, "step 30"), "ok");
+  EXPECT_EQ(Ask(console, "state"), "Playing");
+  EXPECT_EQ(Ask(console, "seconds 0.6"), "ok");
+  EXPECT_EQ(Ask(console, "state"), "GameOver");
+  EXPECT_EQ(Ask(console, "pref BestDistance"), "75");
+  EXPECT_EQ(Ask(console, "get GameManager.vecBallHitPath"), "(0, 0, 0)");
+  EXPECT_EQ(Ask(console, "get GameManager.state"), "GameOver");
+  EXPECT_EQ(Ask(console, "quit"), "ok");
+  EXPECT_EQ(console.Wait(), 0);
+}
+
+TEST_F(ConsoleTest, BadCommandsAreAnsweredWithAnErrorAndTheConsoleGoesOn) {
+  ChildProcess console(ConsoleArguments());
+  const std::pair<const char*, const char*> cases[] = {
+      {"fly", "error: unknown command \"fly\""},
+      {"step", "error: usage: step N [DT]"},
+      {"step many", "error: N must be a whole number"},
+      {"step 1 -2", "error: DT must be between"},
+      {"load Nowhere", "error: no scene named \"Nowhere\""},
+      {"pref Diamond lots", "error: VALUE must be a whole number"},
+      {"send GameManager", "error: expected Class.name"},
+      {"send GameManager.StartGame", "error: no GameManager in the scene"},
+      {"get GameManager.nothing", "error: no GameManager in the scene"},
+  };
+  for (const auto& [command, answer] : cases) {
+    SCOPED_TRACE(command);
+    EXPECT_THAT(Ask(console, command), HasSubstr(answer));
+  }
+  EXPECT_EQ(Ask(console, "load Playing"), "ok");
+  EXPECT_EQ(Ask(console, "get GameManager.nothing"), "error: GameManager has no field nothing");
+  EXPECT_EQ(Ask(console, "set GameManager.rateRotate quick"), "error: GameManager.rateRotate takes a number");
+  EXPECT_EQ(Ask(console, "send GameManager.Explode"), "error: GameManager has no operation Explode");
+  EXPECT_EQ(Ask(console, "state"), "Menu");
+}
+
+TEST_F(ConsoleTest, AWrittenValueIsDurableBeforeItsAnswer) {
+  {
+    ChildProcess console(ConsoleArguments());
+    EXPECT_EQ(Ask(console, "pref Diamond"), "none");
+    EXPECT_EQ(Ask(console, "pref Diamond 4321"), "ok");
+    console.Kill();  // no orderly shutdown
+    console.Wait();
+  }
+  auto store = platform::Preferences::Open(data.Path() / platform::Preferences::kFileName);
+  EXPECT_EQ(store->Find("Diamond"), 4321);
+  store.reset();
+
+  ChildProcess console(ConsoleArguments());
+  EXPECT_EQ(Ask(console, "pref Diamond"), "4321");
+  EXPECT_EQ(Ask(console, "prefs-clear"), "ok");
+  EXPECT_EQ(Ask(console, "pref Diamond"), "none");
+}
+
+TEST_F(ConsoleTest, TheLogCommandGivesTheLinesSinceItsLastCall) {
+  ChildProcess console(ConsoleArguments());
+  EXPECT_EQ(Ask(console, "log"), ".");
+  EXPECT_EQ(Ask(console, "load Playing"), "ok");
+  EXPECT_EQ(Ask(console, "log"), "info: scene \"Playing\" loaded");
+  EXPECT_EQ(console.ReadLine(), ".");
+  EXPECT_EQ(Ask(console, "log"), ".");
+}
+
+TEST(CommandLineTest, HelpListsTheModesAndBadArgumentsExitWithTwo) {
+  auto help = RunProgram({ROLLWAY_BINARY, "--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_THAT(help.output, HasSubstr("console"));
+  EXPECT_THAT(help.output, HasSubstr("--data-dir"));
+  EXPECT_THAT(help.output, HasSubstr("--seed"));
+
+  for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+           {ROLLWAY_BINARY, "--fly"},
+           {ROLLWAY_BINARY, "dance"},
+           {ROLLWAY_BINARY, "console", "--seed"},
+           {ROLLWAY_BINARY, "console", "--seed", "-4"},
+           {ROLLWAY_BINARY, "console", "--data-dir"}}) {
+    SCOPED_TRACE(arguments.back());
+    auto result = RunProgram(arguments);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_THAT(result.error, HasSubstr("rollway: "));
+    EXPECT_THAT(result.error, HasSubstr("--help"));
+  }
+}
+
+}  // namespace
+}  // namespace rollway

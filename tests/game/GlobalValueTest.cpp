@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "game/GlobalValue.h"
+#include "game/SetupGameValue.h"
+#include "platform/core/Engine.h"
+#include "platform/storage/Preferences.h"
+#include "scenes/Scenes.h"
+#include "support/TestWorld.h"
+
+namespace rollway {
+namespace {
+
+class GlobalValueTest : public ::testing::Test {
+ protected:
+  platform::Preferences& Store() { return *world.Engine().GetPreferences(); }
+  testing::TestWorld world;
+};
+
+TEST_F(GlobalValueTest, AFreshInstallationHasTheDefaults) {
+  EXPECT_EQ(GlobalValue::StoreDiamond(), 100);
+  EXPECT_EQ(GlobalValue::BestDistance(), 0);
+  EXPECT_EQ(GlobalValue::StoreMagnet(), 2);
+  EXPECT_EQ(GlobalValue::StoreShield(), 2);
+  EXPECT_EQ(GlobalValue::StoreX2(), 2);
+  EXPECT_EQ(GlobalValue::ballPickedID(), 0);
+  EXPECT_FALSE(GlobalValue::isBallUnlocked(0));
+}
+
+TEST_F(GlobalValueTest, EachAccessorUsesItsOwnKey) {
+  GlobalValue::SetStoreDiamond(7);
+  GlobalValue::SetBestDistance(321);
+  GlobalValue::SetStoreMagnet(0);
+  GlobalValue::SetStoreShield(5);
+  GlobalValue::SetStoreX2(-1);  // no range checks here: callers keep counts sane
+  GlobalValue::SetBallPickedID(4);
+  EXPECT_EQ(Store().Find("Diamond"), 7);
+  EXPECT_EQ(Store().Find("BestDistance"), 321);
+  EXPECT_EQ(Store().Find("StoreMagnet"), 0);
+  EXPECT_EQ(Store().Find("StoreShield"), 5);
+  EXPECT_EQ(Store().Find("StoreX2"), -1);
+  EXPECT_EQ(Store().Find("ballPickedID"), 4);
+  EXPECT_EQ(GlobalValue::StoreX2(), -1);
+}
+
+TEST_F(GlobalValueTest, ABallCountsAsBoughtOnlyWhenItsKeyHoldsOne) {
+  struct Case {
+    int id;
+    const char* key;
+    std::optional<int> stored;
+    bool bought;
+  };
+  const Case cases[] = {
+      {5, "UnlockBall5", std::nullopt, false}, {5, "UnlockBall5", 1, true}, {5, "UnlockBall5", 2, false},
+      {3, "UnlockBall3", 0, false},            {-2, "UnlockBall-2", 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    Store().DeleteAll();
+    if (c.stored) Store().SetInt(c.key, *c.stored);
+    EXPECT_EQ(GlobalValue::isBallUnlocked(c.id), c.bought);
+  }
+  Store().DeleteAll();
+  GlobalValue::UnlockBall(12);
+  EXPECT_EQ(Store().Find("UnlockBall12"), 1);
+  EXPECT_TRUE(GlobalValue::isBallUnlocked(12));
+}
+
+TEST_F(GlobalValueTest, ClearingTheStoreBringsBackTheDefaults) {
+  GlobalValue::SetStoreDiamond(0);
+  GlobalValue::UnlockBall(1);
+  Store().DeleteAll();
+  EXPECT_EQ(GlobalValue::StoreDiamond(), 100);
+  EXPECT_FALSE(GlobalValue::isBallUnlocked(1));
+}
+
+TEST_F(GlobalValueTest, ValuesSurviveARestartOfTheGame) {
+  GlobalValue::SetStoreDiamond(640);
+  auto reopened = platform::Preferences::Open(Store().File());
+  EXPECT_EQ(reopened->GetInt("Diamond", 100), 640);
+}
+
+TEST_F(GlobalValueTest, SettingsAreReachableBeforeTheFirstFrameAndSurviveLoads) {
+  world.Engine().LoadScene(kPlayingScene);
+  EXPECT_FALSE(SetupGameValue::Instance);  // set before its first frame, not at creation
+  world.Step();
+  ASSERT_TRUE(SetupGameValue::Instance);
+  platform::Ref<SetupGameValue> first = SetupGameValue::Instance;
+  EXPECT_EQ(first->rewardedGemWatchAd, 200);
+  EXPECT_EQ(first->showAdWhenGameoverTimes, 3);
+
+  world.Engine().LoadScene(kPlayingScene);
+  world.Step();
+  EXPECT_TRUE(first);  // the earlier copy stays alive
+  EXPECT_NE(SetupGameValue::Instance.Get(), first.Get());  // the new copy took over
+}
+
+}  // namespace
+}  // namespace rollway
