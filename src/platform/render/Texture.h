@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <glm/vec4.hpp>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class Texture;
+
+/// Textures are shared and never change once made: the renderer uploads each one once, and any
+/// number of materials can use it.
+using TextureRef = std::shared_ptr<const Texture>;
+
+/// A picture for materials: RGBA8 pixels, rows from the top, with how it is sampled.
+class Texture {
+ public:
+  /// What sampling outside [0, 1] gives: the picture repeated (for scrolling offsets), or its edge.
+  enum class Wrap { Repeat, Clamp };
+  enum class Filter { Linear, Nearest };
+
+  /// A texture of `width` × `height` pixels, four bytes each (R, G, B, A), rows from the top. Null
+  /// (and an error line) when the size is not positive or the pixels do not fill it exactly.
+  static TextureRef Create(std::string name, int width, int height, std::vector<std::uint8_t> rgba,
+                           Wrap wrap = Wrap::Repeat, Filter filter = Filter::Linear);
+
+  const std::string& Name() const { return name_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  std::span<const std::uint8_t> Pixels() const { return pixels_; }
+  /// The pixel in column `x`, row `y` (from the top); both must be inside the texture.
+  glm::u8vec4 Pixel(int x, int y) const;
+  Wrap WrapMode() const { return wrap_; }
+  Filter FilterMode() const { return filter_; }
+
+ private:
+  Texture(std::string name, int width, int height, std::vector<std::uint8_t> rgba, Wrap wrap, Filter filter);
+
+  std::string name_;
+  int width_;
+  int height_;
+  std::vector<std::uint8_t> pixels_;
+  Wrap wrap_;
+  Filter filter_;
+};
+
+}  // namespace platform

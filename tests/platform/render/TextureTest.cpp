@@ -1,0 +1,20 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Log.h"
+#include "platform/render/Texture.h"
+
+namespace platform {
+namespace {
+
+TEST(TextureTest, PixelsMustFillTheSizeExactly) {
+  Log::SetEcho(false);
+  const TextureRef texture = Texture::Create("two", 2, 1, {1, 2, 3, 4, 5, 6, 7, 8});
+  ASSERT_TRUE(texture);
+  EXPECT_EQ(texture->Pixel(1, 0), glm::u8vec4(5, 6, 7, 8));
+
+  EXPECT_EQ(Texture::Create("short", 2, 2, {1, 2, 3, 4}), nullptr);
+  EXPECT_EQ(Texture::Create("empty", 0, 1, {}), nullptr);
+}
+
+}  // namespace
+}  // namespace platform
