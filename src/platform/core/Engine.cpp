@@ -264,7 +264,8 @@ GameObject& Engine::Instantiate(const Template& source, Transform* parent) {
 
 void Engine::EndBuild() {
   if (--buildDepth_ > 0) return;
-  // Everything built together is in place before the first hook runs.
+  // Everything built together is in place, and counts as active for searches, before the first
+  // hook of any of it runs: a component's OnCreate may look for its neighbours.
   std::vector<Ref<GameObject>> built;
   built.reserve(unbuilt_.size());
   for (GameObject* object : unbuilt_) {
@@ -272,8 +273,20 @@ void Engine::EndBuild() {
     built.emplace_back(object);
   }
   unbuilt_.clear();
-  for (const Ref<GameObject>& object : built) {
-    if (object) RefreshActivity(*object);
+  for (const Ref<GameObject>& ref : built) {
+    GameObject& object = *ref;
+    bool active = !object.destroyRequested_;
+    for (const Transform* t = &object.transform_; t != nullptr && active; t = t->Parent()) {
+      active = t->Owner().activeSelf_ && t->Owner().built_;
+    }
+    object.activeInHierarchy_ = active;
+  }
+  for (const Ref<GameObject>& ref : built) {
+    GameObject* object = ref.Get();
+    if (object == nullptr) continue;
+    for (std::size_t i = 0; i < object->components_.size() && object->activeInHierarchy_; ++i) {
+      ActivateComponent(*object->components_[i]);
+    }
   }
 }
 

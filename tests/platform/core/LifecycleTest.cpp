@@ -169,6 +169,24 @@ TEST_F(LifecycleTest, ATemplateCopyIsCompleteBeforeItsHooksRunAndTakesItsPose) {
   EXPECT_EQ(engine.FindComponents<Recorder>().size(), 2u);
 }
 
+/// Looks for a component on an object built after its own, at creation.
+class FindsLaterNeighbour : public Component {
+ public:
+  Recorder* found = nullptr;
+
+ protected:
+  void OnCreate() override { found = GetEngine().FindComponent<Recorder>(); }
+};
+
+TEST_F(LifecycleTest, ObjectsBuiltTogetherFindEachOtherFromTheirFirstHook) {
+  engine.RegisterScene({"Level", 0, {}, [this](Engine& e) {
+                          e.CreateObject("first").Add<FindsLaterNeighbour>();
+                          Record(e.CreateObject("second"), "second");
+                        }});
+  engine.LoadScene("Level");
+  EXPECT_NE(engine.FindComponent<FindsLaterNeighbour>()->found, nullptr);
+}
+
 TEST_F(LifecycleTest, FindingComponentsIsInCreationOrderAndSkipsInactiveUnlessAsked) {
   GameObject& a = Object("a");
   GameObject& b = Object("b");
