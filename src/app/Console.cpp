@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "app/GameHost.h"
 #include "game/GameManager.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Engine.h"
@@ -68,7 +69,10 @@ int ParseIntArgument(const std::string& text, std::string_view what) {
   return std::get<std::int32_t>(*value);
 }
 
-Console::Console(platform::Engine& engine) : engine_(engine) { AddCoreCommands(); }
+Console::Console(GameHost& host) : host_(host), engine_(host.GetEngine()) {
+  AddCoreCommands();
+  AddWorldCommands();
+}
 
 void Console::AddCommand(std::string name, std::string usage, std::size_t minArguments, std::size_t maxArguments,
                          Handler handler) {

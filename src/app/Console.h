@@ -8,9 +8,12 @@
 
 namespace platform {
 class Engine;
-}
+class GameObject;
+}  // namespace platform
 
 namespace rollway {
+
+class GameHost;
 
 /// A console command failed; the message is answered as `error: MESSAGE`.
 class CommandError : public std::runtime_error {
@@ -26,7 +29,7 @@ class Console {
   using Arguments = std::vector<std::string>;
   using Handler = std::function<std::string(const Arguments&)>;
 
-  explicit Console(platform::Engine& engine);
+  explicit Console(GameHost& host);
 
   /// Runs one line and gives its answer (without a trailing newline). Blank lines answer nothing.
   std::string Execute(std::string_view line);
@@ -48,7 +51,12 @@ class Console {
   };
 
   void AddCoreCommands();
+  /// tilt, key, autopilot, pos, active, count, sounds (ConsoleWorldCommands.cpp).
+  void AddWorldCommands();
+  /// An object by its path from a scene root, or `@Class` for the object of the first such component.
+  platform::GameObject& ObjectAt(const std::string& path);
 
+  GameHost& host_;
   platform::Engine& engine_;
   std::vector<Command> commands_;
   bool quit_ = false;

@@ -5,11 +5,19 @@
 
 #include "platform/core/Engine.h"
 
+namespace platform {
+class Audio;
+class Input;
+class PhysicsWorld;
+}  // namespace platform
+
 namespace rollway {
 
+class Autopilot;
+
 /// The game set up on an engine: the random source seeded, the preferences store opened in the data
-/// directory, and every scene registered. Every mode (console, headless run, window) starts here,
-/// and so do the tests.
+/// directory, the systems (input, physics, audio) added, and every scene registered. Every mode
+/// (console, headless run, window) starts here, and so do the tests.
 class GameHost {
  public:
   struct Options {
@@ -20,9 +28,18 @@ class GameHost {
   explicit GameHost(const Options& options);
 
   platform::Engine& GetEngine() { return engine_; }
+  platform::Input& GetInput() { return *input_; }
+  platform::PhysicsWorld& GetPhysics() { return *physics_; }
+  platform::Audio& GetAudio() { return *audio_; }
+  /// The autopilot tilt source: off until switched on.
+  Autopilot& GetAutopilot() { return *autopilot_; }
 
  private:
   platform::Engine engine_;
+  platform::Input* input_ = nullptr;
+  platform::PhysicsWorld* physics_ = nullptr;
+  platform::Audio* audio_ = nullptr;
+  Autopilot* autopilot_ = nullptr;
 };
 
 }  // namespace rollway

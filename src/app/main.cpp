@@ -8,12 +8,14 @@
 #include "app/CommandLine.h"
 #include "app/Console.h"
 #include "app/GameHost.h"
+#include "app/HeadlessRun.h"
+#include "ball/Autopilot.h"
 #include "platform/storage/Preferences.h"
 
 namespace {
 
 int RunConsole(rollway::GameHost& host) {
-  rollway::Console console(host.GetEngine());
+  rollway::Console console(host);
   std::string line;
   while (!console.QuitRequested() && std::getline(std::cin, line)) {
     const std::string answer = console.Execute(line);
@@ -47,5 +49,11 @@ int main(int argc, char** argv) {
   options.dataDirectory = line.dataDirectory.empty() ? platform::Preferences::DefaultDirectory() : line.dataDirectory;
   options.seed = line.seed ? *line.seed : std::random_device{}();
   rollway::GameHost host(options);
+  if (line.mode == rollway::CommandLine::Mode::Headless) {
+    const auto summary = rollway::HeadlessRun::Play(host, line.seconds, line.autopilot);
+    std::fputs(rollway::HeadlessRun::Format(summary).c_str(), stdout);
+    return 0;
+  }
+  host.GetAutopilot().enabled = line.autopilot;
   return RunConsole(host);
 }

@@ -1,7 +1,9 @@
 #include "game/GameManager.h"
 
+#include "ball/BallController.h"
 #include "game/GlobalValue.h"
 #include "platform/core/Engine.h"
+#include "world/CameraFollow.h"
 
 namespace rollway {
 
@@ -21,6 +23,8 @@ const char* GameManager::StateName(State state) {
 void GameManager::OnCreate() {
   Instance = this;
   listeners.clear();
+  Ball = GetEngine().FindComponent<BallController>();
+  cameraFollow = GetEngine().FindComponent<CameraFollow>();
   currentLevel = 0;
 }
 
@@ -102,6 +106,8 @@ void GameManager::Describe(platform::ClassBuilder<GameManager>& c) {
             return false;
           })
       .Field("ballObj", &GameManager::ballObj)
+      .Field("Ball", &GameManager::Ball)
+      .Field("cameraFollow", &GameManager::cameraFollow)
       .Field("vecBallHitPath", &GameManager::vecBallHitPath)
       .Field("rateRotate", &GameManager::rateRotate)
       .Field("speedBallAllow", &GameManager::speedBallAllow)

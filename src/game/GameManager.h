@@ -12,6 +12,9 @@
 
 namespace rollway {
 
+class BallController;
+class CameraFollow;
+
 /// The spine of a run: the phase of the game, the run's distance and level, the run-wide values
 /// that other components read, and the list of event receivers. Every change of phase sets the
 /// state first and then broadcasts the matching event to every receiver in list order.
@@ -34,6 +37,9 @@ class GameManager : public platform::Component {
   /// Bounds of a random sideways offset of scenery objects; nothing writes them.
   float moveXMin = 0;
   float moveXMax = 0;
+  /// The player ball and the camera rig, found at creation.
+  platform::Ref<BallController> Ball;
+  platform::Ref<CameraFollow> cameraFollow;
   /// Whether the continue prompt has been offered in this run.
   bool isUseRespawn = false;
   /// The registered receivers, in registration order; they belong to the scene, not to the list.

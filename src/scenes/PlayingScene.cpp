@@ -1,15 +1,160 @@
+#include <vector>
+
+#include "assets/MeshFactory.h"
+#include "assets/SoundSynth.h"
+#include "assets/TextureFactory.h"
+#include "audio/SoundManager.h"
+#include "ball/BallController.h"
 #include "game/GameManager.h"
 #include "game/SetupGameValue.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Rotation.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/TrailRenderer.h"
+#include "scenes/PathPieces.h"
 #include "scenes/Scenes.h"
+#include "world/CameraFollow.h"
+#include "world/DestroyPath.h"
+#include "world/HandlePollObject.h"
+#include "world/HandleSpawnAndSpeed.h"
 
 namespace rollway {
 namespace {
 
-void BuildPlaying(platform::Engine& engine) {
+using platform::Engine;
+using platform::GameObject;
+
+constexpr glm::vec3 kBallStart{0, 0.2f, 0};
+constexpr glm::vec3 kCameraStart{0, 5.2f, -10};
+constexpr glm::vec3 kCameraTilt{18, 0, 0};
+
+/// The difficulty waves, easy to hard: each lets harder groups in, lengthens, and lets the ball
+/// land faster.
+std::vector<UpdateWave> Waves() {
+  return {
+      {{0, -2, 11}, 10, 14, 1.0f, 0, 0, 6},       {{0, -2, 12}, 15, 15, 1.0f, 0.5f, 0, 8},
+      {{0, -2.5f, 13}, 20, 16, 0.6f, 1.0f, 0.2f, 10}, {{0, -2.5f, 14}, 25, 17, 0.4f, 1.0f, 0.5f, 12},
+      {{0, -3, 15}, 30, 18, 0.2f, 0.8f, 1.0f, 14},    {{0, -3, 16}, 35, 19, 0.1f, 0.6f, 1.0f, 16},
+  };
+}
+
+std::vector<platform::MaterialRef> BallSkins() {
+  const glm::vec4 colors[] = {{0.95f, 0.95f, 0.95f, 1}, {0.95f, 0.3f, 0.3f, 1}, {0.3f, 0.8f, 0.35f, 1},
+                              {0.3f, 0.5f, 0.95f, 1},   {0.98f, 0.8f, 0.2f, 1}, {0.7f, 0.35f, 0.9f, 1},
+                              {1.0f, 0.55f, 0.2f, 1},   {0.2f, 0.85f, 0.85f, 1}, {0.2f, 0.2f, 0.25f, 1},
+                              {1.0f, 0.5f, 0.75f, 1}};
+  std::vector<platform::MaterialRef> skins;
+  int index = 0;
+  for (const glm::vec4& color : colors) {
+    auto skin = platform::Material::Create("Skin" + std::to_string(index++));
+    skin->color = color;
+    skin->mainTexture = TextureFactory::Solid({1, 1, 1, 1});
+    skins.push_back(skin);
+  }
+  return skins;
+}
+
+GameObject& Marker(Engine& engine, GameObject& ball, const char* name, const glm::vec4& color, float size) {
+  GameObject& marker = engine.CreateObject(name, &ball.GetTransform());
+  marker.GetTransform().SetLocalScale({size, size, size});
+  auto& renderer = marker.Add<platform::MeshRenderer>();
+  renderer.mesh = MeshFactory::Sphere();
+  auto material = platform::Material::Create(std::string(name) + "Glow");
+  material->color = color;
+  renderer.SetSharedMaterial(material);
+  marker.SetActive(false);
+  return marker;
+}
+
+GameObject& BuildBall(Engine& engine) {
+  GameObject& ball = engine.CreateObject("Ball");
+  ball.SetTag("Player");
+  ball.GetTransform().SetPosition(kBallStart);
+  auto& body = ball.Add<platform::RigidBody>();
+  body.mass = 1;
+  body.drag = 0.05f;
+  body.continuousCollision = true;
+  ball.Add<platform::SphereCollider>().radius = 0.5f;
+  auto& renderer = ball.Add<platform::MeshRenderer>();
+  renderer.mesh = MeshFactory::Sphere();
+  auto& trail = ball.Add<platform::TrailRenderer>();
+  trail.time = 0.4f;
+  trail.width = 0.8f;
+  trail.SetEnabled(false);
+
+  auto& controller = ball.Add<BallController>();
+  controller.ballTrailRenderer = trail;
+  controller.ballSkinMaterials = BallSkins();
+  controller.destroyFX = PathPieces::DiamondEffect();
+  GameObject& magnet = Marker(engine, ball, "Magnet", {0.9f, 0.3f, 0.3f, 0.25f}, 2.4f);
+  controller.magnetObj = magnet;
+  controller.shieldObj = Marker(engine, ball, "Shield", {0.4f, 0.7f, 1.0f, 0.35f}, 1.6f);
+  controller.x2Obj = Marker(engine, ball, "X2", {1.0f, 0.85f, 0.2f, 0.35f}, 1.3f);
+  return ball;
+}
+
+void BuildCamera(Engine& engine) {
+  GameObject& camera = engine.CreateObject("CameraRig");
+  camera.GetTransform().SetPosition(kCameraStart);
+  camera.GetTransform().SetEulerAngles(kCameraTilt);
+  auto& follow = camera.Add<CameraFollow>();
+  follow.beginPos = kCameraStart;
+  follow.beginRot = kCameraTilt;
+
+  // The recycler rides 30 behind the camera, 40 behind the ball: further than the longest piece,
+  // so the piece under the ball is never taken, and every passed piece sweeps through it.
+  GameObject& recycler = engine.CreateObject("Recycler", &camera.GetTransform());
+  recycler.GetTransform().SetPosition(kCameraStart + glm::vec3(0, 0, -30));
+  recycler.GetTransform().SetRotation(glm::quat(1, 0, 0, 0));
+  auto& box = recycler.Add<platform::BoxCollider>();
+  box.isTrigger = true;
+  box.size = {120, 80, 6};
+  recycler.Add<DestroyPath>();
+}
+
+void BuildSpawner(Engine& engine) {
+  GameObject& spawnerObject = engine.CreateObject("Spawner");
+  GameObject& begin = engine.CreateObject("BeginPoint");
+  begin.GetTransform().SetPosition(PathPieces::StartEnd());
+
+  const std::vector<UpdateWave> waves = Waves();
+  auto& spawner = spawnerObject.Add<HandleSpawnAndSpeed>();
+  spawner.pathStart = PathPieces::Start();
+  spawner.building = PathPieces::Building();
+  spawner.beginPointSpawn = begin;
+  spawner.nextLevelPath = PathPieces::Gate(static_cast<int>(waves.size()));
+  spawner.pathGroup1 = PathPieces::Group(1);
+  spawner.pathGroup2 = PathPieces::Group(2);
+  spawner.pathGroup3 = PathPieces::Group(3);
+  spawner.updateWaves = waves;
+}
+
+void BuildSound(Engine& engine) {
+  auto& sound = engine.CreateObject("SoundManager").Add<SoundManager>();
+  sound.musicsGame = SoundSynth::Music();
+  sound.soundBallExplosion = SoundSynth::BallExplosion();
+  sound.soundClick = SoundSynth::Click();
+  sound.soundRewarded = SoundSynth::Rewarded();
+  sound.soundUnlockBall = SoundSynth::UnlockBall();
+  sound.soundPickBall = SoundSynth::PickBall();
+  sound.soundNoEnoughGem = SoundSynth::NoEnoughGem();
+  sound.soundBuyItem = SoundSynth::BuyItem();
+  sound.soundNextLevel = SoundSynth::NextLevel();
+  sound.soundCollectGem = SoundSynth::CollectGem();
+}
+
+void BuildPlaying(Engine& engine) {
   engine.CreateObject("GameManager").Add<GameManager>();
   // Its own object: SetupGameValue keeps its object across loads, which the manager must not follow.
   engine.CreateObject("GameSettings").Add<SetupGameValue>();
+  BuildBall(engine);
+  BuildCamera(engine);
+  BuildSpawner(engine);
+  engine.CreateObject("EffectPool").Add<HandlePollObject>().diamondFX = PathPieces::DiamondEffect();
+  BuildSound(engine);
 }
 
 }  // namespace

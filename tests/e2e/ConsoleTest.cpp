@@ -31,16 +31,20 @@ TEST_F(ConsoleTest, ARunIsPlayedThroughTheConsole) {
   EXPECT_EQ(Ask(console, "state"), "error: no GameManager in the scene");
   EXPECT_EQ(Ask(console, "load Playing"), "ok");
   EXPECT_EQ(Ask(console, "state"), "Menu");
+  EXPECT_EQ(Ask(console, "step 1"), "ok");  // the ball settles on the start piece, frozen
   EXPECT_EQ(Ask(console, "send GameManager.StartGame"), "ok");
   EXPECT_EQ(Ask(console, "state"), "Playing");
-  EXPECT_EQ(Ask(console, "set GameManager.ballDistance 75"), "ok");
+  EXPECT_EQ(Ask(console, "seconds 4"), "ok");  // the ball rolls down the start piece
   EXPECT_EQ(Ask(console, "send GameManager.GameOverDelay 1"), "ok");
   EXPECT_EQ(Ask(console, "step 30"), "ok");
   EXPECT_EQ(Ask(console, "state"), "Playing");
   EXPECT_EQ(Ask(console, "seconds 0.6"), "ok");
   EXPECT_EQ(Ask(console, "state"), "GameOver");
-  EXPECT_EQ(Ask(console, "pref BestDistance"), "75");
-  EXPECT_EQ(Ask(console, "get GameManager.vecBallHitPath"), "(0, 0, 0)");
+  const std::string distance = Ask(console, "get GameManager.ballDistance");
+  EXPECT_GT(std::stoi(distance), 5);
+  EXPECT_EQ(Ask(console, "pref BestDistance"), distance);
+  // Gate and six pieces of the first wave take 3.5 s: the second wave's landing velocity is in force.
+  EXPECT_EQ(Ask(console, "get GameManager.vecBallHitPath"), "(0, -2, 12)");
   EXPECT_EQ(Ask(console, "get GameManager.state"), "GameOver");
   EXPECT_EQ(Ask(console, "quit"), "ok");
   EXPECT_EQ(console.Wait(), 0);
@@ -116,6 +120,41 @@ TEST(CommandLineTest, HelpListsTheModesAndBadArgumentsExitWithTwo) {
     EXPECT_THAT(result.error, HasSubstr("rollway: "));
     EXPECT_THAT(result.error, HasSubstr("--help"));
   }
+}
+
+}  // namespace
+}  // namespace rollway
+
+namespace rollway {
+namespace {
+
+TEST_F(ConsoleTest, TheWorldIsSteeredAndInspectedThroughTheConsole) {
+  ChildProcess console(ConsoleArguments());
+  EXPECT_EQ(Ask(console, "load Playing"), "ok");
+  EXPECT_EQ(Ask(console, "step 1"), "ok");
+  EXPECT_EQ(Ask(console, "pos Ball"), "(0, 0.2, 0)");
+  EXPECT_EQ(Ask(console, "pos @BallController"), "(0, 0.2, 0)");
+  EXPECT_EQ(Ask(console, "active Ball/Magnet"), "false");
+  EXPECT_EQ(Ask(console, "count Player"), "1");
+  EXPECT_EQ(Ask(console, "sounds"), "Music 0.5");
+  EXPECT_EQ(console.ReadLine(), ".");
+  EXPECT_EQ(Ask(console, "send GameManager.StartGame"), "ok");
+  EXPECT_EQ(Ask(console, "tilt 1"), "ok");
+  EXPECT_EQ(Ask(console, "step 10 0.02"), "ok");
+  const std::string moved = Ask(console, "pos Ball");
+  EXPECT_NEAR(std::stof(moved.substr(1)), 1.45f, 1e-3f);  // ten steps of 0.145 to the right
+  EXPECT_EQ(Ask(console, "tilt clear"), "ok");
+  EXPECT_EQ(Ask(console, "autopilot on"), "ok");
+  EXPECT_EQ(Ask(console, "seconds 10"), "ok");
+  EXPECT_EQ(Ask(console, "state"), "Playing");
+  EXPECT_EQ(Ask(console, "key R"), "ok");
+  EXPECT_EQ(Ask(console, "step 1"), "ok");
+  EXPECT_EQ(Ask(console, "pref Diamond"), "none");
+  EXPECT_EQ(Ask(console, "key Q"), "error: unknown key \"Q\"");
+  EXPECT_EQ(Ask(console, "autopilot maybe"), "error: usage: autopilot on|off");
+  EXPECT_EQ(Ask(console, "pos Nowhere/Else"), "error: no object at \"Nowhere/Else\"");
+  EXPECT_EQ(Ask(console, "active @Nothing"), "error: no Nothing in the scene");
+  EXPECT_EQ(Ask(console, "tilt left"), "error: X must be a number, got \"left\"");
 }
 
 }  // namespace

@@ -81,10 +81,11 @@ TEST_F(GameManagerTest, EachPhaseChangeSetsTheStateThenTellsEveryReceiverInOrder
 
 TEST_F(GameManagerTest, AReceiverAddedAfterTheStartHearsOnlyLaterEventsAndOnlyOnce) {
   manager->StartGame();
+  const std::size_t atStart = manager->listeners.size();  // the scene's own receivers
   JournalListener& late = Listener("late");
   manager->AddListener(late);
   manager->AddListener(late);
-  EXPECT_EQ(manager->listeners.size(), 1u);
+  EXPECT_EQ(manager->listeners.size(), atStart + 1);
   manager->Gamepause();
   EXPECT_THAT(Take(), ElementsAre("late:IPause@Pause"));
 

@@ -1,0 +1,79 @@
+// The console's commands for the world: tilt and keys, the autopilot, object positions and
+// activity, tag counts and the sounds played.
+#include <fmt/format.h>
+
+#include "app/Console.h"
+#include "app/GameHost.h"
+#include "ball/Autopilot.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/RecordingAudioBackend.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Value.h"
+#include "platform/input/Input.h"
+#include "platform/input/Key.h"
+
+namespace rollway {
+
+platform::GameObject& Console::ObjectAt(const std::string& path) {
+  if (path.starts_with("@")) {
+    const std::string className = path.substr(1);
+    platform::Component* component = engine_.FindComponentByClass(className, platform::Search::IncludeInactive);
+    if (component == nullptr) throw CommandError(fmt::format("no {} in the scene", className));
+    return component->Owner();
+  }
+  platform::GameObject* object = engine_.FindObject(path);
+  if (object == nullptr) throw CommandError(fmt::format("no object at \"{}\"", path));
+  return *object;
+}
+
+void Console::AddWorldCommands() {
+  AddCommand("tilt", "tilt X [Y Z] | tilt clear", 1, 3, [this](const Arguments& args) -> std::string {
+    if (args.size() == 1 && args[0] == "clear") {
+      host_.GetInput().ClearTilt();
+      return {};
+    }
+    if (args.size() == 2) throw CommandError("usage: tilt X [Y Z] | tilt clear");
+    const float x = ParseFloatArgument(args[0], "X");
+    const float y = args.size() > 1 ? ParseFloatArgument(args[1], "Y") : 0.0f;
+    const float z = args.size() > 2 ? ParseFloatArgument(args[2], "Z") : -1.0f;
+    host_.GetInput().SetTilt({x, y, z});
+    return {};
+  });
+
+  AddCommand("key", "key NAME", 1, 1, [this](const Arguments& args) -> std::string {
+    const auto key = platform::KeyFromName(args[0]);
+    if (!key) throw CommandError(fmt::format("unknown key \"{}\"", args[0]));
+    host_.GetInput().PressKey(*key);
+    return {};
+  });
+
+  AddCommand("autopilot", "autopilot on|off", 1, 1, [this](const Arguments& args) -> std::string {
+    if (args[0] != "on" && args[0] != "off") throw CommandError("usage: autopilot on|off");
+    host_.GetAutopilot().enabled = args[0] == "on";
+    return {};
+  });
+
+  AddCommand("pos", "pos PATH", 1, 1, [this](const Arguments& args) -> std::string {
+    return platform::FormatValue(ObjectAt(args[0]).GetTransform().Position());
+  });
+
+  AddCommand("active", "active PATH", 1, 1, [this](const Arguments& args) -> std::string {
+    return ObjectAt(args[0]).ActiveInHierarchy() ? "true" : "false";
+  });
+
+  AddCommand("count", "count TAG", 1, 1, [this](const Arguments& args) -> std::string {
+    return std::to_string(engine_.FindObjectsWithTag(args[0], platform::Search::IncludeInactive).size());
+  });
+
+  AddCommand("sounds", "sounds", 0, 0, [this](const Arguments&) -> std::string {
+    platform::RecordingAudioBackend* recording = host_.GetAudio().Recording();
+    if (recording == nullptr) throw CommandError("sounds are not being recorded");
+    std::string answer;
+    for (const auto& sound : recording->TakeStarted()) {
+      answer += fmt::format("{} {}\n", sound.clip, platform::FormatFloat(sound.gain));
+    }
+    return answer + ".";
+  });
+}
+
+}  // namespace rollway

@@ -1,0 +1,69 @@
+#include "app/HeadlessRun.h"
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "app/GameHost.h"
+#include "ball/Autopilot.h"
+#include "ball/BallController.h"
+#include "game/GameManager.h"
+#include "scenes/Scenes.h"
+#include "world/HandleSpawnAndSpeed.h"
+
+namespace rollway {
+
+HeadlessRun::Summary HeadlessRun::Play(GameHost& host, double seconds, bool autopilot) {
+  const auto wallStart = std::chrono::steady_clock::now();
+  platform::Engine& engine = host.GetEngine();
+  host.GetAutopilot().enabled = autopilot;
+  engine.LoadScene(kPlayingScene);
+  engine.Frame(1.0f / 60);  // the scene's first frame: everything starts
+  Summary summary;
+  summary.frames = 1;
+  if (GameManager::Instance) GameManager::Instance->StartGame();
+
+  // A gate counts once the ball is past its trigger. Weak references: a recycled gate's memory
+  // may hold the next gate, which must count again.
+  std::vector<platform::Ref<platform::GameObject>> passed;
+  const double start = engine.Time().GameTime();
+  while (GameManager::Instance && GameManager::Instance->state != GameManager::State::GameOver &&
+         engine.Time().GameTime() - start + 1e-6 < seconds) {
+    engine.Frame(1.0f / 60);
+    ++summary.frames;
+    if (HandleSpawnAndSpeed::Instance) {
+      summary.piecesAliveMax =
+          std::max(summary.piecesAliveMax, static_cast<int>(HandleSpawnAndSpeed::Instance->GetTransform().ChildCount()));
+    }
+    if (GameManager::Instance && GameManager::Instance->Ball) {
+      const float ballZ = GameManager::Instance->Ball->GetTransform().Position().z;
+      for (platform::GameObject* gate : engine.FindObjectsWithTag("NextLevel")) {
+        if (gate->GetTransform().Position().z >= ballZ) continue;
+        if (std::none_of(passed.begin(), passed.end(), [gate](const auto& p) { return p.Get() == gate; })) {
+          passed.emplace_back(gate);
+          ++summary.gates;
+        }
+      }
+    }
+  }
+
+  summary.end = GameManager::Instance && GameManager::Instance->state == GameManager::State::GameOver ? "gameover"
+                                                                                                       : "time";
+  summary.distance = GameManager::Instance ? GameManager::Instance->ballDistance : 0;
+  summary.piecesCreated = HandleSpawnAndSpeed::Instance ? HandleSpawnAndSpeed::Instance->PiecesCreated() : 0;
+  summary.gameSeconds = engine.Time().GameTime() - start;
+  summary.wallSeconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  return summary;
+}
+
+std::string HeadlessRun::Format(const Summary& s) {
+  return fmt::format(
+      "end: {}\ndistance: {}\ngates: {}\npieces-created: {}\npieces-alive-max: {}\nframes: {}\n"
+      "game-seconds: {:.2f}\nwall-seconds: {:.3f}\n",
+      s.end, s.distance, s.gates, s.piecesCreated, s.piecesAliveMax, s.frames, s.gameSeconds, s.wallSeconds);
+}
+
+}  // namespace rollway

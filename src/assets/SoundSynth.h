@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/audio/AudioClip.h"
+
+namespace rollway {
+
+/// The game's sounds, synthesized at start-up: short effects and a looping music track. Each clip
+/// is made once per process and shared.
+class SoundSynth {
+ public:
+  SoundSynth() = delete;
+  static constexpr int kSampleRate = 22050;
+
+  static const platform::AudioClipRef& Music();
+  static const platform::AudioClipRef& Click();
+  static const platform::AudioClipRef& CollectGem();
+  static const platform::AudioClipRef& BallExplosion();
+  static const platform::AudioClipRef& NextLevel();
+  static const platform::AudioClipRef& Rewarded();
+  static const platform::AudioClipRef& UnlockBall();
+  static const platform::AudioClipRef& PickBall();
+  static const platform::AudioClipRef& NoEnoughGem();
+  static const platform::AudioClipRef& BuyItem();
+};
+
+}  // namespace rollway

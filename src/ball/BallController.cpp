@@ -1,0 +1,151 @@
+#include "ball/BallController.h"
+
+#include <cmath>
+#include <limits>
+
+#include "game/GameManager.h"
+#include "game/GlobalValue.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/storage/Preferences.h"
+#include "world/CameraFollow.h"
+
+namespace rollway {
+namespace {
+
+bool StateIs(GameManager::State state) { return GameManager::Instance && GameManager::Instance->state == state; }
+
+/// World z as the run's distance: at least 0, truncated toward zero, saturating at the int range.
+std::int32_t DistanceOf(float z) {
+  if (!(z > 0)) return 0;
+  if (z >= static_cast<float>(std::numeric_limits<std::int32_t>::max())) {
+    return std::numeric_limits<std::int32_t>::max();
+  }
+  return static_cast<std::int32_t>(z);
+}
+
+}  // namespace
+
+platform::RigidBody* BallController::Body() const { return rig.Get(); }
+
+void BallController::OnStart() {
+  platform::Transform& ball = GetTransform();
+  originalPos = ball.Position();
+  rig = Owner().Get<platform::RigidBody>();
+  if (!GlobalValue::restartAndStartGameImmediately && rig) rig->SetKinematic(true);
+  if (GameManager::Instance) GameManager::Instance->ballObj = Owner();
+  const float x = static_cast<float>(platform::Random::Range(0, 360));
+  const float y = static_cast<float>(platform::Random::Range(0, 360));
+  const float z = static_cast<float>(platform::Random::Range(0, 360));
+  ball.SetLocalEulerAngles({x, y, z});
+  SetBallSkin();
+}
+
+void BallController::SetBallSkin() {
+  const int id = GlobalValue::ballPickedID();
+  auto* renderer = Owner().Get<platform::MeshRenderer>();
+  if (renderer == nullptr || id < 0 || static_cast<std::size_t>(id) >= ballSkinMaterials.size()) return;
+  renderer->SetSharedMaterial(ballSkinMaterials[static_cast<std::size_t>(id)]);
+}
+
+void BallController::OnFrame() {
+  platform::Engine& engine = GetEngine();
+  if (auto* input = engine.GetSystem<platform::Input>(); input != nullptr && input->WasPressed(platform::Key::R)) {
+    if (platform::Preferences* store = engine.GetPreferences()) store->DeleteAll();
+  }
+  speed = rig ? glm::length(rig->Velocity()) : 0;
+  if (ballTrailRenderer) ballTrailRenderer->SetEnabled(speed > 20);
+  if (StateIs(GameManager::State::Playing)) {
+    GameManager::Instance->ballDistance = DistanceOf(GetTransform().Position().z);
+  }
+  if (magnetObj) magnetObj->SetActive(isUsingMagnet);
+  if (shieldObj) shieldObj->SetActive(isUsingShield);
+  if (x2Obj) x2Obj->SetActive(isUsingX2Item);
+  if (StateIs(GameManager::State::Playing) && !isFalling) FallCheck();
+}
+
+void BallController::FallCheck() {
+  noTouchPathTime += GetEngine().Time().DeltaTime();
+  if (auto* physics = GetEngine().GetSystem<platform::PhysicsWorld>()) {
+    if (physics->Raycast(GetTransform().Position(), {0, -1, 0}, 2.0f, nullptr, &Owner())) noTouchPathTime = 0;
+  }
+  if (noTouchPathTime > noTouchPathLimitToFall) StartRoutine(FallingCo());
+}
+
+void BallController::OnPhysicsStep() {
+  if (!StateIs(GameManager::State::Playing)) return;
+  const auto* input = GetEngine().GetSystem<platform::Input>();
+  const glm::vec3 tilt = input != nullptr ? input->Accelerometer() : glm::vec3(0);
+  // Straight onto the position, once per step and not scaled by the step: that is the feel of the
+  // steering, and there is no sideways limit.
+  if (isPlaying) GetTransform().Translate({tilt.x * speedMobile, 0, 0});
+  if (GameManager::Instance->cameraFollow) GameManager::Instance->cameraFollow->FollowBall();
+}
+
+platform::Routine BallController::FallingCo() {
+  isFalling = true;
+  GameManager::Instance->BallFalling();
+  co_await platform::WaitSeconds(2);
+  Owner().SetActive(false);
+}
+
+void BallController::IPlay() {
+  isPlaying = true;
+  isFalling = false;
+  if (!rig) rig = Owner().Get<platform::RigidBody>();
+  if (rig) {
+    rig->SetKinematic(false);
+    rig->SetVelocity({0, 0, 0});
+  }
+}
+
+void BallController::IGameOver() {
+  isUsingShield = false;
+  isUsingMagnet = false;
+  isUsingX2Item = false;
+  isPlaying = false;
+  StopAllRoutines();
+}
+
+void BallController::IOnRespawn() {
+  const glm::vec3 at = blockPath ? blockPath->GetTransform().Position() + glm::vec3(0, 1, 1) : originalPos;
+  GetTransform().SetPosition(at);
+  Owner().SetActive(true);
+  if (rig) rig->SetKinematic(true);
+}
+
+void BallController::OnCollisionBegin(const platform::Collision& collision) {
+  if (!Enabled() || collision.gameObject == nullptr || !collision.gameObject->CompareTag("Path")) return;
+  blockPath = collision.gameObject;
+  if (!rig) return;
+  const glm::vec3 velocity = rig->Velocity();
+  rig->SetVelocity({0, velocity.y, velocity.z});
+  if (GameManager::Instance && speed > GameManager::Instance->speedBallAllow) {
+    rig->SetVelocity(GameManager::Instance->vecBallHitPath);
+  }
+}
+
+void BallController::Describe(platform::ClassBuilder<BallController>& c) {
+  c.Operation("SetBallSkin", &BallController::SetBallSkin)
+      .Operation("IPlay", &BallController::IPlay)
+      .Field("speedMobile", &BallController::speedMobile)
+      .Field("speedPC", &BallController::speedPC)
+      .Field("speed", &BallController::speed)
+      .Field("boostForce", &BallController::boostForce)
+      .Field("boostForceII", &BallController::boostForceII)
+      .Field("blockPath", &BallController::blockPath)
+      .Field("magnetTime", &BallController::magnetTime)
+      .Field("x2Time", &BallController::x2Time)
+      .Field("shieldTime", &BallController::shieldTime)
+      .Field("isUsingMagnet", &BallController::isUsingMagnet)
+      .Field("isUsingX2Item", &BallController::isUsingX2Item)
+      .Field("isUsingShield", &BallController::isUsingShield);
+}
+
+}  // namespace rollway

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "game/IListener.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Template.h"
+#include "platform/render/Material.h"
+#include "platform/render/TrailRenderer.h"
+
+namespace platform {
+class RigidBody;
+}
+
+namespace rollway {
+
+/// The player ball: frozen until play starts, steered sideways by the device's tilt, reporting the
+/// run's distance, falling after too long without ground, showing its power-up markers, wearing the
+/// picked skin, and put back on the path after a continue. Its object carries the tag "Player".
+class BallController : public platform::Component, public IListener {
+ public:
+  /// Sideways displacement per physics step per unit of the accelerometer's x.
+  float speedMobile = 0.145f;
+  /// Kept for the desktop tuning; nothing reads it.
+  float speedPC = 0.06125f;
+  platform::Ref<platform::TrailRenderer> ballTrailRenderer;
+  platform::TemplateRef destroyFX;
+  /// Length of the body's velocity, refreshed every frame.
+  float speed = 0;
+  float boostForce = 100;
+  glm::vec3 boostForceII{0, -6.1f, 12.2f};
+  /// The last path piece collided with: the respawn point.
+  platform::Ref<platform::GameObject> blockPath;
+  std::vector<platform::MaterialRef> ballSkinMaterials;
+  platform::Ref<platform::GameObject> magnetObj;
+  float magnetTime = 15;
+  platform::Ref<platform::GameObject> x2Obj;
+  float x2Time = 15;
+  platform::Ref<platform::GameObject> shieldObj;
+  float shieldTime = 15;
+  bool isUsingMagnet = false;
+  bool isUsingX2Item = false;
+  bool isUsingShield = false;
+
+  /// The picked skin (`GlobalValue.ballPickedID`) on the ball's renderer; an id outside the skins
+  /// changes nothing.
+  void SetBallSkin();
+
+  void IPlay() override;
+  void ISuccess() override {}
+  void IPause() override {}
+  void IUnPause() override {}
+  void IGameOver() override;
+  void IOnRespawn() override;
+  void IOnStopMovingOn() override {}
+  void IOnStopMovingOff() override {}
+
+  bool IsPlaying() const { return isPlaying; }
+  bool IsFalling() const { return isFalling; }
+  float NoTouchPathTime() const { return noTouchPathTime; }
+  platform::RigidBody* Body() const;
+
+  static void Describe(platform::ClassBuilder<BallController>& c);
+
+ protected:
+  void OnStart() override;
+  void OnFrame() override;
+  void OnPhysicsStep() override;
+  void OnCollisionBegin(const platform::Collision& collision) override;
+
+ private:
+  platform::Routine FallingCo();
+  void FallCheck();
+
+  platform::Ref<platform::RigidBody> rig;
+  bool isFalling = false;
+  glm::vec3 originalPos{0, 0, 0};
+  float noTouchPathTime = 0;
+  float noTouchPathLimitToFall = 4;
+  bool isPlaying = false;
+};
+
+}  // namespace rollway

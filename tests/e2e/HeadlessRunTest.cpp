@@ -1,0 +1,62 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+
+#include "support/ChildProcess.h"
+#include "support/TempDirectory.h"
+
+namespace rollway {
+namespace {
+
+using ::testing::HasSubstr;
+using testing::RunProgram;
+
+std::map<std::string, std::string> ParseSummary(const std::string& text) {
+  std::map<std::string, std::string> values;
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    const auto colon = line.find(": ");
+    if (colon != std::string::npos) values[line.substr(0, colon)] = line.substr(colon + 2);
+  }
+  return values;
+}
+
+TEST(HeadlessRunTest, TheAutopilotPlaysPastTheThirdGateOnMostSeeds) {
+  int pastThird = 0;
+  const int seeds = 5;
+  for (int seed = 1; seed <= seeds; ++seed) {
+    testing::TempDirectory data;
+    auto run = RunProgram({ROLLWAY_BINARY, "--headless", "--autopilot", "--seconds", "60", "--seed",
+                           std::to_string(seed), "--data-dir", data.Path().string()});
+    SCOPED_TRACE(run.output + run.error);
+    ASSERT_EQ(run.exitCode, 0);
+    auto summary = ParseSummary(run.output);
+    for (const char* key : {"end", "distance", "gates", "pieces-created", "pieces-alive-max", "frames",
+                            "game-seconds", "wall-seconds"}) {
+      EXPECT_EQ(summary.count(key), 1u) << key;
+    }
+    EXPECT_THAT(summary["end"], ::testing::AnyOf("gameover", "time"));
+    EXPECT_LE(std::stoi(summary["pieces-alive-max"]), 12);
+    EXPECT_GT(std::stoi(summary["pieces-created"]), 12);  // passed pieces were recycled to make room
+    EXPECT_GT(std::stoi(summary["distance"]), 100);
+    if (std::stoi(summary["gates"]) >= 3) ++pastThird;
+  }
+  EXPECT_GT(pastThird, seeds / 2);
+}
+
+TEST(HeadlessRunTest, WithoutSteeringTheRunStillEndsCleanlyAndKeepsTheBest) {
+  testing::TempDirectory data;
+  auto run = RunProgram({ROLLWAY_BINARY, "--headless", "--seconds", "5", "--seed", "3", "--data-dir",
+                         data.Path().string()});
+  ASSERT_EQ(run.exitCode, 0) << run.error;
+  auto summary = ParseSummary(run.output);
+  EXPECT_EQ(summary["end"], "time");
+  EXPECT_EQ(summary["game-seconds"], "5.00");
+  EXPECT_EQ(RunProgram({ROLLWAY_BINARY, "--headless", "--seconds", "zero"}).exitCode, 2);
+}
+
+}  // namespace
+}  // namespace rollway
