@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/core/Component.h"
+
+namespace platform {
+
+/// Holds the two amounts by which the renderer bends the world: every world vertex is pushed
+/// sideways by `xBend` and down by `yBend` times the square of its distance ahead of the camera
+/// (scaled by `kScale`), so the path curves away toward the horizon. Physics never sees the bend.
+/// The renderer reads the first active bender in the scene each frame; without one nothing bends.
+class WorldBender : public Component {
+ public:
+  /// Bend amounts as the game tunes them (a few units either way); the renderer multiplies them by
+  /// `kScale` per unit of distance squared.
+  static constexpr float kScale = 0.0001f;
+
+  float xBend = 0;
+  float yBend = 0;
+
+  float XBend() const { return xBend; }
+  float YBend() const { return yBend; }
+  void SetBend(float x, float y) {
+    xBend = x;
+    yBend = y;
+  }
+
+  static void Describe(ClassBuilder<WorldBender>& c) { c.Field("xBend", &WorldBender::xBend).Field("yBend", &WorldBender::yBend); }
+};
+
+}  // namespace platform
