@@ -16,7 +16,9 @@
 #include "platform/render/TrailRenderer.h"
 #include "scenes/PathPieces.h"
 #include "scenes/Scenes.h"
+#include "platform/render/WorldBender.h"
 #include "world/CameraFollow.h"
+#include "world/CurvedController.h"
 #include "world/DestroyPath.h"
 #include "world/HandlePollObject.h"
 #include "world/HandleSpawnAndSpeed.h"
@@ -146,6 +148,19 @@ void BuildSound(Engine& engine) {
   sound.soundCollectGem = SoundSynth::CollectGem();
 }
 
+/// The bend starts gentle and grows wilder and quicker through the run.
+void BuildWorldBend(Engine& engine) {
+  GameObject& object = engine.CreateObject("WorldBend");
+  auto& bender = object.Add<platform::WorldBender>();
+  auto& curved = object.Add<CurvedController>();
+  curved.worldBender = bender;
+  curved.curvedParameters = {
+      {0, -8, 8, -2, 4, 3, 4},
+      {25, -15, 15, -4, 8, 2, 3},
+      {30, -25, 25, -8, 12, 1.5f, 2.5f},
+  };
+}
+
 void BuildPlaying(Engine& engine) {
   engine.CreateObject("GameManager").Add<GameManager>();
   // Its own object: SetupGameValue keeps its object across loads, which the manager must not follow.
@@ -155,12 +170,40 @@ void BuildPlaying(Engine& engine) {
   BuildSpawner(engine);
   engine.CreateObject("EffectPool").Add<HandlePollObject>().diamondFX = PathPieces::DiamondEffect();
   BuildSound(engine);
+  BuildWorldBend(engine);
 }
 
 }  // namespace
 
-void RegisterScenes(platform::Engine& engine) {
-  engine.RegisterScene({kPlayingScene, kPlayingSceneIndex, {}, BuildPlaying});
+platform::SceneDefinition PlayingScene() {
+  // Loading the scene is making its assets: one kind a frame when it loads in the background, so
+  // the boot scene's label has something to count. Each is made once per process.
+  std::vector<std::function<void()>> preparation = {
+      [] {
+        MeshFactory::Box();
+        MeshFactory::Sphere();
+        MeshFactory::Quad();
+        MeshFactory::Gem();
+      },
+      [] { TextureFactory::PathChecker(); },
+      [] { SoundSynth::Music(); },
+      [] {
+        SoundSynth::Click();
+        SoundSynth::CollectGem();
+        SoundSynth::BallExplosion();
+      },
+      [] {
+        SoundSynth::NextLevel();
+        SoundSynth::Rewarded();
+        SoundSynth::UnlockBall();
+      },
+      [] {
+        SoundSynth::PickBall();
+        SoundSynth::NoEnoughGem();
+        SoundSynth::BuyItem();
+      },
+  };
+  return {kPlayingScene, kPlayingSceneIndex, std::move(preparation), BuildPlaying};
 }
 
 }  // namespace rollway

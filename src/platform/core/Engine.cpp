@@ -195,7 +195,9 @@ void Engine::AdvanceBackgroundLoad() {
     steps[load.stepsDone_]();
     ++load.stepsDone_;
     // Preparation fills the progress up to 0.9; the switch itself is the last tenth.
-    load.progress_ = 0.9f * static_cast<float>(load.stepsDone_) / static_cast<float>(steps.size());
+    load.progress_ = load.stepsDone_ == steps.size()
+                         ? 0.9f  // exactly, so that readers comparing with 0.9 see it reached
+                         : 0.9f * static_cast<float>(load.stepsDone_) / static_cast<float>(steps.size());
     return;
   }
   std::shared_ptr<SceneLoad> finished = std::move(backgroundLoad_);

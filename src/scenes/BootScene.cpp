@@ -1,0 +1,31 @@
+#include "game/FlashScreen.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Text.h"
+#include "scenes/Scenes.h"
+
+namespace rollway {
+namespace {
+
+void BuildBoot(platform::Engine& engine) {
+  auto& title = engine.CreateObject("Splash").Add<platform::Text>();
+  title.text = "ROLLWAY";
+  title.fontSize = 96;
+  title.position = {240, 220};
+  title.size = {800, 140};
+  title.color = {1, 1, 1, 1};
+
+  auto& label = engine.CreateObject("LoadingLabel").Add<platform::Text>();
+  label.fontSize = 36;
+  label.position = {540, 520};
+  label.size = {200, 60};
+
+  auto& loader = engine.CreateObject("Loader").Add<FlashScreen>();
+  loader.loadSceneName = kPlayingScene;
+  loader.progressText = label;
+}
+
+}  // namespace
+
+platform::SceneDefinition BootScene() { return {kBootScene, kBootSceneIndex, {}, BuildBoot}; }
+
+}  // namespace rollway
