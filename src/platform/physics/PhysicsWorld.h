@@ -1,0 +1,79 @@
+#pragma once
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+#include <memory>
+
+#include "platform/core/EngineSystem.h"
+#include "platform/physics/RaycastHit.h"
+
+namespace platform {
+
+class Collider;
+class Engine;
+class GameObject;
+class RigidBody;
+
+/// The physics world (on Bullet): rigid bodies, colliders, triggers, contacts and ray casts.
+///
+/// Add it to the engine before building scenes:
+///
+///     engine.AddSystem(std::make_unique<PhysicsWorld>(engine));
+///
+/// and reach it from a component with `GetEngine().GetSystem<PhysicsWorld>()`. Colliders and bodies
+/// register themselves when enabled (those enabled before the world existed are taken in when it is
+/// made).
+///
+/// Each fixed step (`PhysicsStep`, called by the engine) does, in order: takes in the colliders and
+/// bodies enabled or edited since the last step; pushes transforms moved by game code to their bodies
+/// (a teleport) and colliders; applies the forces added since the last step; simulates one step;
+/// writes the dynamic bodies' poses back to their transforms; then finds the pairs of colliders that
+/// started to touch (a contact point at negative distance, in a pair that was not touching the step
+/// before) and hands each of them to the components of both objects involved: `OnTriggerBegin` when
+/// either collider is a trigger, `OnCollisionBegin` otherwise. A pair stays touching while its contact
+/// persists, so a ball resting or rolling on a floor reports it once. Hooks may deactivate or destroy
+/// anything: a collider that leaves the world takes its pending reports with it.
+///
+/// Static box colliders sharing a root object form one triangle mesh with internal-edge information,
+/// extended across to adjacent meshes (faces pressed against each other are dropped, and each mesh
+/// knows the edges it shares with its neighbours). A sphere or box then slides and rolls across the
+/// seams between boxes, and between path pieces placed edge to edge, as over one flat floor. For that,
+/// build each piece as its own root object, with its boxes meeting face to face.
+class PhysicsWorld final : public EngineSystem {
+ public:
+  explicit PhysicsWorld(Engine& engine);
+  ~PhysicsWorld() override;
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  /// (0, -9.81, 0) unless changed.
+  glm::vec3 Gravity() const;
+  void SetGravity(const glm::vec3& gravity);
+
+  void PhysicsStep(float seconds) override;
+
+  /// Casts a ray from `origin` along `direction` (any length) up to `maxDistance` and reports the nearest
+  /// collider it meets in `hit` (which may be null). Skips the colliders of `caster` (those on it and on
+  /// its descendants, and all colliders attached to its body) and, unless `hitTriggers`, triggers.
+  /// Sees the world as game code left it: moved transforms and new colliders count at once.
+  bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit* hit,
+               const GameObject* caster = nullptr, bool hitTriggers = false);
+
+ private:
+  friend class Collider;
+  friend class RigidBody;
+  struct State;
+
+  void AddCollider(Collider& collider);
+  void RemoveCollider(Collider& collider);
+  void AddBody(RigidBody& body);
+  void RemoveBody(RigidBody& body);
+  glm::vec3 BodyVelocity(const RigidBody& body, bool angular) const;
+  void SetBodyVelocity(RigidBody& body, const glm::vec3& velocity, bool angular);
+  void SetBodyKinematic(RigidBody& body, bool kinematic);
+  void MoveBody(RigidBody& body, const glm::vec3& position, const glm::quat& rotation);
+
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace platform

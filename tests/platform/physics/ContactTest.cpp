@@ -1,0 +1,145 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "tests/platform/physics/PhysicsFixture.h"
+
+namespace platform {
+namespace {
+
+using ::testing::Contains;
+using ::testing::HasSubstr;
+using ::testing::Not;
+using testing::PhysicsTest;
+using ::testing::UnorderedElementsAre;
+
+glm::vec3 RollingSpin(const glm::vec3& velocity, float radius) {
+  return {velocity.z / radius, 0, -velocity.x / radius};
+}
+
+TEST_F(PhysicsTest, ATriggerReportsStaticAndMovingCollidersOnceEach) {
+  GameObject& floor = CreateFloor("floor", {0, -0.5f, 0}, {10, 1, 10});
+  GameObject& zone = engine.CreateObject("zone");
+  zone.GetTransform().SetPosition({0, 0.5f, 0});
+  auto& box = zone.Add<BoxCollider>();
+  box.size = {2, 2, 2};
+  box.isTrigger = true;
+  GameObject& ball = CreateBall("ball", {0, 4, 0});
+  Record(floor, "floor");
+  Record(zone, "zone");
+  Record(ball, "ball");
+
+  Steps(100);
+
+  EXPECT_THAT(journal,
+              UnorderedElementsAre("zone:Trigger:floor", "floor:Trigger:zone", "zone:Trigger:ball",
+                                   "ball:Trigger:zone", "ball:Collision:floor", "floor:Collision:ball"));
+}
+
+TEST_F(PhysicsTest, ACollisionBeginsOncePerTouchAndDescribesTheOtherSide) {
+  GameObject& floor = CreateFloor("floor", {0, -0.5f, 0}, {10, 1, 10});
+  GameObject& ball = CreateBall("ball", {0, 2.5f, 0});
+  auto& floorLog = Record(floor, "floor");
+  auto& ballLog = Record(ball, "ball");
+
+  Steps(100);  // falls 2 m, then rests for over a second
+
+  ASSERT_EQ(ballLog.collisions.size(), 1u);
+  ASSERT_EQ(floorLog.collisions.size(), 1u);
+  const Collision& onBall = ballLog.collisions[0];
+  EXPECT_EQ(onBall.collider, floor.Get<BoxCollider>());
+  EXPECT_EQ(onBall.gameObject, &floor);
+  EXPECT_EQ(onBall.body, nullptr);
+  EXPECT_NEAR(onBall.normal.y, 1, 1e-3);
+  EXPECT_NEAR(onBall.point.y, 0, 0.05);
+  EXPECT_NEAR(-onBall.relativeVelocity.y, std::sqrt(2 * 9.81f * 2), 0.3);  // the impact speed
+  const Collision& onFloor = floorLog.collisions[0];
+  EXPECT_EQ(onFloor.collider, ball.Get<SphereCollider>());
+  EXPECT_EQ(onFloor.body, ball.Get<RigidBody>());
+  EXPECT_NEAR(onFloor.normal.y, -1, 1e-3);
+  EXPECT_NEAR(onFloor.relativeVelocity.y, -onBall.relativeVelocity.y, 1e-4);
+
+  ball.GetTransform().SetPosition({0, 2.5f, 0});
+  Steps(100);
+  EXPECT_EQ(ballLog.collisions.size(), 2u);
+  EXPECT_EQ(floorLog.collisions.size(), 2u);
+}
+
+TEST_F(PhysicsTest, ATriggerOnAMovingBodyReportsWhatItPassesAndTheBodyDoesNot) {
+  CreateFloor("floor", {0, -0.5f, 20}, {6, 1, 50});
+  GameObject& ball = CreateBall("ball", {0, 0.5f, 0});
+  auto& body = *ball.Get<RigidBody>();
+  body.SetVelocity({0, 0, 8});
+  body.SetAngularVelocity(RollingSpin({0, 0, 8}, 0.5f));
+  GameObject& magnet = CreateTrigger("magnet", {0, 0, 0}, 2, &ball);
+  Record(ball, "ball");
+  Record(magnet, "magnet");
+  for (int i = 1; i <= 3; ++i) {
+    // Beside the ball's path: within reach of the magnet, out of reach of the ball itself.
+    GameObject& pickup =
+        CreateTrigger("pickup" + std::to_string(i), {1.6f, 0.6f, 5.0f * static_cast<float>(i)}, 0.3f);
+    Record(pickup, pickup.Name());
+  }
+
+  Steps(150);
+
+  EXPECT_GT(ball.GetTransform().Position().z, 17);
+  for (const char* pickup : {"pickup1", "pickup2", "pickup3"}) {
+    EXPECT_THAT(journal, Contains(std::string("magnet:Trigger:") + pickup).Times(1));
+    EXPECT_THAT(journal, Contains(std::string(pickup) + ":Trigger:magnet").Times(1));
+  }
+  EXPECT_THAT(journal, Not(Contains(HasSubstr("ball:Trigger"))));
+  EXPECT_THAT(journal, Not(Contains("magnet:Trigger:ball")));
+}
+
+class SelfRemoving : public Component {
+ public:
+  enum class Action { Deactivate, Destroy };
+  explicit SelfRemoving(Action action) : action_(action) {}
+
+ protected:
+  // Whatever the floor touches goes away at once: both balls land in the same step.
+  void OnCollisionBegin(const Collision& collision) override {
+    if (action_ == Action::Destroy) {
+      GetEngine().Destroy(*collision.gameObject);
+    } else {
+      collision.gameObject->SetActive(false);
+    }
+  }
+
+ private:
+  Action action_;
+};
+
+class ContactHookTest : public PhysicsTest, public ::testing::WithParamInterface<SelfRemoving::Action> {};
+
+TEST_P(ContactHookTest, HooksMayDeactivateOrDestroyWhatTheyTouch) {
+  GameObject& floor = CreateFloor("floor", {0, -0.5f, 0}, {10, 1, 10});
+  floor.Add<SelfRemoving>(GetParam());
+  Record(floor, "floor");
+  GameObject& left = CreateBall("left", {-2, 1.5f, 0});
+  GameObject& right = CreateBall("right", {2, 1.5f, 0});
+  Record(left, "left");
+  Record(right, "right");
+
+  Steps(60);
+
+  EXPECT_THAT(journal, Contains("floor:Collision:left").Times(1));
+  EXPECT_THAT(journal, Contains("floor:Collision:right").Times(1));
+  if (GetParam() == SelfRemoving::Action::Destroy) {
+    EXPECT_EQ(engine.FindObject("left"), nullptr);
+    EXPECT_EQ(engine.FindObject("right"), nullptr);
+  } else {
+    EXPECT_FALSE(left.ActiveInHierarchy());
+    EXPECT_EQ(HitBelow({-2, 5, 0}), "floor");
+    EXPECT_EQ(HitBelow({2, 5, 0}), "floor");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Actions, ContactHookTest,
+                         ::testing::Values(SelfRemoving::Action::Deactivate, SelfRemoving::Action::Destroy),
+                         [](const auto& test) {
+                           return test.param == SelfRemoving::Action::Destroy ? "Destroy" : "Deactivate";
+                         });
+
+}  // namespace
+}  // namespace platform
