@@ -11,7 +11,6 @@
 #include "ball/Autopilot.h"
 #include "game/GameManager.h"
 #include "platform/core/Log.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "scenes/Scenes.h"
 
 namespace {
@@ -24,8 +23,8 @@ double Percentile(std::vector<double> samples, double fraction) {
   return samples[index];
 }
 
-/// Plays one minute (3,600 frames of 1/60 s) and reports per-frame microseconds, then steps the
-/// physics world it ended with for as many fixed steps as the minute held, alone.
+/// Plays one minute (3,600 frames of 1/60 s) and reports per-frame microseconds, and how much of
+/// each frame the physics system's steps took: the same world, stepped by Bullet alone.
 void BM_AutopilotMinute(benchmark::State& state) {
   platform::Log::SetEcho(false);
   const auto data = std::filesystem::temp_directory_path() / "rollway-world-bench";
@@ -36,6 +35,7 @@ void BM_AutopilotMinute(benchmark::State& state) {
     rollway::GameHost host({data, 1});
     platform::Engine& engine = host.GetEngine();
     host.GetAutopilot().enabled = true;
+    engine.measurePhysics = true;
     engine.LoadScene(rollway::kPlayingScene);
     engine.Frame(1.0f / 60);
     rollway::GameManager::Instance->StartGame();
@@ -43,22 +43,16 @@ void BM_AutopilotMinute(benchmark::State& state) {
       const auto start = Clock::now();
       engine.Frame(1.0f / 60);
       frames.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-    }
-    // The same world, stepped by the physics system alone (no components, routines or input).
-    for (int i = 0; i < 3000; ++i) {
-      const auto start = Clock::now();
-      host.GetPhysics().PhysicsStep(platform::Clock::kPhysicsStep);
-      physicsOnly.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+      physicsOnly.push_back(engine.LastFramePhysicsSeconds() * 1e6);
     }
   }
-  // Five frames in six hold one physics step (a 1/60 s frame owes 0.83 of a 0.02 s step), so the
-  // median frame is one step plus everything else: compare it with one step alone.
   const double frameMedian = Percentile(frames, 0.5);
-  const double stepMedian = Percentile(physicsOnly, 0.5);
+  const double physicsMedian = Percentile(physicsOnly, 0.5);
   state.counters["frame_median_us"] = frameMedian;
   state.counters["frame_p99_us"] = Percentile(frames, 0.99);
-  state.counters["physics_step_median_us"] = stepMedian;
-  state.counters["ratio"] = frameMedian / stepMedian;
+  state.counters["physics_median_us"] = physicsMedian;
+  state.counters["physics_p99_us"] = Percentile(physicsOnly, 0.99);
+  state.counters["ratio"] = frameMedian / physicsMedian;
   std::filesystem::remove_all(data);
 }
 BENCHMARK(BM_AutopilotMinute)->Unit(benchmark::kMillisecond)->Iterations(3);

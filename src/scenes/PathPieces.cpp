@@ -131,12 +131,17 @@ TemplateRef PathPieces::Building() {
     PieceBuilder building(root, BuildingRotation());
     building.Decoration("TowerLeft", {-38, 110, 40}, {24, 260, 24}, Stone());
     building.Decoration("TowerRight", {42, 95, 120}, {30, 230, 30}, Stone());
-    // A wide, tall wall the ball is sure to cross, at the building's own depth.
-    GameObject& end = building.Child("EndPoint", {0, 240, 20});
-    auto& wall = end.Add<platform::BoxCollider>();
-    wall.isTrigger = true;
-    wall.size = {400, 600, 6};
-    end.Add<BuildingEndPoint>().parentBulding = root;
+    // Walls across the ball's way at the building's depth: the ball meets the building placed at
+    // the start level with it, and every later one 240 above it (the building jumps to 240 below
+    // the ball). Small, so they stay cheap next to the floors.
+    const std::pair<const char*, float> walls[] = {{"EndPointStart", 0}, {"EndPoint", 200}};
+    for (const auto& [name, height] : walls) {
+      GameObject& end = building.Child(name, {0, height, 20});
+      auto& wall = end.Add<platform::BoxCollider>();
+      wall.isTrigger = true;
+      wall.size = {60, height == 0 ? 60.0f : 240.0f, 2};
+      end.Add<BuildingEndPoint>().parentBulding = root;
+    }
   });
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 
 #include <fmt/format.h>
 
@@ -49,6 +50,7 @@ void Engine::Frame(float seconds) {
 
   StartPending();
 
+  lastFramePhysicsSeconds_ = 0;
   physicsDebt_ += clock_.deltaTime_;
   int steps = 0;
   while (physicsDebt_ + kTimeTolerance >= Clock::kPhysicsStep && steps < maxPhysicsStepsPerFrame) {
@@ -119,7 +121,11 @@ void Engine::RunPhysicsStep() {
     }
   }
   routines_.ResumePhysicsStep();
+  const auto start = measurePhysics ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
   for (auto& system : systems_) system->PhysicsStep(Clock::kPhysicsStep);
+  if (measurePhysics) {
+    lastFramePhysicsSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
   clock_.inPhysicsStep_ = false;
 }
 

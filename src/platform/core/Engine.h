@@ -50,6 +50,10 @@ class Engine {
   const Clock& Time() const { return clock_; }
   bool InFrame() const { return inFrame_; }
   int maxPhysicsStepsPerFrame = 8;
+  /// When set, each frame measures the wall time its systems spend in physics steps (for
+  /// benchmarks and the frame-time readout); read it with `LastFramePhysicsSeconds`.
+  bool measurePhysics = false;
+  double LastFramePhysicsSeconds() const { return lastFramePhysicsSeconds_; }
 
   // --- Scenes ------------------------------------------------------------------------------------
   void RegisterScene(SceneDefinition definition);
@@ -196,6 +200,7 @@ class Engine {
   std::shared_ptr<SceneLoad> backgroundLoad_;
   std::unique_ptr<Preferences> preferences_;
   double physicsDebt_ = 0;
+  double lastFramePhysicsSeconds_ = 0;
   int buildDepth_ = 0;
   bool inFrame_ = false;
   bool hasNulls_ = false;
