@@ -56,9 +56,9 @@ platform::MeshRef MakeSphere() {
 }
 
 platform::MeshRef MakeQuad() {
-  return platform::Mesh::Create("Quad", {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}},
-                                {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}}, {{0, 1}, {1, 1}, {1, 0}, {0, 0}},
-                                {0, 2, 1, 0, 3, 2});
+  return platform::Mesh::Create(
+      "Quad", {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}},
+      {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}}, {{0, 1}, {1, 1}, {1, 0}, {0, 0}}, {0, 2, 1, 0, 3, 2});
 }
 
 platform::MeshRef MakeGem() {

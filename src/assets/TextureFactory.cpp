@@ -8,8 +8,16 @@ namespace {
 
 // Digits 0–9 as 3 × 5 bitmaps, one row per entry, the top bit the left column.
 constexpr std::array<std::array<std::uint8_t, 5>, 10> kDigits = {{
-    {7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 7, 1, 7}, {5, 5, 7, 1, 1},
-    {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 1, 1, 1}, {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7},
+    {7, 5, 5, 5, 7},
+    {2, 6, 2, 2, 7},
+    {7, 1, 7, 4, 7},
+    {7, 1, 7, 1, 7},
+    {5, 5, 7, 1, 1},
+    {7, 4, 7, 1, 7},
+    {7, 4, 7, 5, 7},
+    {7, 1, 1, 1, 1},
+    {7, 5, 7, 5, 7},
+    {7, 5, 7, 1, 7},
 }};
 
 std::uint8_t Byte(float channel) { return static_cast<std::uint8_t>(channel * 255.0f + 0.5f); }
@@ -69,12 +77,13 @@ platform::TextureRef TextureFactory::LevelPicture(int level) {
       }
     }
   }
-  return platform::Texture::Create("Level" + text, width, height, std::move(rgba), platform::Texture::Wrap::Clamp,
-                                   platform::Texture::Filter::Nearest);
+  return platform::Texture::Create("Level" + text, width, height, std::move(rgba),
+                                   platform::Texture::Wrap::Clamp, platform::Texture::Filter::Nearest);
 }
 
 platform::TextureRef TextureFactory::Solid(const glm::vec4& color) {
-  return platform::Texture::Create("Solid", 1, 1, {Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)});
+  return platform::Texture::Create("Solid", 1, 1,
+                                   {Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)});
 }
 
 }  // namespace rollway

@@ -19,7 +19,9 @@ void SoundManager::OnCreate() {
 
 void SoundManager::OnStart() { PlayMusic(musicsGame, musicsGameVolume); }
 
-float SoundManager::MusicVolume() { return Instance && Instance->musicAudio ? Instance->musicAudio->volume : 0; }
+float SoundManager::MusicVolume() {
+  return Instance && Instance->musicAudio ? Instance->musicAudio->volume : 0;
+}
 
 void SoundManager::SetMusicVolume(float volume) {
   if (Instance && Instance->musicAudio) Instance->musicAudio->volume = volume;
@@ -41,7 +43,8 @@ void SoundManager::PlaySound(const platform::AudioClipRef& clip, platform::Audio
   }
 }
 
-void SoundManager::PlaySound(const platform::AudioClipRef& clip, platform::AudioSource& source, float volume) {
+void SoundManager::PlaySound(const platform::AudioClipRef& clip, platform::AudioSource& source,
+                             float volume) {
   if (!clip) return;
   if (&source == soundFx.Get()) {
     source.PlayOneShot(clip, SoundVolume() * volume);

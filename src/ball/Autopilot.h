@@ -1,8 +1,7 @@
 #pragma once
 
-#include <optional>
-
 #include <glm/vec3.hpp>
+#include <optional>
 
 #include "platform/input/TiltSource.h"
 

@@ -19,7 +19,9 @@
 namespace rollway {
 namespace {
 
-bool StateIs(GameManager::State state) { return GameManager::Instance && GameManager::Instance->state == state; }
+bool StateIs(GameManager::State state) {
+  return GameManager::Instance && GameManager::Instance->state == state;
+}
 
 /// World z as the run's distance: at least 0, truncated toward zero, saturating at the int range.
 std::int32_t DistanceOf(float z) {
@@ -56,7 +58,8 @@ void BallController::SetBallSkin() {
 
 void BallController::OnFrame() {
   platform::Engine& engine = GetEngine();
-  if (auto* input = engine.GetSystem<platform::Input>(); input != nullptr && input->WasPressed(platform::Key::R)) {
+  if (auto* input = engine.GetSystem<platform::Input>();
+      input != nullptr && input->WasPressed(platform::Key::R)) {
     if (platform::Preferences* store = engine.GetPreferences()) store->DeleteAll();
   }
   speed = rig ? glm::length(rig->Velocity()) : 0;

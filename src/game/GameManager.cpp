@@ -11,11 +11,16 @@ platform::Ref<GameManager> GameManager::Instance;
 
 const char* GameManager::StateName(State state) {
   switch (state) {
-    case State::Menu: return "Menu";
-    case State::Playing: return "Playing";
-    case State::Falling: return "Falling";
-    case State::Pause: return "Pause";
-    case State::GameOver: return "GameOver";
+    case State::Menu:
+      return "Menu";
+    case State::Playing:
+      return "Playing";
+    case State::Falling:
+      return "Falling";
+    case State::Pause:
+      return "Pause";
+    case State::GameOver:
+      return "GameOver";
   }
   return "Unknown";
 }
@@ -95,7 +100,8 @@ void GameManager::Describe(platform::ClassBuilder<GameManager>& c) {
       .Operation("GameOver", &GameManager::GameOver)
       .Operation("Continue", &GameManager::Continue)
       .Field(
-          "state", ValueKind::Text, [](const GameManager& g) -> Value { return std::string(StateName(g.state)); },
+          "state", ValueKind::Text,
+          [](const GameManager& g) -> Value { return std::string(StateName(g.state)); },
           [](GameManager& g, const Value& v) {
             for (State s : {State::Menu, State::Playing, State::Falling, State::Pause, State::GameOver}) {
               if (std::get<std::string>(v) == StateName(s)) {

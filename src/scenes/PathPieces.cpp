@@ -31,7 +31,8 @@ constexpr glm::vec3 kStartFrom{0, 0, -4};
 glm::quat PieceRotation() { return platform::EulerToQuaternion({-45, 0, 0}); }
 glm::quat BuildingRotation() { return platform::EulerToQuaternion({45, 0, 0}); }
 
-MaterialRef Material(const char* name, const glm::vec4& color, const platform::TextureRef& texture = nullptr) {
+MaterialRef Material(const char* name, const glm::vec4& color,
+                     const platform::TextureRef& texture = nullptr) {
   MaterialRef material = platform::Material::Create(name);
   material->color = color;
   material->mainTexture = texture;
@@ -43,7 +44,8 @@ const MaterialRef& EasyFloor() {
   return m;
 }
 const MaterialRef& MediumFloor() {
-  static const MaterialRef m = Material("MediumFloor", {0.75f, 0.65f, 1.0f, 1}, TextureFactory::PathChecker());
+  static const MaterialRef m =
+      Material("MediumFloor", {0.75f, 0.65f, 1.0f, 1}, TextureFactory::PathChecker());
   return m;
 }
 const MaterialRef& HardFloor() {
@@ -59,10 +61,10 @@ const MaterialRef& Stone() {
 struct Segment {
   float length;
   float width;
-  float slope = 16;    // degrees down
-  float shift = 0;     // sideways move of this segment's centre line
-  float gap = 0;       // open air before it
-  float drop = 0;      // how much lower it starts than the previous one ended
+  float slope = 16;  // degrees down
+  float shift = 0;   // sideways move of this segment's centre line
+  float gap = 0;     // open air before it
+  float drop = 0;    // how much lower it starts than the previous one ended
 };
 
 TemplateRef Piece(const std::string& name, std::vector<Segment> segments, const MaterialRef& material) {

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
+#include <string>
 
 #include "platform/core/GameObject.h"
 #include "platform/render/Material.h"
@@ -23,8 +22,8 @@ class PieceBuilder {
                               const glm::quat& rotation = glm::quat(1, 0, 0, 0));
   /// A floor slab tagged "Path" whose top surface starts at `from` and runs `length` forward,
   /// pitched down by `slopeDegrees`, `width` wide. Returns the end of its top surface.
-  glm::vec3 Slab(const std::string& name, const glm::vec3& from, float length, float width, float slopeDegrees,
-                 const platform::MaterialRef& material);
+  glm::vec3 Slab(const std::string& name, const glm::vec3& from, float length, float width,
+                 float slopeDegrees, const platform::MaterialRef& material);
   /// A solid decoration without collision (posts, rails).
   platform::GameObject& Decoration(const std::string& name, const glm::vec3& position, const glm::vec3& size,
                                    const platform::MaterialRef& material);

@@ -14,9 +14,9 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/TrailRenderer.h"
+#include "platform/render/WorldBender.h"
 #include "scenes/PathPieces.h"
 #include "scenes/Scenes.h"
-#include "platform/render/WorldBender.h"
 #include "world/CameraFollow.h"
 #include "world/CurvedController.h"
 #include "world/DestroyPath.h"
@@ -37,15 +37,15 @@ constexpr glm::vec3 kCameraTilt{18, 0, 0};
 /// land faster.
 std::vector<UpdateWave> Waves() {
   return {
-      {{0, -2, 11}, 10, 14, 1.0f, 0, 0, 6},       {{0, -2, 12}, 15, 15, 1.0f, 0.5f, 0, 8},
+      {{0, -2, 11}, 10, 14, 1.0f, 0, 0, 6},           {{0, -2, 12}, 15, 15, 1.0f, 0.5f, 0, 8},
       {{0, -2.5f, 13}, 20, 16, 0.6f, 1.0f, 0.2f, 10}, {{0, -2.5f, 14}, 25, 17, 0.4f, 1.0f, 0.5f, 12},
       {{0, -3, 15}, 30, 18, 0.2f, 0.8f, 1.0f, 14},    {{0, -3, 16}, 35, 19, 0.1f, 0.6f, 1.0f, 16},
   };
 }
 
 std::vector<platform::MaterialRef> BallSkins() {
-  const glm::vec4 colors[] = {{0.95f, 0.95f, 0.95f, 1}, {0.95f, 0.3f, 0.3f, 1}, {0.3f, 0.8f, 0.35f, 1},
-                              {0.3f, 0.5f, 0.95f, 1},   {0.98f, 0.8f, 0.2f, 1}, {0.7f, 0.35f, 0.9f, 1},
+  const glm::vec4 colors[] = {{0.95f, 0.95f, 0.95f, 1}, {0.95f, 0.3f, 0.3f, 1},  {0.3f, 0.8f, 0.35f, 1},
+                              {0.3f, 0.5f, 0.95f, 1},   {0.98f, 0.8f, 0.2f, 1},  {0.7f, 0.35f, 0.9f, 1},
                               {1.0f, 0.55f, 0.2f, 1},   {0.2f, 0.85f, 0.85f, 1}, {0.2f, 0.2f, 0.25f, 1},
                               {1.0f, 0.5f, 0.75f, 1}};
   std::vector<platform::MaterialRef> skins;

@@ -1,7 +1,6 @@
 #include "world/CameraFollow.h"
 
 #include <algorithm>
-
 #include <glm/common.hpp>
 
 #include "ball/BallController.h"

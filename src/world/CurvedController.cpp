@@ -8,7 +8,9 @@
 
 namespace rollway {
 namespace {
-bool IsPlaying() { return GameManager::Instance && GameManager::Instance->state == GameManager::State::Playing; }
+bool IsPlaying() {
+  return GameManager::Instance && GameManager::Instance->state == GameManager::State::Playing;
+}
 }  // namespace
 
 void CurvedController::OnFrame() {

@@ -12,7 +12,9 @@
 
 namespace rollway {
 namespace {
-bool IsPlaying() { return GameManager::Instance && GameManager::Instance->state == GameManager::State::Playing; }
+bool IsPlaying() {
+  return GameManager::Instance && GameManager::Instance->state == GameManager::State::Playing;
+}
 }  // namespace
 
 platform::Ref<HandleSpawnAndSpeed> HandleSpawnAndSpeed::Instance;
@@ -70,7 +72,8 @@ platform::Routine HandleSpawnAndSpeed::CreatePathCo() {
       if (isGate) {
         source = nextLevelPath;
       } else if (useTestPath && !testPath.empty()) {
-        source = testPath[static_cast<std::size_t>(platform::Random::Range(0, static_cast<int>(testPath.size())))];
+        source =
+            testPath[static_cast<std::size_t>(platform::Random::Range(0, static_cast<int>(testPath.size())))];
       } else {
         source = paths[static_cast<std::size_t>(index)];
       }
@@ -78,7 +81,8 @@ platform::Routine HandleSpawnAndSpeed::CreatePathCo() {
         stoppedForMissingEnd = true;
         platform::Log::Error("the path has no attachment point: no more pieces are created");
       } else if (!source) {
-        platform::Log::Error(isGate ? "the spawner has no level gate template" : "a path group entry has no template");
+        platform::Log::Error(isGate ? "the spawner has no level gate template"
+                                    : "a path group entry has no template");
       } else {
         const glm::vec3 at = endPointObj->GetTransform().Position();
         platform::GameObject& piece = engine.Instantiate(*source, at, pieceRotation);
@@ -91,8 +95,8 @@ platform::Routine HandleSpawnAndSpeed::CreatePathCo() {
         if (end == nullptr) {
           // Without an "End" there is nowhere to attach the next piece: stop building, loudly.
           stoppedForMissingEnd = true;
-          platform::Log::Error(fmt::format("path piece \"{}\" has no child \"End\": no more pieces are created",
-                                           source->Name()));
+          platform::Log::Error(fmt::format(
+              "path piece \"{}\" has no child \"End\": no more pieces are created", source->Name()));
         }
         pathSpawned = ChildCount();
         ++pathCounter;

@@ -1,7 +1,6 @@
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <fmt/format.h>
 
 #include "audio/SoundManager.h"
 #include "platform/audio/Audio.h"
@@ -16,7 +15,8 @@ namespace {
 using ::testing::ElementsAre;
 
 platform::AudioClipRef Tone(const char* name, float seconds = 0.5f) {
-  return platform::AudioClip::FromSamples(name, std::vector<float>(static_cast<std::size_t>(seconds * 8000), 0.1f), 8000);
+  return platform::AudioClip::FromSamples(
+      name, std::vector<float>(static_cast<std::size_t>(seconds * 8000), 0.1f), 8000);
 }
 
 class SoundManagerTest : public ::testing::Test {

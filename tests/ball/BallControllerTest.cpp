@@ -1,9 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <limits>
-
 #include <glm/gtc/epsilon.hpp>
+#include <limits>
 
 #include "ball/BallController.h"
 #include "game/GameManager.h"
@@ -37,7 +36,8 @@ class BallControllerTest : public ::testing::Test {
     trail = &object.Add<platform::TrailRenderer>();
     ball = &object.Add<BallController>();
     ball->ballTrailRenderer = *trail;
-    for (int i = 0; i < 3; ++i) ball->ballSkinMaterials.push_back(platform::Material::Create("skin" + std::to_string(i)));
+    for (int i = 0; i < 3; ++i)
+      ball->ballSkinMaterials.push_back(platform::Material::Create("skin" + std::to_string(i)));
   }
   platform::Input& Input() { return *world.Engine().GetSystem<platform::Input>(); }
   /// A static floor tagged "Path" under the ball.
@@ -102,7 +102,8 @@ TEST_F(BallControllerTest, SteersByTiltOncePerPhysicsStepWithoutLimit) {
 TEST_F(BallControllerTest, TheTrailShowsOnlyAboveTwenty) {
   body->useGravity = false;
   Play();
-  for (const auto& [speed, shown] : std::vector<std::pair<float, bool>>{{20.0f, false}, {20.5f, true}, {3, false}}) {
+  for (const auto& [speed, shown] :
+       std::vector<std::pair<float, bool>>{{20.0f, false}, {20.5f, true}, {3, false}}) {
     SCOPED_TRACE(speed);
     body->SetVelocity({0, 0, speed});
     world.Step();
@@ -117,7 +118,8 @@ TEST_F(BallControllerTest, DistanceIsTheClampedTruncatedZWhilePlaying) {
     float z;
     int distance;
   };
-  for (const Case& c : {Case{-5, 0}, Case{12.7f, 12}, Case{0.99f, 0}, Case{3e12f, std::numeric_limits<int>::max()}}) {
+  for (const Case& c :
+       {Case{-5, 0}, Case{12.7f, 12}, Case{0.99f, 0}, Case{3e12f, std::numeric_limits<int>::max()}}) {
     SCOPED_TRACE(c.z);
     ball->GetTransform().SetPosition({0, 10, c.z});
     world.Step();

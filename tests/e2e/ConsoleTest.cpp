@@ -8,8 +8,8 @@
 namespace rollway {
 namespace {
 
-using ::testing::HasSubstr;
 using testing::ChildProcess;
+using ::testing::HasSubstr;
 using testing::RunProgram;
 
 class ConsoleTest : public ::testing::Test {
@@ -108,12 +108,12 @@ TEST(CommandLineTest, HelpListsTheModesAndBadArgumentsExitWithTwo) {
   EXPECT_THAT(help.output, HasSubstr("--data-dir"));
   EXPECT_THAT(help.output, HasSubstr("--seed"));
 
-  for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
-           {ROLLWAY_BINARY, "--fly"},
-           {ROLLWAY_BINARY, "dance"},
-           {ROLLWAY_BINARY, "console", "--seed"},
-           {ROLLWAY_BINARY, "console", "--seed", "-4"},
-           {ROLLWAY_BINARY, "console", "--data-dir"}}) {
+  for (const std::vector<std::string>& arguments :
+       std::vector<std::vector<std::string>>{{ROLLWAY_BINARY, "--fly"},
+                                             {ROLLWAY_BINARY, "dance"},
+                                             {ROLLWAY_BINARY, "console", "--seed"},
+                                             {ROLLWAY_BINARY, "console", "--seed", "-4"},
+                                             {ROLLWAY_BINARY, "console", "--data-dir"}}) {
     SCOPED_TRACE(arguments.back());
     auto result = RunProgram(arguments);
     EXPECT_EQ(result.exitCode, 2);

@@ -49,8 +49,8 @@ TEST(HeadlessRunTest, TheAutopilotPlaysPastTheThirdGateOnMostSeeds) {
 
 TEST(HeadlessRunTest, WithoutSteeringTheRunStillEndsCleanlyAndKeepsTheBest) {
   testing::TempDirectory data;
-  auto run = RunProgram({ROLLWAY_BINARY, "--headless", "--seconds", "5", "--seed", "3", "--data-dir",
-                         data.Path().string()});
+  auto run = RunProgram(
+      {ROLLWAY_BINARY, "--headless", "--seconds", "5", "--seed", "3", "--data-dir", data.Path().string()});
   ASSERT_EQ(run.exitCode, 0) << run.error;
   auto summary = ParseSummary(run.output);
   EXPECT_EQ(summary["end"], "time");

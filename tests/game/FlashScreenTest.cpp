@@ -10,7 +10,7 @@ namespace rollway {
 namespace {
 
 TEST(FlashScreenTest, TheLabelShowsTheProgressAsAWholePercentageFullAtNinetyPercent) {
-  const std::pair<float, const char*> cases[] = {{0, "0%"},       {0.45f, "50%"}, {0.5f, "55%"},
+  const std::pair<float, const char*> cases[] = {{0, "0%"},      {0.45f, "50%"},  {0.5f, "55%"},
                                                  {0.9f, "100%"}, {0.95f, "100%"}, {1, "100%"}};
   for (const auto& [progress, label] : cases) {
     EXPECT_EQ(FlashScreen::ProgressLabel(progress), label) << progress;

@@ -50,8 +50,11 @@ TEST_F(GlobalValueTest, ABallCountsAsBoughtOnlyWhenItsKeyHoldsOne) {
     bool bought;
   };
   const Case cases[] = {
-      {5, "UnlockBall5", std::nullopt, false}, {5, "UnlockBall5", 1, true}, {5, "UnlockBall5", 2, false},
-      {3, "UnlockBall3", 0, false},            {-2, "UnlockBall-2", 1, true},
+      {5, "UnlockBall5", std::nullopt, false},
+      {5, "UnlockBall5", 1, true},
+      {5, "UnlockBall5", 2, false},
+      {3, "UnlockBall3", 0, false},
+      {-2, "UnlockBall-2", 1, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
@@ -90,7 +93,7 @@ TEST_F(GlobalValueTest, SettingsAreReachableBeforeTheFirstFrameAndSurviveLoads) 
 
   world.Engine().LoadScene(kPlayingScene);
   world.Step();
-  EXPECT_TRUE(first);  // the earlier copy stays alive
+  EXPECT_TRUE(first);                                      // the earlier copy stays alive
   EXPECT_NE(SetupGameValue::Instance.Get(), first.Get());  // the new copy took over
 }
 

@@ -47,7 +47,8 @@ class HandleSpawnAndSpeedTest : public ::testing::Test {
   /// The names of the pieces under the spawner, oldest first.
   std::vector<std::string> Pieces() {
     std::vector<std::string> names;
-    for (platform::Transform* child : spawner->GetTransform().Children()) names.push_back(child->Owner().Name());
+    for (platform::Transform* child : spawner->GetTransform().Children())
+      names.push_back(child->Owner().Name());
     return names;
   }
   void Start() {
@@ -72,7 +73,8 @@ TEST_F(HandleSpawnAndSpeedTest, PiecesFollowEachOtherHalfASecondApartEndToEnd) {
   const auto& children = spawner->GetTransform().Children();
   EXPECT_EQ(children[0]->Position(), glm::vec3(0, 0, 30));
   // Each piece at the previous end, turned by (−45, 0, 0): its end 10 along that direction.
-  const glm::vec3 expected = glm::vec3(0, 0, 30) + platform::EulerToQuaternion({-45, 0, 0}) * glm::vec3(0, 0, 10);
+  const glm::vec3 expected =
+      glm::vec3(0, 0, 30) + platform::EulerToQuaternion({-45, 0, 0}) * glm::vec3(0, 0, 10);
   EXPECT_NEAR(glm::distance(children[1]->Position(), expected), 0.0f, 1e-4f);
   EXPECT_TRUE(glm::all(glm::epsilonEqual(children[1]->EulerAngles(), glm::vec3(315, 0, 0), 1e-3f)));
 }
@@ -172,7 +174,8 @@ TEST_F(HandleSpawnAndSpeedTest, APieceWithoutAnEndStopsThePathWithAnError) {
   EXPECT_THAT(Pieces(), ElementsAre("Gate", "Broken"));
   bool reported = false;
   for (const auto& line : platform::Log::TakeLines()) {
-    reported = reported || (line.level == platform::LogLevel::Error && line.text.find("End") != std::string::npos);
+    reported =
+        reported || (line.level == platform::LogLevel::Error && line.text.find("End") != std::string::npos);
   }
   EXPECT_TRUE(reported);
 }

@@ -20,13 +20,13 @@ TEST(UltiHeplerTest, EachPositiveWeightOwnsItsBandInOrder) {
     int expected;
   };
   const Case cases[] = {
-      {{1, 1}, 0.5f, 0},                      // a tie at the boundary goes to the lower index
+      {{1, 1}, 0.5f, 0},  // a tie at the boundary goes to the lower index
       {{1, 1}, std::nextafter(0.5f, 1.0f), 1},
       {{1, 1}, 0.0f, 0},
-      {{0, 0, 3}, 0.0f, 2},                    // r = 0 gives the first positive entry
+      {{0, 0, 3}, 0.0f, 2},  // r = 0 gives the first positive entry
       {{0, 0, 0}, 0.3f, -1},
       {{-1, -2}, 0.3f, -1},
-      {{2, -5, 2}, 0.5f, 0},                   // the negative entry is left out of the sum
+      {{2, -5, 2}, 0.5f, 0},  // the negative entry is left out of the sum
       {{2, -5, 2}, 0.51f, 2},
       {{kNaN, 3}, 0.0f, 1},
       {{kNaN, 3}, 1.0f, 1},
@@ -54,17 +54,16 @@ TEST(UltiHeplerTest, EmptyAndInfiniteInputsDrawNothing) {
     bool draws;
   };
   const Case cases[] = {
-      {{}, -1, false},
-      {{1, kInf, kInf}, 1, false},
-      {{kInf, kNaN}, 0, false},
-      {{0, 0}, -1, true},  // nothing positive: still one draw
+      {{}, -1, false},          {{1, kInf, kInf}, 1, false},
+      {{kInf, kNaN}, 0, false}, {{0, 0}, -1, true},  // nothing positive: still one draw
       {{5}, 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.weights.size() << " weights");
     platform::Random::Seed(11);
     EXPECT_EQ(UltiHepler::GetRandomWeightedIndex(&c.weights), c.expected);
-    EXPECT_EQ(UltiHepler::GetRandomWeightedIndex(std::span<const float>(c.weights)), c.expected);  // array form
+    EXPECT_EQ(UltiHepler::GetRandomWeightedIndex(std::span<const float>(c.weights)),
+              c.expected);  // array form
     const bool drew = platform::Random::Value() != untouched;
     EXPECT_EQ(drew, c.draws);
   }

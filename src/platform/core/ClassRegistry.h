@@ -61,7 +61,8 @@ class ClassInfo {
 /// reached by name:
 ///
 ///     static void Describe(ClassBuilder<GameManager>& c) {
-///       c.Operation("StartGame", &GameManager::StartGame).Field("speedBallAllow", &GameManager::speedBallAllow);
+///       c.Operation("StartGame", &GameManager::StartGame).Field("speedBallAllow",
+///       &GameManager::speedBallAllow);
 ///     }
 template <class T>
 class ClassBuilder {
@@ -69,19 +70,21 @@ class ClassBuilder {
   explicit ClassBuilder(ClassInfo& info) : info_(info) {}
 
   ClassBuilder& Operation(std::string name, void (T::*operation)()) {
-    info_.operations_.push_back(
-        {std::move(name), std::nullopt, [operation](Component& c, const Value*) { (static_cast<T&>(c).*operation)(); }});
+    info_.operations_.push_back({std::move(name), std::nullopt, [operation](Component& c, const Value*) {
+                                   (static_cast<T&>(c).*operation)();
+                                 }});
     return *this;
   }
   /// An operation with one argument of a field kind (bool, int, float, text, vectors).
   template <class A>
   ClassBuilder& Operation(std::string name, void (T::*operation)(A)) {
     using Plain = std::remove_cvref_t<A>;
-    info_.operations_.push_back({std::move(name), KindFor<Plain>(), [operation](Component& c, const Value* argument) {
-                                   Plain value{};
-                                   if (argument != nullptr) value = std::get<Stored<Plain>>(*argument);
-                                   (static_cast<T&>(c).*operation)(value);
-                                 }});
+    info_.operations_.push_back(
+        {std::move(name), KindFor<Plain>(), [operation](Component& c, const Value* argument) {
+           Plain value{};
+           if (argument != nullptr) value = std::get<Stored<Plain>>(*argument);
+           (static_cast<T&>(c).*operation)(value);
+         }});
     return *this;
   }
   /// A routine started by name on the component.
@@ -99,30 +102,30 @@ class ClassBuilder {
   ClassBuilder& Field(std::string name, F T::*member) {
     if constexpr (IsRef<F>::value) {
       using Target = typename IsRef<F>::Target;
-      info_.fields_.push_back(
-          {std::move(name), ValueKind::Object,
-           [member](const Component& c) -> Value { return ObjectOf((static_cast<const T&>(c).*member).Get()); },
-           [member](Component& c, const Value& v) {
-             GameObject* object = std::get<GameObject*>(v);
-             if (object == nullptr) {
-               (static_cast<T&>(c).*member).Reset();
-               return true;
-             }
-             Target* target = TargetOn<Target>(*object);
-             if (target == nullptr) return false;
-             static_cast<T&>(c).*member = Ref<Target>(target);
-             return true;
-           }});
+      info_.fields_.push_back({std::move(name), ValueKind::Object,
+                               [member](const Component& c) -> Value {
+                                 return ObjectOf((static_cast<const T&>(c).*member).Get());
+                               },
+                               [member](Component& c, const Value& v) {
+                                 GameObject* object = std::get<GameObject*>(v);
+                                 if (object == nullptr) {
+                                   (static_cast<T&>(c).*member).Reset();
+                                   return true;
+                                 }
+                                 Target* target = TargetOn<Target>(*object);
+                                 if (target == nullptr) return false;
+                                 static_cast<T&>(c).*member = Ref<Target>(target);
+                                 return true;
+                               }});
     } else if constexpr (std::is_enum_v<F>) {
-      info_.fields_.push_back(
-          {std::move(name), ValueKind::Int,
-           [member](const Component& c) -> Value {
-             return static_cast<std::int32_t>(static_cast<const T&>(c).*member);
-           },
-           [member](Component& c, const Value& v) {
-             static_cast<T&>(c).*member = static_cast<F>(std::get<std::int32_t>(v));
-             return true;
-           }});
+      info_.fields_.push_back({std::move(name), ValueKind::Int,
+                               [member](const Component& c) -> Value {
+                                 return static_cast<std::int32_t>(static_cast<const T&>(c).*member);
+                               },
+                               [member](Component& c, const Value& v) {
+                                 static_cast<T&>(c).*member = static_cast<F>(std::get<std::int32_t>(v));
+                                 return true;
+                               }});
     } else {
       info_.fields_.push_back({std::move(name), KindFor<F>(),
                                [member](const Component& c) -> Value {
@@ -159,13 +162,20 @@ class ClassBuilder {
 
   template <class F>
   static constexpr ValueKind KindFor() {
-    if constexpr (std::is_same_v<F, bool>) return ValueKind::Bool;
-    else if constexpr (std::is_same_v<F, int> || std::is_same_v<F, std::int32_t>) return ValueKind::Int;
-    else if constexpr (std::is_same_v<F, float>) return ValueKind::Float;
-    else if constexpr (std::is_same_v<F, std::string>) return ValueKind::Text;
-    else if constexpr (std::is_same_v<F, glm::vec2>) return ValueKind::Vector2;
-    else if constexpr (std::is_same_v<F, glm::vec3>) return ValueKind::Vector3;
-    else static_assert(sizeof(F) == 0, "unsupported field type");
+    if constexpr (std::is_same_v<F, bool>)
+      return ValueKind::Bool;
+    else if constexpr (std::is_same_v<F, int> || std::is_same_v<F, std::int32_t>)
+      return ValueKind::Int;
+    else if constexpr (std::is_same_v<F, float>)
+      return ValueKind::Float;
+    else if constexpr (std::is_same_v<F, std::string>)
+      return ValueKind::Text;
+    else if constexpr (std::is_same_v<F, glm::vec2>)
+      return ValueKind::Vector2;
+    else if constexpr (std::is_same_v<F, glm::vec3>)
+      return ValueKind::Vector3;
+    else
+      static_assert(sizeof(F) == 0, "unsupported field type");
   }
 
   static GameObject* ObjectOf(GameObject* object) { return object; }
@@ -196,7 +206,7 @@ class ClassRegistry {
   template <class T>
   static const ClassInfo& Enter() {
     ClassInfo& info = Insert(DisplayName(typeid(T)), typeid(T));
-    if constexpr (requires(ClassBuilder<T>& b) { T::Describe(b); }) {
+    if constexpr (requires(ClassBuilder<T> & b) { T::Describe(b); }) {
       ClassBuilder<T> builder(info);
       T::Describe(builder);
     }

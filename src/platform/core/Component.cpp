@@ -25,7 +25,9 @@ void Component::SetEnabled(bool enabled) {
   }
 }
 
-bool Component::IsActiveAndEnabled() const { return enabled_ && owner_ != nullptr && owner_->ActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const {
+  return enabled_ && owner_ != nullptr && owner_->ActiveInHierarchy();
+}
 
 RoutineHandle Component::StartRoutine(Routine routine) {
   if (owner_ == nullptr || !owner_->ActiveInHierarchy() || destroyRequested_) {
@@ -43,10 +45,16 @@ void Component::StopRoutine(RoutineHandle& handle) {
 
 void Component::StopAllRoutines() { GetEngine().Routines().StopAll(*this); }
 
-bool Component::IsRunning(RoutineHandle handle) const { return handle && GetEngine().Routines().IsRunning(handle); }
+bool Component::IsRunning(RoutineHandle handle) const {
+  return handle && GetEngine().Routines().IsRunning(handle);
+}
 
-void Component::CallLater(std::string_view name, float seconds) { GetEngine().CallLater(*this, name, seconds); }
+void Component::CallLater(std::string_view name, float seconds) {
+  GetEngine().CallLater(*this, name, seconds);
+}
 void Component::CancelCallLater(std::string_view name) { GetEngine().CancelCallLater(*this, name); }
-bool Component::IsCallLaterPending(std::string_view name) const { return GetEngine().IsCallLaterPending(*this, name); }
+bool Component::IsCallLaterPending(std::string_view name) const {
+  return GetEngine().IsCallLaterPending(*this, name);
+}
 
 }  // namespace platform

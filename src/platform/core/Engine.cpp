@@ -1,10 +1,10 @@
 #include "platform/core/Engine.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cassert>
 #include <chrono>
-
-#include <fmt/format.h>
 
 #include "platform/core/Log.h"
 #include "platform/storage/Preferences.h"
@@ -69,7 +69,8 @@ void Engine::Frame(float seconds) {
     if (!object->activeInHierarchy_) continue;
     for (std::size_t c = 0; c < object->components_.size(); ++c) {
       Component& component = *object->components_[c];
-      if (component.enabled_ && component.started_ && component.enableCalled_ && !component.destroyRequested_) {
+      if (component.enabled_ && component.started_ && component.enableCalled_ &&
+          !component.destroyRequested_) {
         component.OnFrame();
       }
       if (!object->activeInHierarchy_) break;
@@ -114,17 +115,20 @@ void Engine::RunPhysicsStep() {
     if (!object->activeInHierarchy_) continue;
     for (std::size_t c = 0; c < object->components_.size(); ++c) {
       Component& component = *object->components_[c];
-      if (component.enabled_ && component.started_ && component.enableCalled_ && !component.destroyRequested_) {
+      if (component.enabled_ && component.started_ && component.enableCalled_ &&
+          !component.destroyRequested_) {
         component.OnPhysicsStep();
       }
       if (!object->activeInHierarchy_) break;
     }
   }
   routines_.ResumePhysicsStep();
-  const auto start = measurePhysics ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
+  const auto start =
+      measurePhysics ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
   for (auto& system : systems_) system->PhysicsStep(Clock::kPhysicsStep);
   if (measurePhysics) {
-    lastFramePhysicsSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    lastFramePhysicsSeconds_ +=
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
   clock_.inPhysicsStep_ = false;
 }
@@ -215,8 +219,9 @@ void Engine::AdvanceBackgroundLoad() {
 
 void Engine::SwitchScene(const SceneDefinition& definition) {
   UnloadScene(*activeScene_);
-  startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), [](const Ref<Component>& c) { return !c; }),
-                    startQueue_.end());
+  startQueue_.erase(
+      std::remove_if(startQueue_.begin(), startQueue_.end(), [](const Ref<Component>& c) { return !c; }),
+      startQueue_.end());
   activeScene_ = std::make_unique<Scene>(definition.name, definition.buildIndex);
   BeginBuild();
   if (definition.build) definition.build(*this);
@@ -227,7 +232,8 @@ void Engine::SwitchScene(const SceneDefinition& definition) {
 void Engine::UnloadScene(Scene& scene) {
   std::vector<GameObject*> roots;
   for (const auto& object : objects_) {
-    if (object->IsAlive() && object->scene_ == &scene && object->transform_.Parent() == nullptr) roots.push_back(object.get());
+    if (object->IsAlive() && object->scene_ == &scene && object->transform_.Parent() == nullptr)
+      roots.push_back(object.get());
   }
   for (GameObject* root : roots) DestroyNow(*root);
   Compact();
@@ -335,7 +341,8 @@ void Engine::ActivateComponent(Component& component) {
     component.created_ = true;
     component.OnCreate();
   }
-  if (component.enabled_ && !component.enableCalled_ && object.activeInHierarchy_ && !component.destroyRequested_) {
+  if (component.enabled_ && !component.enableCalled_ && object.activeInHierarchy_ &&
+      !component.destroyRequested_) {
     component.enableCalled_ = true;
     component.OnEnable();
     if (!component.started_ && !component.startQueued_) {
@@ -458,7 +465,8 @@ std::vector<GameObject*> Engine::Roots() const {
   std::vector<GameObject*> roots;
   for (const Scene* scene : {static_cast<const Scene*>(activeScene_.get()), &keptScene_}) {
     for (const auto& object : objects_) {
-      if (object->IsAlive() && object->scene_ == scene && object->transform_.Parent() == nullptr) roots.push_back(object.get());
+      if (object->IsAlive() && object->scene_ == scene && object->transform_.Parent() == nullptr)
+        roots.push_back(object.get());
     }
   }
   return roots;
@@ -494,8 +502,8 @@ bool Engine::CallLater(Component& component, std::string_view operation, float s
     Log::Error(fmt::format("{} has no operation \"{}\" to call later", component.Class().Name(), operation));
     return false;
   }
-  delayedCalls_.push_back({Ref<Component>(component), std::string(operation), clock_.gameTime_ + seconds,
-                           nextCallOrder_++});
+  delayedCalls_.push_back(
+      {Ref<Component>(component), std::string(operation), clock_.gameTime_ + seconds, nextCallOrder_++});
   return true;
 }
 
@@ -543,6 +551,8 @@ void Engine::DispatchOverlay(Overlay& overlay) {
   }
 }
 
-void Engine::SetPreferences(std::unique_ptr<Preferences> preferences) { preferences_ = std::move(preferences); }
+void Engine::SetPreferences(std::unique_ptr<Preferences> preferences) {
+  preferences_ = std::move(preferences);
+}
 
 }  // namespace platform

@@ -25,8 +25,8 @@ void Write(LogLevel level, std::string_view text) {
   LogState& state = State();
   std::lock_guard lock(state.mutex);
   if (state.echo) {
-    std::fprintf(stderr, "%s: %.*s\n", level == LogLevel::Info ? "info" : "error", static_cast<int>(text.size()),
-                 text.data());
+    std::fprintf(stderr, "%s: %.*s\n", level == LogLevel::Info ? "info" : "error",
+                 static_cast<int>(text.size()), text.data());
   }
   if (state.captured.size() >= kMaxCapturedLines) {
     state.captured.erase(state.captured.begin(), state.captured.begin() + kMaxCapturedLines / 10);

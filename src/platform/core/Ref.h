@@ -49,8 +49,7 @@ class Ref {
   }
   Ref(T& target) : Ref(&target) {}
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : Ref(other.Get()) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
   /// The target, or null when it was never set or has been destroyed.
   T* Get() const { return lifetime_ && lifetime_->alive ? target_ : nullptr; }

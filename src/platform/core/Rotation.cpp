@@ -1,7 +1,6 @@
 #include "platform/core/Rotation.h"
 
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 

@@ -94,6 +94,8 @@ inline detail::WaitAwaiter NextPhysicsStep() { return {RoutineWait::Kind::Physic
 /// Waits `seconds` of scaled game time (at least until the next frame).
 inline detail::WaitAwaiter WaitSeconds(double seconds) { return {RoutineWait::Kind::GameSeconds, seconds}; }
 /// Waits `seconds` of real time since start, which time scale does not touch.
-inline detail::WaitAwaiter WaitRealSeconds(double seconds) { return {RoutineWait::Kind::RealSeconds, seconds}; }
+inline detail::WaitAwaiter WaitRealSeconds(double seconds) {
+  return {RoutineWait::Kind::RealSeconds, seconds};
+}
 
 }  // namespace platform

@@ -1,8 +1,8 @@
 #include "platform/core/RoutineScheduler.h"
 
-#include <algorithm>
-
 #include <fmt/format.h>
+
+#include <algorithm>
 
 #include "platform/core/Clock.h"
 #include "platform/core/Component.h"
@@ -93,9 +93,11 @@ bool RoutineScheduler::IsDue(const Routine::promise_type& promise, bool physicsP
     case RoutineWait::Kind::Frame:
       return !physicsPass && wait.stamp < clock_.FrameCount();
     case RoutineWait::Kind::GameSeconds:
-      return !physicsPass && wait.stamp < clock_.FrameCount() && clock_.GameTime() + kTimeTolerance >= wait.until;
+      return !physicsPass && wait.stamp < clock_.FrameCount() &&
+             clock_.GameTime() + kTimeTolerance >= wait.until;
     case RoutineWait::Kind::RealSeconds:
-      return !physicsPass && wait.stamp < clock_.FrameCount() && clock_.RealTime() + kTimeTolerance >= wait.until;
+      return !physicsPass && wait.stamp < clock_.FrameCount() &&
+             clock_.RealTime() + kTimeTolerance >= wait.until;
     case RoutineWait::Kind::None:
       return false;
   }

@@ -1,7 +1,6 @@
 #include "platform/core/Transform.h"
 
 #include <algorithm>
-
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
@@ -21,7 +20,9 @@ void Transform::SetLocalRotation(const glm::quat& rotation) {
 }
 
 glm::vec3 Transform::LocalEulerAngles() const { return QuaternionToEuler(localRotation_); }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(EulerToQuaternion(degrees)); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+  SetLocalRotation(EulerToQuaternion(degrees));
+}
 
 void Transform::SetLocalScale(const glm::vec3& scale) {
   localScale_ = scale;

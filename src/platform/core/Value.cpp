@@ -1,11 +1,11 @@
 #include "platform/core/Value.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "platform/core/GameObject.h"
 
@@ -53,13 +53,20 @@ ValueKind KindOf(const Value& value) { return static_cast<ValueKind>(value.index
 
 const char* KindName(ValueKind kind) {
   switch (kind) {
-    case ValueKind::Bool: return "true or false";
-    case ValueKind::Int: return "a whole number";
-    case ValueKind::Float: return "a number";
-    case ValueKind::Text: return "text";
-    case ValueKind::Vector2: return "(x, y)";
-    case ValueKind::Vector3: return "(x, y, z)";
-    case ValueKind::Object: return "an object path";
+    case ValueKind::Bool:
+      return "true or false";
+    case ValueKind::Int:
+      return "a whole number";
+    case ValueKind::Float:
+      return "a number";
+    case ValueKind::Text:
+      return "text";
+    case ValueKind::Vector2:
+      return "(x, y)";
+    case ValueKind::Vector3:
+      return "(x, y, z)";
+    case ValueKind::Object:
+      return "an object path";
   }
   return "a value";
 }

@@ -1,13 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
-
-#include <glm/vec2.hpp>
-#include <glm/vec3.hpp>
 
 namespace platform {
 

@@ -68,10 +68,14 @@ TEST_F(ClassRegistryTest, FieldsPrintAsPlainTextAndReadBack) {
     std::string after;
   };
   const Case cases[] = {
-      {"isOn", "false", "true", "true"},          {"count", "3", "-12", "-12"},
-      {"speed", "1.5", "0.1", "0.1"},             {"speed", "0.1", "20", "20"},
-      {"label", "hello", "two words", "two words"}, {"offset", "(0, 1, 2)", "(1.5, -2, 3)", "(1.5, -2, 3)"},
-      {"offset", "(1.5, -2, 3)", "4,5,6", "(4, 5, 6)"}, {"mode", "0", "1", "1"},
+      {"isOn", "false", "true", "true"},
+      {"count", "3", "-12", "-12"},
+      {"speed", "1.5", "0.1", "0.1"},
+      {"speed", "0.1", "20", "20"},
+      {"label", "hello", "two words", "two words"},
+      {"offset", "(0, 1, 2)", "(1.5, -2, 3)", "(1.5, -2, 3)"},
+      {"offset", "(1.5, -2, 3)", "4,5,6", "(4, 5, 6)"},
+      {"mode", "0", "1", "1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field + " = " + c.input);
@@ -83,8 +87,11 @@ TEST_F(ClassRegistryTest, FieldsPrintAsPlainTextAndReadBack) {
 }
 
 TEST_F(ClassRegistryTest, BadTextIsRefusedAndLeavesTheFieldAlone) {
-  for (const auto& [field, text] : std::vector<std::pair<std::string, std::string>>{
-           {"isOn", "yes"}, {"count", "1.5"}, {"count", "99999999999"}, {"speed", "fast"}, {"offset", "(1, 2)"}}) {
+  for (const auto& [field, text] : std::vector<std::pair<std::string, std::string>>{{"isOn", "yes"},
+                                                                                    {"count", "1.5"},
+                                                                                    {"count", "99999999999"},
+                                                                                    {"speed", "fast"},
+                                                                                    {"offset", "(1, 2)"}}) {
     SCOPED_TRACE(field + " = " + text);
     const std::string before = Get(field);
     EXPECT_FALSE(Set(field, text));

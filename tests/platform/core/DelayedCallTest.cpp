@@ -1,7 +1,6 @@
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <fmt/format.h>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -16,7 +15,9 @@ class Bell : public Component {
   std::vector<std::string> rings;
   void Ring() { rings.push_back(fmt::format("ring at {:.2f}", GetEngine().Time().GameTime())); }
   void Chime() { rings.push_back("chime"); }
-  static void Describe(ClassBuilder<Bell>& c) { c.Operation("Ring", &Bell::Ring).Operation("Chime", &Bell::Chime); }
+  static void Describe(ClassBuilder<Bell>& c) {
+    c.Operation("Ring", &Bell::Ring).Operation("Chime", &Bell::Chime);
+  }
 };
 
 class DelayedCallTest : public ::testing::Test {

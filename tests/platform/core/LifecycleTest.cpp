@@ -19,7 +19,9 @@ class LifecycleTest : public ::testing::Test {
   GameObject& Object(const std::string& name, Transform* parent = nullptr) {
     return engine.CreateObject(name, parent);
   }
-  Recorder& Record(GameObject& object, const std::string& label) { return object.Add<Recorder>(journal, label); }
+  Recorder& Record(GameObject& object, const std::string& label) {
+    return object.Add<Recorder>(journal, label);
+  }
   std::vector<std::string> Take() { return std::exchange(journal, {}); }
 
   std::vector<std::string> journal;  // outlives the engine, whose teardown still reports

@@ -43,14 +43,16 @@ class SceneTest : public ::testing::Test {
     engine.RegisterScene({"Boot", 0, {}, [this](Engine& e) {
                             e.CreateObject("Splash").Add<Recorder>(journal, "splash").recordFrames = false;
                           }});
-    engine.RegisterScene({"Playing", 1,
-                          {[this] { journal.push_back("prepare a"); }, [this] { journal.push_back("prepare b"); }},
-                          [this](Engine& e) {
-                            GameObject& settings = e.CreateObject("Settings");
-                            settings.Add<Survivor>();
-                            settings.Add<Recorder>(journal, "settings").recordFrames = false;
-                            e.CreateObject("World").Add<Recorder>(journal, "world").recordFrames = false;
-                          }});
+    engine.RegisterScene(
+        {"Playing",
+         1,
+         {[this] { journal.push_back("prepare a"); }, [this] { journal.push_back("prepare b"); }},
+         [this](Engine& e) {
+           GameObject& settings = e.CreateObject("Settings");
+           settings.Add<Survivor>();
+           settings.Add<Recorder>(journal, "settings").recordFrames = false;
+           e.CreateObject("World").Add<Recorder>(journal, "world").recordFrames = false;
+         }});
   }
   std::vector<std::string> Take() { return std::exchange(journal, {}); }
 
@@ -66,8 +68,8 @@ TEST_F(SceneTest, LoadingReplacesTheSceneAndKeepsSurvivors) {
   Take();
 
   ASSERT_TRUE(engine.LoadScene(1));  // reload by build index
-  EXPECT_THAT(Take(), ElementsAre("prepare a", "prepare b", "world:Disable", "world:Destroy", "settings:Create",
-                                  "settings:Enable", "world:Create", "world:Enable"));
+  EXPECT_THAT(Take(), ElementsAre("prepare a", "prepare b", "world:Disable", "world:Destroy",
+                                  "settings:Create", "settings:Enable", "world:Create", "world:Enable"));
   engine.Frame(0.01f);
   // The kept copy and the new copy both live; the new one keeps itself too.
   std::vector<GameObject*> roots = engine.Roots();
@@ -99,9 +101,9 @@ TEST_F(SceneTest, ABackgroundLoadReportsProgressThenIsDone) {
   }
   EXPECT_THAT(progress, ElementsAre(0.0f, 0.45f, 0.9f, 1.0f));
   EXPECT_EQ(engine.ActiveScene().Name(), "Playing");
-  EXPECT_THAT(Take(), ElementsAre("splash:Start", "prepare a", "prepare b", "splash:Disable", "splash:Destroy",
-                                  "settings:Create",
-                                  "settings:Enable", "world:Create", "world:Enable"));
+  EXPECT_THAT(Take(),
+              ElementsAre("splash:Start", "prepare a", "prepare b", "splash:Disable", "splash:Destroy",
+                          "settings:Create", "settings:Enable", "world:Create", "world:Enable"));
 }
 
 TEST_F(SceneTest, UnknownScenesAreRefusedWithAnErrorLine) {

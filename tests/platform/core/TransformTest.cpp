@@ -10,8 +10,9 @@ namespace {
 
 ::testing::AssertionResult Near(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-4f) {
   if (glm::all(glm::epsilonEqual(actual, expected, tolerance))) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not ("
-                                       << expected.x << ", " << expected.y << ", " << expected.z << ")";
+  return ::testing::AssertionFailure()
+         << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not (" << expected.x << ", "
+         << expected.y << ", " << expected.z << ")";
 }
 
 /// Angles compared on the circle, so 359.99 and 0 agree.
@@ -30,23 +31,23 @@ TEST(RotationTest, EulerAnglesApplyZThenXThenYInALeftHandedFrame) {
     glm::vec3 expected;
   };
   const Case cases[] = {
-      {{90, 0, 0}, {0, 0, 1}, {0, -1, 0}},   // pitching forward by 90 points forward down
-      {{0, 90, 0}, {0, 0, 1}, {1, 0, 0}},    // turning right by 90 points forward right
-      {{0, 0, 90}, {1, 0, 0}, {0, 1, 0}},    // rolling by 90 turns right into up
+      {{90, 0, 0}, {0, 0, 1}, {0, -1, 0}},  // pitching forward by 90 points forward down
+      {{0, 90, 0}, {0, 0, 1}, {1, 0, 0}},   // turning right by 90 points forward right
+      {{0, 0, 90}, {1, 0, 0}, {0, 1, 0}},   // rolling by 90 turns right into up
       {{-45, 0, 0}, {0, 0, 1}, {0, 0.70711f, 0.70711f}},
       {{90, 90, 0}, {0, 0, 1}, {0, -1, 0}},  // x is applied before y
       {{0, 90, 90}, {1, 0, 0}, {0, 1, 0}},   // z is applied first
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "euler (" << c.euler.x << ", " << c.euler.y << ", " << c.euler.z << ")");
+    SCOPED_TRACE(::testing::Message()
+                 << "euler (" << c.euler.x << ", " << c.euler.y << ", " << c.euler.z << ")");
     EXPECT_TRUE(Near(EulerToQuaternion(c.euler) * c.input, c.expected));
   }
 }
 
 TEST(RotationTest, ReadBackGivesEachAngleInZeroTo360) {
-  const glm::vec3 cases[] = {{0, 0, 0},      {-45, 0, 0},   {30, 60, 90},   {10, -20, 350},
-                             {89, 200, 10},  {-89, 5, 5},   {90, 30, 0},    {270, 0, 0},
-                             {45, 400, -30}, {0, 359.5f, 0}};
+  const glm::vec3 cases[] = {{0, 0, 0},   {-45, 0, 0}, {30, 60, 90}, {10, -20, 350}, {89, 200, 10},
+                             {-89, 5, 5}, {90, 30, 0}, {270, 0, 0},  {45, 400, -30}, {0, 359.5f, 0}};
   for (const glm::vec3& euler : cases) {
     SCOPED_TRACE(::testing::Message() << "euler (" << euler.x << ", " << euler.y << ", " << euler.z << ")");
     const glm::vec3 back = QuaternionToEuler(EulerToQuaternion(euler));
