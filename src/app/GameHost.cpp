@@ -1,6 +1,7 @@
 #include "app/GameHost.h"
 
 #include "ball/Autopilot.h"
+#include "platform/app/AppServices.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Random.h"
 #include "platform/input/Input.h"
@@ -12,13 +13,15 @@ namespace rollway {
 
 GameHost::GameHost(const Options& options) {
   platform::Random::Seed(options.seed);
-  engine_.SetPreferences(platform::Preferences::Open(options.dataDirectory / platform::Preferences::kFileName));
+  engine_.SetPreferences(
+      platform::Preferences::Open(options.dataDirectory / platform::Preferences::kFileName));
   // Input first: the frame reads the devices before anything acts on them.
   input_ = &engine_.AddSystem(std::make_unique<platform::Input>());
   autopilot_ = &input_->AddTiltSource(std::make_unique<Autopilot>());
   autopilot_->enabled = false;
   physics_ = &engine_.AddSystem(std::make_unique<platform::PhysicsWorld>(engine_));
   audio_ = &engine_.AddSystem(std::make_unique<platform::Audio>());
+  app_ = &engine_.AddSystem(std::make_unique<platform::AppServices>());
   RegisterScenes(engine_);
 }
 

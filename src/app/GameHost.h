@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 
 namespace platform {
+class AppServices;
 class Audio;
 class Input;
 class PhysicsWorld;
@@ -31,6 +32,8 @@ class GameHost {
   platform::Input& GetInput() { return *input_; }
   platform::PhysicsWorld& GetPhysics() { return *physics_; }
   platform::Audio& GetAudio() { return *audio_; }
+  /// Frame rate, screen, links, vibration: recorded headless until the window sets its backend.
+  platform::AppServices& GetApp() { return *app_; }
   /// The autopilot tilt source: off until switched on.
   Autopilot& GetAutopilot() { return *autopilot_; }
 
@@ -39,6 +42,7 @@ class GameHost {
   platform::Input* input_ = nullptr;
   platform::PhysicsWorld* physics_ = nullptr;
   platform::Audio* audio_ = nullptr;
+  platform::AppServices* app_ = nullptr;
   Autopilot* autopilot_ = nullptr;
 };
 
