@@ -63,19 +63,7 @@ void Engine::Frame(float seconds) {
   }
   if (physicsDebt_ < 0) physicsDebt_ = 0;
 
-  const std::size_t objectCount = objects_.size();
-  for (std::size_t i = 0; i < objectCount; ++i) {
-    GameObject* object = objects_[i].get();
-    if (!object->activeInHierarchy_) continue;
-    for (std::size_t c = 0; c < object->components_.size(); ++c) {
-      Component& component = *object->components_[c];
-      if (component.enabled_ && component.started_ && component.enableCalled_ &&
-          !component.destroyRequested_) {
-        component.OnFrame();
-      }
-      if (!object->activeInHierarchy_) break;
-    }
-  }
+  CallOnStarted([](Component& c) { c.OnFrame(); });
 
   routines_.ResumeFrame();
   FireDelayedCalls();
@@ -91,6 +79,25 @@ void Engine::Frame(float seconds) {
   Compact();
   inFrame_ = false;
   for (auto& system : systems_) system->EndFrame();
+}
+
+template <class Hook>
+void Engine::CallOnStarted(Hook hook) {
+  // By index, and only over the objects there were when the pass began: hooks may create objects,
+  // which take part from their first started frame.
+  const std::size_t objectCount = objects_.size();
+  for (std::size_t i = 0; i < objectCount; ++i) {
+    GameObject* object = objects_[i].get();
+    if (!object->activeInHierarchy_) continue;
+    for (std::size_t c = 0; c < object->components_.size(); ++c) {
+      Component& component = *object->components_[c];
+      if (component.enabled_ && component.started_ && component.enableCalled_ &&
+          !component.destroyRequested_) {
+        hook(component);
+      }
+      if (!object->activeInHierarchy_) break;  // a hook switched its own object off
+    }
+  }
 }
 
 void Engine::StartPending() {
@@ -109,19 +116,7 @@ void Engine::StartPending() {
 void Engine::RunPhysicsStep() {
   ++clock_.physicsStepCount_;
   clock_.inPhysicsStep_ = true;
-  const std::size_t objectCount = objects_.size();
-  for (std::size_t i = 0; i < objectCount; ++i) {
-    GameObject* object = objects_[i].get();
-    if (!object->activeInHierarchy_) continue;
-    for (std::size_t c = 0; c < object->components_.size(); ++c) {
-      Component& component = *object->components_[c];
-      if (component.enabled_ && component.started_ && component.enableCalled_ &&
-          !component.destroyRequested_) {
-        component.OnPhysicsStep();
-      }
-      if (!object->activeInHierarchy_) break;
-    }
-  }
+  CallOnStarted([](Component& c) { c.OnPhysicsStep(); });
   routines_.ResumePhysicsStep();
   const auto start =
       measurePhysics ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
@@ -540,15 +535,7 @@ void Engine::FireDelayedCalls() {
 // --- Overlay and services ------------------------------------------------------------------------
 
 void Engine::DispatchOverlay(Overlay& overlay) {
-  const std::size_t objectCount = objects_.size();
-  for (std::size_t i = 0; i < objectCount; ++i) {
-    GameObject* object = objects_[i].get();
-    if (!object->activeInHierarchy_) continue;
-    for (std::size_t c = 0; c < object->components_.size(); ++c) {
-      Component& component = *object->components_[c];
-      if (component.enabled_ && component.started_ && component.enableCalled_) component.OnOverlay(overlay);
-    }
-  }
+  CallOnStarted([&overlay](Component& c) { c.OnOverlay(overlay); });
 }
 
 void Engine::SetPreferences(std::unique_ptr<Preferences> preferences) {

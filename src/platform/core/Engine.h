@@ -166,6 +166,9 @@ class Engine {
     }
   }
 
+  /// Calls `hook` on every started, enabled component of an active object.
+  template <class Hook>
+  void CallOnStarted(Hook hook);
   GameObject& NewObject(std::string name, Transform* parent);
   void BeginBuild() { ++buildDepth_; }
   void EndBuild();
