@@ -56,6 +56,7 @@ class RollingWorld {
   RollingWorld() : world_(engine_.AddSystem(std::make_unique<PhysicsWorld>(engine_))) {
     for (int p = 0; p < kPieces; ++p) {
       GameObject& piece = engine_.CreateObject("piece" + std::to_string(p));
+      pieces_.push_back(&piece.GetTransform());
       piece.GetTransform().SetPosition({0, 0, static_cast<float>(p) * kPieceLength});
       const float slab = kPieceLength / 8;
       for (int s = 0; s < 8; ++s) {
@@ -78,6 +79,13 @@ class RollingWorld {
     world_.PhysicsStep(platform::Clock::kPhysicsStep);
   }
 
+  /// Moves the piece furthest behind to the head of the path, as the game recycles pieces.
+  void RecyclePiece() {
+    Transform& tail = *pieces_[next_ % kPieces];
+    tail.SetPosition({0, 0, static_cast<float>(kPieces + next_) * kPieceLength});
+    ++next_;
+  }
+
   PhysicsWorld& World() { return world_; }
   const Transform& Ball() const { return *ball_; }
 
@@ -98,6 +106,8 @@ class RollingWorld {
   PhysicsWorld& world_;
   Transform* ball_ = nullptr;
   RigidBody* body_ = nullptr;
+  std::vector<Transform*> pieces_;
+  int next_ = 0;
 };
 
 void BM_PhysicsStep(benchmark::State& state) {
@@ -123,6 +133,23 @@ void BM_PhysicsStep(benchmark::State& state) {
   state.counters["allocs_per_step"] = static_cast<double>(allocations.load()) / static_cast<double>(steps);
 }
 BENCHMARK(BM_PhysicsStep)->UseManualTime()->MinTime(2.0);
+
+// A step in which a piece is recycled: its surface and those of its old and new neighbours are rebuilt.
+void BM_StepRecyclingAPiece(benchmark::State& state) {
+  Log::SetEcho(false);
+  RollingWorld world;
+  std::vector<double> samples;
+  for (auto _ : state) {
+    world.RecyclePiece();
+    const auto start = Timer::now();
+    world.World().PhysicsStep(platform::Clock::kPhysicsStep);
+    const double seconds = std::chrono::duration<double>(Timer::now() - start).count();
+    state.SetIterationTime(seconds);
+    samples.push_back(seconds * 1e6);
+  }
+  state.counters["median_us"] = Percentile(samples, 0.5);
+}
+BENCHMARK(BM_StepRecyclingAPiece)->UseManualTime()->Iterations(2000);
 
 // The ball's ground probe, once a frame in the game: a short ray down that skips the ball itself.
 void BM_GroundRay(benchmark::State& state) {

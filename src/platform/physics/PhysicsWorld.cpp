@@ -174,6 +174,116 @@ bool SmoothSurfaceContact(btManifoldPoint& point, const btCollisionObjectWrapper
   return false;
 }
 
+/// A mesh that only serves Bullet's internal-edge generator, which asks it, for each of its triangles in
+/// turn, for the triangles near that one. It answers with the triangles that share an edge with it
+/// (found once by welding corners) instead of building a BVH and offering every triangle whose bounds
+/// overlap: the generator has nothing to do with the others, and the answer is the same. A question
+/// it does not recognise gets every triangle whose bounds overlap.
+class EdgeQueryMesh final : public btBvhTriangleMeshShape {
+ public:
+  EdgeQueryMesh(btStridingMeshInterface* mesh, const std::vector<glm::vec3>& vertices,
+                const std::vector<int>& indices)
+      : btBvhTriangleMeshShape(mesh, true, false), vertices_(vertices), indices_(indices) {
+    const std::size_t count = indices.size() / 3;
+    lows_.resize(count);
+    highs_.resize(count);
+    for (std::size_t t = 0; t < count; ++t) {
+      lows_[t] = highs_[t] = vertices[static_cast<std::size_t>(indices[3 * t])];
+      for (std::size_t k = 1; k < 3; ++k) {
+        lows_[t] = glm::min(lows_[t], vertices[static_cast<std::size_t>(indices[3 * t + k])]);
+        highs_[t] = glm::max(highs_[t], vertices[static_cast<std::size_t>(indices[3 * t + k])]);
+      }
+    }
+    const std::vector<int> corner = WeldCorners();
+    // Each edge as (lower corner, higher corner, triangle); runs of one edge are the triangles sharing it.
+    std::vector<std::array<int, 3>> edges;
+    edges.reserve(3 * count);
+    for (std::size_t t = 0; t < count; ++t) {
+      for (std::size_t k = 0; k < 3; ++k) {
+        const int a = corner[static_cast<std::size_t>(indices[3 * t + k])];
+        const int b = corner[static_cast<std::size_t>(indices[3 * t + (k + 1) % 3])];
+        edges.push_back({std::min(a, b), std::max(a, b), static_cast<int>(t)});
+      }
+    }
+    std::sort(edges.begin(), edges.end());
+    std::vector<std::pair<int, int>> pairs;
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+      for (std::size_t j = i + 1;
+           j < edges.size() && edges[j][0] == edges[i][0] && edges[j][1] == edges[i][1]; ++j) {
+        pairs.emplace_back(edges[i][2], edges[j][2]);
+        pairs.emplace_back(edges[j][2], edges[i][2]);
+      }
+    }
+    std::sort(pairs.begin(), pairs.end());
+    pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+    start_.assign(count + 1, 0);
+    for (const auto& [t, u] : pairs) ++start_[static_cast<std::size_t>(t) + 1];
+    for (std::size_t t = 0; t < count; ++t) start_[t + 1] += start_[t];
+    for (const auto& [t, u] : pairs) neighbours_.push_back(u);
+  }
+
+  void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
+                           const btVector3& aabbMax) const override {
+    const std::size_t t = next_;
+    if (t < lows_.size() && ToGlm(aabbMin) == lows_[t] && ToGlm(aabbMax) == highs_[t]) {
+      ++next_;
+      for (int i = start_[t]; i < start_[t + 1]; ++i)
+        Report(callback, neighbours_[static_cast<std::size_t>(i)]);
+      return;
+    }
+    for (std::size_t u = 0; u < lows_.size(); ++u) {
+      if (BoundsTouch(lows_[u], highs_[u], ToGlm(aabbMin), ToGlm(aabbMax), 0))
+        Report(callback, static_cast<int>(u));
+    }
+  }
+
+ private:
+  // The id of each vertex's corner: vertices within the weld tolerance of each other share one. Sorted
+  // along the axis the mesh is longest on, so that few vertices fall within the tolerance on that axis.
+  std::vector<int> WeldCorners() const {
+    glm::vec3 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+    for (const glm::vec3& v : vertices_) {
+      low = glm::min(low, v);
+      high = glm::max(high, v);
+    }
+    const glm::vec3 extent = high - low;
+    const int axis = extent.x >= extent.y && extent.x >= extent.z ? 0 : extent.y >= extent.z ? 1 : 2;
+    std::vector<int> order(vertices_.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+    auto along = [this, axis](int v) { return vertices_[static_cast<std::size_t>(v)][axis]; };
+    std::sort(order.begin(), order.end(), [&along](int a, int b) { return along(a) < along(b); });
+    std::vector<int> corner(vertices_.size(), -1);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      const int a = order[i];
+      if (corner[static_cast<std::size_t>(a)] >= 0) continue;
+      corner[static_cast<std::size_t>(a)] = a;
+      for (std::size_t j = i + 1; j < order.size() && along(order[j]) - along(a) <= kWeldTolerance; ++j) {
+        const auto b = static_cast<std::size_t>(order[j]);
+        if (corner[b] < 0 &&
+            glm::distance(vertices_[static_cast<std::size_t>(a)], vertices_[b]) <= kWeldTolerance) {
+          corner[b] = a;
+        }
+      }
+    }
+    return corner;
+  }
+
+  void Report(btTriangleCallback* callback, int triangle) const {
+    btVector3 corners[3];
+    for (std::size_t k = 0; k < 3; ++k) {
+      corners[k] =
+          ToBullet(vertices_[static_cast<std::size_t>(indices_[3 * static_cast<std::size_t>(triangle) + k])]);
+    }
+    callback->processTriangle(corners, 0, triangle);
+  }
+
+  const std::vector<glm::vec3>& vertices_;
+  const std::vector<int>& indices_;
+  std::vector<glm::vec3> lows_, highs_;
+  std::vector<int> start_, neighbours_;
+  mutable std::size_t next_ = 0;
+};
+
 enum class ShapeKind : std::uint8_t { Box, Sphere };
 // Where a collider lives in the Bullet world: not at all (a free record, or waiting to be placed), in
 // its body's shape, in its root's merged surface, or as a collision object of its own.
@@ -1073,8 +1183,9 @@ struct PhysicsWorld::State {
   /// Fills the mesh's internal-edge information, counting the neighbours' triangles along its border
   /// as if they were part of it, so that edges shared across two surfaces are as flat as edges inside one.
   void GenerateEdges(SurfaceRecord& s) {
-    std::vector<glm::vec3> vertices;
-    std::vector<int> indices;
+    // Own triangles first, so that their indices (the keys of the edge map) are the same in both meshes.
+    std::vector<glm::vec3> vertices = s.vertices;
+    std::vector<int> indices = s.indices;
     for (int neighbour : s.neighbours) {
       const SurfaceRecord& other = SurfaceAt(neighbour);
       const FrameChange change(s.frame, other.frame);
@@ -1089,26 +1200,17 @@ struct PhysicsWorld::State {
           AppendTriangles(moved, vertices, indices);
       }
     }
-    if (indices.empty()) {
-      btGenerateInternalEdgeInfo(s.shape.get(), s.edges.get());
-      return;
-    }
-    // Own triangles first, so their indices (the keys of the edge map) are the same in both meshes.
-    const int base = static_cast<int>(s.vertices.size());
-    for (int& index : indices) index += base;
-    vertices.insert(vertices.begin(), s.vertices.begin(), s.vertices.end());
-    indices.insert(indices.begin(), s.indices.begin(), s.indices.end());
     btTriangleIndexVertexArray combinedMesh(
         static_cast<int>(indices.size() / 3), indices.data(), static_cast<int>(3 * sizeof(int)),
         static_cast<int>(vertices.size()), &vertices[0].x, static_cast<int>(sizeof(glm::vec3)));
-    btBvhTriangleMeshShape combinedShape(&combinedMesh, true);
-    btTriangleInfoMap combinedEdges;
-    ConfigureEdges(combinedEdges);
-    btGenerateInternalEdgeInfo(&combinedShape, &combinedEdges);
+    EdgeQueryMesh combined(&combinedMesh, vertices, indices);
+    btTriangleInfoMap found;
+    ConfigureEdges(found);
+    btGenerateInternalEdgeInfo(&combined, &found);
     const int own = static_cast<int>(s.indices.size() / 3);
-    for (int i = 0; i < combinedEdges.size(); ++i) {
-      const int key = combinedEdges.getKeyAtIndex(i).getUid1();
-      if (key < own) s.edges->insert(btHashInt(key), *combinedEdges.getAtIndex(i));
+    for (int i = 0; i < found.size(); ++i) {
+      const int key = found.getKeyAtIndex(i).getUid1();
+      if (key < own) s.edges->insert(btHashInt(key), *found.getAtIndex(i));
     }
     s.shape->setTriangleInfoMap(s.edges.get());
   }

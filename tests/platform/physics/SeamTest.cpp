@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "tests/platform/physics/PhysicsFixture.h"
 
@@ -65,6 +66,41 @@ INSTANTIATE_TEST_SUITE_P(Paths, SeamTest,
                                            SeamCase{"Slowly", 4, 5, {0, 0, 2}},
                                            SeamCase{"FastWithContinuousCollision", 4, 5, {0, 0, 20}, true}),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// Pieces are recycled by moving their root to the head of the path: the moved piece must leave its old
+// place at once and join its new neighbours as smoothly as the pieces that were built there.
+TEST_F(PhysicsTest, APieceMovedToTheHeadOfThePathJoinsItSmoothly) {
+  std::vector<GameObject*> pieces;
+  for (int r = 0; r < 3; ++r) {
+    GameObject& piece = engine.CreateObject("piece" + std::to_string(r));
+    piece.GetTransform().SetPosition({0, 0, 5.0f * static_cast<float>(r)});
+    for (int b = 0; b < 5; ++b) {
+      CreateFloor("slab" + std::to_string(b), {0, -0.1f, static_cast<float>(b) + 0.5f}, {4, 0.2f, 1}, &piece);
+    }
+    pieces.push_back(&piece);
+  }
+  GameObject& ball = CreateBall("ball", {0, 0.5f, 5.5f});
+  auto& body = *ball.Get<RigidBody>();
+  body.angularDrag = 0;
+  Steps(10);
+
+  pieces[0]->GetTransform().SetPosition({0, 0, 15});
+  EXPECT_EQ(HitBelow({0, 5, 2}), "");
+  EXPECT_EQ(HitBelow({0, 5, 17}), "slab2");
+
+  const float restingHeight = ball.GetTransform().Position().y;
+  body.SetVelocity({0, 0, 8});
+  body.SetAngularVelocity({16, 0, 0});
+  float maxVerticalSpeed = 0;
+  float maxRise = 0;
+  while (ball.GetTransform().Position().z < 19) {
+    Steps(1);
+    maxVerticalSpeed = std::max(maxVerticalSpeed, std::fabs(body.Velocity().y));
+    maxRise = std::max(maxRise, ball.GetTransform().Position().y - restingHeight);
+  }
+  EXPECT_LT(maxVerticalSpeed, 0.02f);
+  EXPECT_LT(maxRise, 0.002f);
+}
 
 }  // namespace
 }  // namespace platform
