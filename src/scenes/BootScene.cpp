@@ -1,3 +1,4 @@
+#include "game/FPSDisplay.h"
 #include "game/FlashScreen.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Text.h"
@@ -18,6 +19,9 @@ void BuildBoot(platform::Engine& engine) {
   label.fontSize = 36;
   label.position = {540, 520};
   label.size = {200, 60};
+
+  // Applies the display settings and keeps its readout for the rest of the program.
+  engine.CreateObject("FrameTime").Add<FPSDisplay>();
 
   auto& loader = engine.CreateObject("Loader").Add<FlashScreen>();
   loader.loadSceneName = kPlayingScene;

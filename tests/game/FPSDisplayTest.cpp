@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include "game/FPSDisplay.h"
+#include "platform/app/AppServices.h"
+#include "platform/app/HeadlessAppBackend.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Overlay.h"
+#include "support/TestWorld.h"
+
+namespace rollway {
+namespace {
+
+TEST(FPSDisplayTest, TheReadoutShowsMillisecondsAndRoundedFramesPerSecond) {
+  EXPECT_EQ(FPSDisplay::ReadoutText(1.0f / 60), "16.7 ms (60 fps)");
+  EXPECT_EQ(FPSDisplay::ReadoutText(0.05f), "50.0 ms (20 fps)");
+  EXPECT_EQ(FPSDisplay::ReadoutText(0), "0.0 ms (0 fps)");
+  EXPECT_EQ(FPSDisplay::FontSizeFor(1080), 21);
+  EXPECT_EQ(FPSDisplay::FontSizeFor(720), 14);
+}
+
+TEST(FPSDisplayTest, AppliesTheDisplaySettingsOnceEvenWithoutTheReadout) {
+  testing::TestWorld world;
+  auto& display = world.Engine().CreateObject("Display").Add<FPSDisplay>();
+  display.showInfor = false;
+  display.resolution = {1920.7f, 1080.2f};
+  display.setFPS = 30;
+  world.Step(3);
+  auto& app = *world.Engine().GetSystem<platform::AppServices>();
+  const auto& requests = app.Headless()->ResolutionRequests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].size, glm::ivec2(1920, 1080));  // whole pixels
+  EXPECT_TRUE(requests[0].fullScreen);
+  EXPECT_EQ(app.TargetFrameRate(), 30);
+  EXPECT_FALSE(app.Headless()->ScreenSleepAllowed());
+}
+
+TEST(FPSDisplayTest, SettlesOnTheFrameTimeAndDrawsOnlyWhenAsked) {
+  testing::TestWorld world;
+  auto& display = world.Engine().CreateObject("Display").Add<FPSDisplay>();
+  world.Step(240);
+  EXPECT_NEAR(display.SmoothedFrameTime(), 1.0f / 60, 1e-4f);
+  EXPECT_EQ(&display.Owner().GetScene(), &world.Engine().KeptScene());  // lives across loads
+
+  platform::Overlay overlay({1920, 1080});
+  world.Engine().DispatchOverlay(overlay);
+  ASSERT_EQ(overlay.Labels().size(), 2u);
+  EXPECT_EQ(overlay.Labels()[0]->text, "16.7 ms (60 fps)");
+  EXPECT_EQ(overlay.Labels()[0]->style.fontSize, 21);
+  EXPECT_EQ(overlay.Labels()[0]->rect.height, 21);
+  EXPECT_EQ(overlay.Labels()[1]->rect.x, 250);
+
+  display.showInfor = false;
+  overlay.Reset({1920, 1080});
+  world.Engine().DispatchOverlay(overlay);
+  EXPECT_TRUE(overlay.Labels().empty());
+}
+
+}  // namespace
+}  // namespace rollway
