@@ -1,6 +1,10 @@
 #include "app/GameHost.h"
 
+#include "ads/AdProductIds.h"
+#include "ads/EngineAds.h"
 #include "ball/Autopilot.h"
+#include "platform/ads/SimulatedAds.h"
+#include "platform/ads/SimulatedVideoAdService.h"
 #include "platform/app/AppServices.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Random.h"
@@ -22,6 +26,9 @@ GameHost::GameHost(const Options& options) {
   physics_ = &engine_.AddSystem(std::make_unique<platform::PhysicsWorld>(engine_));
   audio_ = &engine_.AddSystem(std::make_unique<platform::Audio>());
   app_ = &engine_.AddSystem(std::make_unique<platform::AppServices>());
+  ads_ = &engine_.AddSystem(std::make_unique<platform::SimulatedAds>(
+      engine_.Time(), platform::SimulatedAds::Options{options.seed, AdProductIds::Build().secondNetwork}));
+  ads_->VideoSimulation().AddPlacement(EngineAds::kRewardedPlacement);
   RegisterScenes(engine_);
 }
 

@@ -10,6 +10,7 @@ class AppServices;
 class Audio;
 class Input;
 class PhysicsWorld;
+class SimulatedAds;
 }  // namespace platform
 
 namespace rollway {
@@ -34,6 +35,8 @@ class GameHost {
   platform::Audio& GetAudio() { return *audio_; }
   /// Frame rate, screen, links, vibration: recorded headless until the window sets its backend.
   platform::AppServices& GetApp() { return *app_; }
+  /// The ad services: the engine's video ads, the ad network and the second network, simulated.
+  platform::SimulatedAds& GetAds() { return *ads_; }
   /// The autopilot tilt source: off until switched on.
   Autopilot& GetAutopilot() { return *autopilot_; }
 
@@ -43,6 +46,7 @@ class GameHost {
   platform::PhysicsWorld* physics_ = nullptr;
   platform::Audio* audio_ = nullptr;
   platform::AppServices* app_ = nullptr;
+  platform::SimulatedAds* ads_ = nullptr;
   Autopilot* autopilot_ = nullptr;
 };
 

@@ -1,5 +1,10 @@
 #include <vector>
 
+#include "ads/AdProductIds.h"
+#include "ads/EngineAds.h"
+#include "ads/Extra_Ads.h"
+#include "ads/ReklamInterstitial.h"
+#include "ads/ReklamScript.h"
 #include "assets/MeshFactory.h"
 #include "assets/SoundSynth.h"
 #include "assets/TextureFactory.h"
@@ -161,6 +166,29 @@ void BuildWorldBend(Engine& engine) {
   };
 }
 
+/// The ad managers keep their objects across loads (later copies go), so each has an object of its
+/// own; the stand-alone interstitials live with the scene.
+void BuildAds(Engine& engine) {
+  const AdProductIds& ids = AdProductIds::Build();
+  auto& network = engine.CreateObject("ReklamScript").Add<ReklamScript>();
+  network.bannerKimligi = ids.bannerId;
+  network.interstitialKimligi = ids.interstitialId;
+  network.rewardedVideoKimligi = ids.rewardedVideoId;
+  network.testDeviceID = ids.testDeviceId;
+  // A build without ad unit ids of its own shows the network's test ads.
+  network.testModu = ids.bannerId.empty() && ids.interstitialId.empty() && ids.rewardedVideoId.empty();
+
+  auto& video = engine.CreateObject("EngineAds").Add<EngineAds>();
+  video.ENGINE_ANDROID_ID = ids.engineAndroidId;
+  video.ENGINE_IOS_ID = ids.engineIosId;
+  video.isTestMode = ids.engineTestMode;
+
+  GameObject& standalone = engine.CreateObject("StandaloneAds");
+  standalone.Add<ReklamInterstitial>().reklamKimligi =
+      ids.interstitialId.empty() ? ReklamScript::kTestInterstitialId : ids.interstitialId;
+  standalone.Add<Extra_Ads>();
+}
+
 void BuildPlaying(Engine& engine) {
   engine.CreateObject("GameManager").Add<GameManager>();
   // Its own object: SetupGameValue keeps its object across loads, which the manager must not follow.
@@ -171,6 +199,7 @@ void BuildPlaying(Engine& engine) {
   engine.CreateObject("EffectPool").Add<HandlePollObject>().diamondFX = PathPieces::DiamondEffect();
   BuildSound(engine);
   BuildWorldBend(engine);
+  BuildAds(engine);
 }
 
 }  // namespace
