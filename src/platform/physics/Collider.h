@@ -19,8 +19,7 @@ class RigidBody;
 ///
 /// A trigger (`isTrigger`) never pushes anything: it is a collision object of its own that follows its
 /// transform and reports, through `OnTriggerBegin` on the components of its object, every collider
-/// that starts to overlap it, static or moving (except those of the body it is attached to). Static
-/// boxes are surfaces to a trigger: one wholly inside a static box does not overlap it.
+/// that starts to overlap it, static or moving (except those of the body it is attached to).
 ///
 /// A collider enters the physics world when it is enabled and leaves at once when it is disabled, its
 /// object deactivated or destroyed. Edits of `isTrigger`, `center` and the size take effect at the

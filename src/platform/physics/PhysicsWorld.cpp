@@ -24,6 +24,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/BoxFace.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/Overlap.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
 
@@ -33,7 +34,9 @@ static_assert(sizeof(btScalar) == sizeof(float),
 namespace platform {
 namespace {
 
+using detail::BoxCorners;
 using detail::BoxFace;
+using detail::Overlap;
 
 // Broadphase groups. Static things never pair with static or kinematic things; triggers (kinematic
 // collision objects without contact response) pair with everything, static colliders included.
@@ -172,6 +175,23 @@ bool SmoothSurfaceContact(btManifoldPoint& point, const btCollisionObjectWrapper
   point.m_localPointB =
       triangle->getCollisionObject()->getWorldTransform().invXform(point.m_positionWorldOnB);
   return false;
+}
+
+bool IsTrigger(const btCollisionObject* object) {
+  return object->getUserIndex2() == kColliderRole && !object->hasContactResponse();
+}
+
+// Triggers meet static surfaces as volumes, tested after the step against the boxes the surface was
+// made of: cheaper than Bullet's convex-against-triangle tests, which would also miss a trigger wholly
+// inside a box.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if ((IsTrigger(a) && b->getUserIndex2() == kSurfaceRole) ||
+      (IsTrigger(b) && a->getUserIndex2() == kSurfaceRole)) {
+    return;
+  }
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
 /// A mesh that only serves Bullet's internal-edge generator, which asks it, for each of its triangles in
@@ -379,8 +399,9 @@ void ConfigureEdges(btTriangleInfoMap& edges) {
 }  // namespace
 
 struct PhysicsWorld::State {
-  State(Engine& e, PhysicsWorld& owner) : engine(e), self(owner) {
+  explicit State(PhysicsWorld& owner) : self(owner) {
     gContactAddedCallback = &SmoothSurfaceContact;
+    dispatcher.setNearCallback(&NearCallback);
     world.setGravity(btVector3(0, -9.81f, 0));
     world.getSolverInfo().m_linearSlop = kContactSlop;
     // Static things are moved only by Sync, which updates their bounds itself.
@@ -397,7 +418,6 @@ struct PhysicsWorld::State {
     for (int i = objects.size() - 1; i >= 0; --i) world.removeCollisionObject(objects[i]);
   }
 
-  Engine& engine;
   PhysicsWorld& self;
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher{&configuration};
@@ -1219,6 +1239,12 @@ struct PhysicsWorld::State {
 
   /// Brings the Bullet world up to date with the objects: placements, edits, moves, settings.
   void Sync() {
+    // A root destroyed while boxes of its surface live on in another tree: they find their new surface.
+    for (std::size_t i = 0; i < surfaces.size(); ++i) {
+      if (!surfaces[i].live || surfaces[i].root) continue;
+      const std::vector<int> members = surfaces[i].members;
+      for (int member : members) Replace(member);
+    }
     if (std::exchange(ownershipDirty, false)) {
       for (std::size_t i = 0; i < colliders.size(); ++i) {
         const Place place = colliders[i].place;
@@ -1315,6 +1341,7 @@ struct PhysicsWorld::State {
                               a < b ? normalOnA : -normalOnA});
       }
     }
+    AddTriggerOverlaps();
     std::sort(candidates.begin(), candidates.end(), [](const Candidate& x, const Candidate& y) {
       return x.key != y.key ? x.key < y.key : x.distance < y.distance;
     });
@@ -1334,6 +1361,56 @@ struct PhysicsWorld::State {
       while (k < candidates.size() && candidates[k].key == deepest.key) ++k;
     }
     std::swap(pairs, nextPairs);
+  }
+
+  /// Adds a touching candidate for each static box a trigger overlaps, among the surfaces whose bounds
+  /// its own overlap (Bullet's narrowphase skips those pairs; see NearCallback).
+  void AddTriggerOverlaps() {
+    const btBroadphasePairArray& overlapping = world.getPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < overlapping.size(); ++i) {
+      const auto* a = static_cast<const btCollisionObject*>(overlapping[i].m_pProxy0->m_clientObject);
+      const auto* b = static_cast<const btCollisionObject*>(overlapping[i].m_pProxy1->m_clientObject);
+      if (b->getUserIndex2() == kSurfaceRole) std::swap(a, b);
+      if (a->getUserIndex2() != kSurfaceRole || !IsTrigger(b)) continue;
+      const SurfaceRecord& s = surfaces[static_cast<std::size_t>(a->getUserIndex())];
+      const int slot = b->getUserIndex();
+      const ColliderRecord& trigger = colliders[static_cast<std::size_t>(slot)];
+      const FrameChange change(s.frame, ToPose(b->getWorldTransform()));
+      BoxCorners corners;
+      glm::vec3 centre = change.Point(glm::vec3(0));
+      float radius = 0;
+      if (trigger.kind == ShapeKind::Box) {
+        const glm::vec3 half =
+            ToGlm(static_cast<const btBoxShape&>(*trigger.shape).getHalfExtentsWithMargin());
+        for (std::size_t c = 0; c < 8; ++c) {
+          corners[c] = change.Point({(c & 1) != 0 ? half.x : -half.x, (c & 2) != 0 ? half.y : -half.y,
+                                     (c & 4) != 0 ? half.z : -half.z});
+        }
+      } else {
+        radius = static_cast<const btSphereShape&>(*trigger.shape).getRadius();
+        corners.fill(centre);
+      }
+      glm::vec3 low = corners[0] - radius, high = corners[0] + radius;
+      for (const glm::vec3& corner : corners) {
+        low = glm::min(low, corner - radius);
+        high = glm::max(high, corner + radius);
+      }
+      for (int member : s.members) {
+        const BoxCorners& box = colliders[static_cast<std::size_t>(member)].corners;
+        glm::vec3 boxLow = box[0], boxHigh = box[0];
+        for (const glm::vec3& corner : box) {
+          boxLow = glm::min(boxLow, corner);
+          boxHigh = glm::max(boxHigh, corner);
+        }
+        if (!BoundsTouch(low, high, boxLow, boxHigh, 0)) continue;
+        const bool overlaps = trigger.kind == ShapeKind::Box ? Overlap::Boxes(corners, box)
+                                                             : Overlap::SphereBox(centre, radius, box);
+        if (overlaps) {
+          candidates.push_back({PairKey(slot, member), -1, std::min(slot, member), std::max(slot, member),
+                                ToGlm(b->getWorldTransform().getOrigin()), glm::vec3(0)});
+        }
+      }
+    }
   }
 
   RigidBody* BodyComponent(int slot) const {
@@ -1412,7 +1489,7 @@ struct PhysicsWorld::State {
 
 // --- PhysicsWorld ----------------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : state_(std::make_unique<State>(engine, *this)) {
+PhysicsWorld::PhysicsWorld(Engine& engine) : state_(std::make_unique<State>(*this)) {
   // Take in what was enabled before the world existed.
   for (RigidBody* body : engine.FindComponents<RigidBody>()) {
     if (body->IsActiveAndEnabled() && body->slot_ < 0) {

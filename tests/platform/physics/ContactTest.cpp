@@ -7,6 +7,7 @@ namespace platform {
 namespace {
 
 using ::testing::Contains;
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
 using testing::PhysicsTest;
@@ -33,6 +34,25 @@ TEST_F(PhysicsTest, ATriggerReportsStaticAndMovingCollidersOnceEach) {
   EXPECT_THAT(journal,
               UnorderedElementsAre("zone:Trigger:floor", "floor:Trigger:zone", "zone:Trigger:ball",
                                    "ball:Trigger:zone", "ball:Collision:floor", "floor:Collision:ball"));
+}
+
+TEST_F(PhysicsTest, TriggersMeetStaticBoxesAsVolumes) {
+  Record(CreateFloor("block", {0, 0, 0}, {2, 2, 2}), "block");
+  Record(CreateTrigger("buried", {0, 0, 0}, 0.3f), "buried");
+  Record(CreateTrigger("offCorner", {1.3f, 1.3f, 1.3f}, 0.5f),
+         "offCorner");  // its bounds overlap, it does not
+  for (const auto& [name, position] :
+       {std::pair{"tiltedIn", glm::vec3(1.3f, 1.3f, 0)}, std::pair{"tiltedOut", glm::vec3(-1.5f, 1.5f, 0)}}) {
+    GameObject& tilted = CreateFloor(name, position, {1, 1, 1});
+    tilted.GetTransform().SetEulerAngles({0, 0, 45});
+    tilted.Get<BoxCollider>()->isTrigger = true;
+    Record(tilted, name);
+  }
+
+  Steps(2);
+
+  EXPECT_THAT(journal, UnorderedElementsAre("buried:Trigger:block", "block:Trigger:buried",
+                                            "tiltedIn:Trigger:block", "block:Trigger:tiltedIn"));
 }
 
 TEST_F(PhysicsTest, ACollisionBeginsOncePerTouchAndDescribesTheOtherSide) {
@@ -89,6 +109,31 @@ TEST_F(PhysicsTest, ATriggerOnAMovingBodyReportsWhatItPassesAndTheBodyDoesNot) {
   }
   EXPECT_THAT(journal, Not(Contains(HasSubstr("ball:Trigger"))));
   EXPECT_THAT(journal, Not(Contains("magnet:Trigger:ball")));
+}
+
+TEST_F(PhysicsTest, EachColliderOfABodyReportsItsOwnContacts) {
+  GameObject& floor = CreateFloor("floor", {0, -0.5f, 0}, {10, 1, 10});
+  GameObject& cart = engine.CreateObject("cart");
+  cart.GetTransform().SetPosition({0, 3, 0});
+  auto& body = cart.Add<RigidBody>();
+  body.useGravity = false;
+  GameObject& left = CreateFloor("left", {-1, 0, 0}, {0.5f, 0.5f, 0.5f}, &cart);
+  GameObject& right = CreateFloor("right", {1, 0, 0}, {0.5f, 0.5f, 0.5f}, &cart);
+  CreateTrigger("zone", {1.5f, 3, 0}, 0.5f);
+  auto& floorLog = Record(floor, "floor");
+  Record(cart, "cart");
+  Record(left, "left");
+  Record(right, "right");
+
+  Steps(2);
+  EXPECT_THAT(journal, ElementsAre("right:Trigger:zone"));
+
+  journal.clear();
+  body.useGravity = true;
+  Steps(100);
+  EXPECT_THAT(journal, UnorderedElementsAre("right:Collision:floor", "floor:Collision:right",
+                                            "left:Collision:floor", "floor:Collision:left"));
+  for (const Collision& collision : floorLog.collisions) EXPECT_EQ(collision.body, &body);
 }
 
 class SelfRemoving : public Component {
