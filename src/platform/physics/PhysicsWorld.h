@@ -38,7 +38,13 @@ class RigidBody;
 /// extended across to adjacent meshes (faces pressed against each other are dropped, and each mesh
 /// knows the edges it shares with its neighbours). A sphere or box then slides and rolls across the
 /// seams between boxes, and between path pieces placed edge to edge, as over one flat floor. For that,
-/// build each piece as its own root object, with its boxes meeting face to face.
+/// build each piece as its own root object, with its boxes meeting face to face (corners within a
+/// millimetre). Moving a piece's root, or a box in it, rebuilds its mesh and its neighbours' at the
+/// next step (a few hundred microseconds), so move pieces only to recycle them; whatever moves all the
+/// time should carry a kinematic `RigidBody`. Triggers see those boxes as solid volumes.
+///
+/// Resting contacts settle 5 mm deep (a ball on a floor sits that much into it), which keeps them
+/// steady and makes "touching" a negative distance whatever the float noise.
 class PhysicsWorld final : public EngineSystem {
  public:
   explicit PhysicsWorld(Engine& engine);
