@@ -10,6 +10,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments, std::s
   CommandLine line;
   error.clear();
   bool modeGiven = false;
+  bool atGiven = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     auto value = [&](const char* flag) -> const std::string* {
@@ -59,6 +60,35 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments, std::s
         return line;
       }
       line.seconds = seconds;
+    } else if (argument == "--start") {
+      line.start = true;
+    } else if (argument == "--fullscreen") {
+      line.fullScreen = true;
+    } else if (argument == "--screenshot") {
+      if (modeGiven && line.mode != Mode::Screenshot) {
+        error = "--screenshot cannot be combined with another mode";
+        return line;
+      }
+      const std::string* file = value("--screenshot");
+      if (file == nullptr) return line;
+      if (file->empty()) {
+        error = "--screenshot needs a file name";
+        return line;
+      }
+      line.screenshot = *file;
+      line.mode = Mode::Screenshot;
+      modeGiven = true;
+    } else if (argument == "--at") {
+      const std::string* text = value("--at");
+      if (text == nullptr) return line;
+      double at = 0;
+      auto [end, failure] = std::from_chars(text->data(), text->data() + text->size(), at);
+      if (failure != std::errc() || end != text->data() + text->size() || !(at >= 0) || at > 3600) {
+        error = fmt::format("--at needs a number of seconds from 0 to 3600, got \"{}\"", *text);
+        return line;
+      }
+      line.at = at;
+      atGiven = true;
     } else if (!argument.starts_with("-") && !modeGiven) {
       if (argument == "console") {
         line.mode = Mode::Console;
@@ -72,6 +102,13 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments, std::s
       return line;
     }
   }
+  if (atGiven && line.mode != Mode::Screenshot) {
+    error = "--at works only with --screenshot";
+  } else if (line.fullScreen && line.mode != Mode::Window) {
+    error = "--fullscreen works only in the window";
+  } else if (line.start && line.mode != Mode::Window && line.mode != Mode::Screenshot) {
+    error = "--start works only in the window or with --screenshot";
+  }
   return line;
 }
 
@@ -81,6 +118,8 @@ std::string CommandLine::HelpText() {
 Tilt to steer a ball down an endless path in the sky.
 
 Modes:
+  (none)             open the window (a display is needed): the boot scene, then the playing scene
+  --screenshot FILE  render off-screen, with no display, and write the frame to FILE as a PNG
   console            the automation console: one command per line on standard input, one answer
                      per line on standard output (see docs/console.md)
   --headless         play one run without a display and print a summary, one `key: value` a line
@@ -91,8 +130,12 @@ Flags:
   --data-dir DIR     keep the saved progress in DIR (default: $XDG_DATA_HOME/rollway, or
                      ~/.local/share/rollway)
   --seed N           seed the random source, so a run replays exactly (default: from the clock)
-  --autopilot        let the built-in autopilot steer (headless run; `autopilot on` in the console)
+  --autopilot        let the built-in autopilot steer (window, --screenshot, headless run;
+                     `autopilot on` in the console)
   --seconds S        end a headless run after S seconds of game time (default 120)
+  --start            begin a run as soon as the playing scene is up (window, --screenshot)
+  --fullscreen       fill the screen rather than open a 1280x720 window
+  --at S             take the screenshot after S seconds of game time (default 3)
   --help, -h         show this text
 
 Exit codes: 0 success, 1 failure while running, 2 bad command line.

@@ -10,13 +10,20 @@ namespace rollway {
 
 /// What the command line asks for.
 struct CommandLine {
-  enum class Mode { Window, Console, Headless, Help };
+  enum class Mode { Window, Console, Headless, Screenshot, Help };
   Mode mode = Mode::Window;
   std::filesystem::path dataDirectory;  // empty: the user's data directory
   std::optional<std::uint64_t> seed;
   bool autopilot = false;
   /// Game seconds a headless run lasts at most.
   double seconds = 120;
+  /// Window and screenshot: begin a run as soon as the playing scene is up.
+  bool start = false;
+  /// Window: full screen rather than a window.
+  bool fullScreen = false;
+  /// Screenshot: the PNG file to write, and the game seconds played before it is taken.
+  std::filesystem::path screenshot;
+  double at = 3;
 
   /// Reads the arguments (without the program name). On a bad argument, `error` says what is wrong.
   static CommandLine Parse(const std::vector<std::string>& arguments, std::string& error);

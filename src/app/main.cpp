@@ -9,6 +9,7 @@
 #include "app/Console.h"
 #include "app/GameHost.h"
 #include "app/HeadlessRun.h"
+#include "app/WindowRun.h"
 #include "ball/Autopilot.h"
 #include "platform/storage/Preferences.h"
 
@@ -40,15 +41,12 @@ int main(int argc, char** argv) {
     std::fputs(rollway::CommandLine::HelpText().c_str(), stdout);
     return 0;
   }
-  if (line.mode == rollway::CommandLine::Mode::Window) {
-    std::fputs("rollway: this build has no window yet; run `rollway console` (see rollway --help)\n", stderr);
-    return 2;
-  }
-
   rollway::GameHost::Options options;
   options.dataDirectory = line.dataDirectory.empty() ? platform::Preferences::DefaultDirectory() : line.dataDirectory;
   options.seed = line.seed ? *line.seed : std::random_device{}();
   rollway::GameHost host(options);
+  if (line.mode == rollway::CommandLine::Mode::Window) return rollway::WindowRun::Play(host, line);
+  if (line.mode == rollway::CommandLine::Mode::Screenshot) return rollway::WindowRun::Screenshot(host, line);
   if (line.mode == rollway::CommandLine::Mode::Headless) {
     const auto summary = rollway::HeadlessRun::Play(host, line.seconds, line.autopilot);
     std::fputs(rollway::HeadlessRun::Format(summary).c_str(), stdout);

@@ -49,7 +49,8 @@ platform::MeshRef MakeSphere() {
     for (int segment = 0; segment < kSegments; ++segment) {
       const auto a = static_cast<std::uint32_t>(ring * (kSegments + 1) + segment);
       const auto b = a + kSegments + 1;
-      indices.insert(indices.end(), {a, b, a + 1, a + 1, b, b + 1});
+      // Counter-clockwise round the outward normal, as every mesh winds its front faces.
+      indices.insert(indices.end(), {a, a + 1, b, a + 1, b + 1, b});
     }
   }
   return platform::Mesh::Create("Sphere", positions, normals, uvs, indices);

@@ -1,7 +1,12 @@
 #include "assets/TextureFactory.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <glm/common.hpp>
 #include <string>
+
+#include "platform/ui/Font.h"
 
 namespace rollway {
 namespace {
@@ -43,8 +48,39 @@ const platform::TextureRef& TextureFactory::PathChecker() {
   return texture;
 }
 
+namespace {
+
+constexpr std::uint8_t kPlate[3] = {30, 40, 90};
+constexpr glm::vec4 kLettering{1.0f, 0.9f, 0.47f, 1};
+
+/// The level number in the UI font, as large as fits the plate.
+platform::TextureRef LetteredLevelPicture(platform::Font& font, const std::string& text) {
+  constexpr int kWidth = 176;
+  constexpr int kHeight = 120;
+  constexpr int kLargest = 100;
+  const platform::Rect plate{0, 0, kWidth, kHeight};
+  int size = kLargest;
+  const float width = font.LayOut(text, size, plate, platform::TextAnchor::MiddleCenter).bounds.width;
+  if (width > kWidth * 0.88f) size = static_cast<int>(static_cast<float>(size) * kWidth * 0.88f / width);
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kWidth * kHeight * 4));
+  for (std::size_t i = 0; i < rgba.size(); i += 4) {
+    rgba[i] = kPlate[0];
+    rgba[i + 1] = kPlate[1];
+    rgba[i + 2] = kPlate[2];
+    rgba[i + 3] = 255;
+  }
+  font.DrawInto(rgba, kWidth, kHeight, text, size, plate, platform::TextAnchor::MiddleCenter, kLettering);
+  return platform::Texture::Create("Level" + text, kWidth, kHeight, std::move(rgba),
+                                   platform::Texture::Wrap::Clamp, platform::Texture::Filter::Linear);
+}
+
+}  // namespace
+
 platform::TextureRef TextureFactory::LevelPicture(int level) {
   const std::string text = std::to_string(level);
+  if (const std::shared_ptr<platform::Font> font = platform::Font::Default())
+    return LetteredLevelPicture(*font, text);
+
   constexpr int kScale = 8;  // pixels per bitmap cell
   constexpr int kMargin = 8;
   const int digitWidth = 3 * kScale;
@@ -52,9 +88,9 @@ platform::TextureRef TextureFactory::LevelPicture(int level) {
   const int height = kMargin * 2 + 5 * kScale;
   std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width * height * 4));
   for (int i = 0; i < width * height; ++i) {
-    rgba[static_cast<std::size_t>(i * 4) + 0] = 30;
-    rgba[static_cast<std::size_t>(i * 4) + 1] = 40;
-    rgba[static_cast<std::size_t>(i * 4) + 2] = 90;
+    rgba[static_cast<std::size_t>(i * 4) + 0] = kPlate[0];
+    rgba[static_cast<std::size_t>(i * 4) + 1] = kPlate[1];
+    rgba[static_cast<std::size_t>(i * 4) + 2] = kPlate[2];
     rgba[static_cast<std::size_t>(i * 4) + 3] = 255;
   }
   for (std::size_t d = 0; d < text.size(); ++d) {
@@ -79,6 +115,26 @@ platform::TextureRef TextureFactory::LevelPicture(int level) {
   }
   return platform::Texture::Create("Level" + text, width, height, std::move(rgba),
                                    platform::Texture::Wrap::Clamp, platform::Texture::Filter::Nearest);
+}
+
+const platform::TextureRef& TextureFactory::SkyGradient() {
+  static const platform::TextureRef texture = [] {
+    constexpr int kHeight = 256;
+    const glm::vec4 zenith{0.26f, 0.5f, 0.9f, 1};
+    const glm::vec4 nadir{0.55f, 0.72f, 0.93f, 1};
+    std::vector<std::uint8_t> rgba;
+    rgba.reserve(kHeight * 4);
+    for (int row = 0; row < kHeight; ++row) {
+      // 0 straight up, 1 straight down; the horizon is the palest, and the sky deepens quickly above it.
+      const float t = (static_cast<float>(row) + 0.5f) / kHeight;
+      const glm::vec4 color = t < 0.5f ? glm::mix(kHorizon, zenith, std::pow((0.5f - t) * 2, 0.6f))
+                                       : glm::mix(kHorizon, nadir, std::pow((t - 0.5f) * 2, 0.8f));
+      for (int k = 0; k < 4; ++k) rgba.push_back(Byte(color[k]));
+    }
+    return platform::Texture::Create("SkyGradient", 1, kHeight, std::move(rgba),
+                                     platform::Texture::Wrap::Clamp, platform::Texture::Filter::Linear);
+  }();
+  return texture;
 }
 
 platform::TextureRef TextureFactory::Solid(const glm::vec4& color) {

@@ -12,8 +12,14 @@ class TextureFactory {
   TextureFactory() = delete;
   /// A two-tone checker for path floors.
   static const platform::TextureRef& PathChecker();
-  /// The picture on a level gate: the number `level` in light digits on a dark plate.
+  /// The picture on a level gate: the number `level` in light digits on a dark plate, lettered in
+  /// the UI font (in blocky digits of its own when the font is missing).
   static platform::TextureRef LevelPicture(int level);
+  /// The sky behind the world, a vertical gradient from straight up (top row) through the pale
+  /// horizon (middle row) to straight down (bottom row), for `platform::Camera::skyTexture`.
+  static const platform::TextureRef& SkyGradient();
+  /// The sky's colour at the horizon, which the distance fog fades into.
+  static constexpr glm::vec4 kHorizon{0.8f, 0.89f, 0.98f, 1};
   /// A plain texture of one colour (ball skins use these with their material colour).
   static platform::TextureRef Solid(const glm::vec4& color);
 };

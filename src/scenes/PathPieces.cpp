@@ -94,7 +94,8 @@ TemplateRef PathPieces::Start() {
   return MakeTemplate("PathStart", [](GameObject& root) {
     PieceBuilder piece(root, glm::quat(1, 0, 0, 0));  // the start piece is placed unrotated
     piece.Slab("Floor", kStartFrom, kStartLength, 6, kStartSlope, EasyFloor());
-    piece.Decoration("Plinth", {0, -3, 0}, {8, 4, 8}, Stone());
+    // Under the floor's first stretch, clear of it: the floor sinks 2.5 below its start over the plinth.
+    piece.Decoration("Plinth", {0, -4.8f, 0}, {8, 4, 8}, Stone());
   });
 }
 

@@ -17,6 +17,8 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/render/WorldBender.h"
@@ -110,6 +112,9 @@ void BuildCamera(Engine& engine) {
   auto& follow = camera.Add<CameraFollow>();
   follow.beginPos = kCameraStart;
   follow.beginRot = kCameraTilt;
+  auto& view = camera.Add<platform::Camera>();
+  view.skyTexture = TextureFactory::SkyGradient();
+  view.fogColor = TextureFactory::kHorizon;
 
   // The recycler rides 30 behind the camera, 40 behind the ball: further than the longest piece,
   // so the piece under the ball is never taken, and every passed piece sweeps through it.
@@ -189,12 +194,20 @@ void BuildAds(Engine& engine) {
   standalone.Add<Extra_Ads>();
 }
 
+/// The sun, high and a little to the right, behind the player's shoulder.
+void BuildSun(Engine& engine) {
+  GameObject& sun = engine.CreateObject("Sun");
+  sun.GetTransform().SetEulerAngles({55, -30, 0});
+  sun.Add<platform::Light>();
+}
+
 void BuildPlaying(Engine& engine) {
   engine.CreateObject("GameManager").Add<GameManager>();
   // Its own object: SetupGameValue keeps its object across loads, which the manager must not follow.
   engine.CreateObject("GameSettings").Add<SetupGameValue>();
   BuildBall(engine);
   BuildCamera(engine);
+  BuildSun(engine);
   BuildSpawner(engine);
   engine.CreateObject("EffectPool").Add<HandlePollObject>().diamondFX = PathPieces::DiamondEffect();
   BuildSound(engine);
@@ -214,7 +227,10 @@ platform::SceneDefinition PlayingScene() {
         MeshFactory::Quad();
         MeshFactory::Gem();
       },
-      [] { TextureFactory::PathChecker(); },
+      [] {
+        TextureFactory::PathChecker();
+        TextureFactory::SkyGradient();
+      },
       [] { SoundSynth::Music(); },
       [] {
         SoundSynth::Click();

@@ -1,0 +1,180 @@
+#include "app/WindowRun.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <thread>
+
+#include "app/CommandLine.h"
+#include "app/GameHost.h"
+#include "ball/Autopilot.h"
+#include "game/GameManager.h"
+#include "platform/app/AppServices.h"
+#include "platform/app/SdlAppBackend.h"
+#include "platform/app/Window.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/input/SdlAccelerometer.h"
+#include "platform/input/SdlEventPump.h"
+#include "platform/input/TiltEmulator.h"
+#include "platform/render/Renderer.h"
+#include "scenes/Scenes.h"
+
+namespace rollway {
+namespace {
+
+constexpr float kScreenshotFrame = 1.0f / 60.0f;
+/// A stall longer than this (the window dragged, the machine asleep) is not played as game time.
+constexpr float kLongestFrame = 0.25f;
+
+void Fail(const std::string& message) { std::fprintf(stderr, "rollway: %s\n", message.c_str()); }
+
+void LoadOpeningScene(platform::Engine& engine) {
+  if (engine.FindScene(kBootSceneIndex) != nullptr) {
+    engine.LoadScene(kBootSceneIndex);
+  } else {
+    engine.LoadScene(kPlayingScene);
+  }
+}
+
+/// Begins the run once the game manager has been through one whole frame (its scene's hooks have
+/// all started), however long the boot scene takes to get there.
+class RunStarter {
+ public:
+  explicit RunStarter(bool wanted) : pending_(wanted) {}
+
+  /// Call before each frame.
+  void BeforeFrame() { before_ = GameManager::Instance.Get(); }
+  /// Call after each frame.
+  void AfterFrame() {
+    if (!pending_ || before_ == nullptr || GameManager::Instance.Get() != before_) return;
+    pending_ = false;
+    before_->StartGame();
+  }
+
+ private:
+  bool pending_;
+  GameManager* before_ = nullptr;
+};
+
+/// The window's devices join the input before SDL's video starts (the accelerometer must turn off
+/// SDL's accelerometer-as-joystick first). The autopilot, already there, stays first.
+void AddDeviceInput(platform::Input& input) {
+  input.AddEventSource(std::make_unique<platform::SdlEventPump>());
+  input.AddTiltSource(std::make_unique<platform::SdlAccelerometer>());
+  input.AddTiltSource(std::make_unique<platform::TiltEmulator>());
+}
+
+/// The window, its renderer (added to the engine) and the application services on it. Null, with a
+/// message given, when any of them cannot be made.
+platform::Renderer* OpenDisplay(GameHost& host, const platform::WindowOptions& windowOptions,
+                                const platform::RendererOptions& rendererOptions) {
+  std::string error;
+  std::shared_ptr<platform::Window> window = platform::Window::Open(windowOptions, error);
+  if (!window) {
+    Fail(fmt::format("cannot open the window: {}", error));
+    return nullptr;
+  }
+  platform::Log::Info(fmt::format("window: {}", window->ContextDescription()));
+  std::unique_ptr<platform::Renderer> renderer =
+      platform::Renderer::Create(host.GetEngine(), window, rendererOptions, error);
+  if (!renderer) {
+    Fail(fmt::format("cannot draw: {}", error));
+    return nullptr;
+  }
+  host.GetApp().SetBackend(std::make_unique<platform::SdlAppBackend>(window));
+  return &host.GetEngine().AddSystem(std::move(renderer));
+}
+
+}  // namespace
+
+int WindowRun::Play(GameHost& host, const CommandLine& line) {
+  AddDeviceInput(host.GetInput());
+  platform::WindowOptions windowOptions;
+  windowOptions.fullScreen = line.fullScreen;
+  platform::RendererOptions rendererOptions;
+  rendererOptions.samples = 4;
+  platform::Renderer* renderer = OpenDisplay(host, windowOptions, rendererOptions);
+  if (renderer == nullptr) return 1;
+
+  platform::Engine& engine = host.GetEngine();
+  platform::AppServices& app = host.GetApp();
+  const auto* pump = host.GetInput().FindEventSource<platform::SdlEventPump>();
+  host.GetAutopilot().enabled = line.autopilot;
+  RunStarter starter(line.start);
+  LoadOpeningScene(engine);
+
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point last = Clock::now();
+  float seconds = 1.0f / 60.0f;  // the first frame has no previous one to measure from
+  while (!app.QuitRequested() && !pump->QuitRequested()) {
+    const Clock::time_point begin = Clock::now();
+    starter.BeforeFrame();
+    engine.Frame(seconds);
+    starter.AfterFrame();
+    if (renderer->ContextLost()) {
+      Fail("the OpenGL ES context was lost");
+      return 1;
+    }
+    // Aim for the target frame rate; vertical sync, where there is one, may hold the frame longer.
+    if (app.TargetFrameRate() > 0) {
+      std::this_thread::sleep_until(begin + std::chrono::duration<double>(1.0 / app.TargetFrameRate()));
+    }
+    const Clock::time_point now = Clock::now();
+    seconds = std::min(std::chrono::duration<float>(now - last).count(), kLongestFrame);
+    last = now;
+  }
+  return 0;
+}
+
+int WindowRun::Screenshot(GameHost& host, const CommandLine& line) {
+  // Fail before playing rather than after: the folder must be there to take the file.
+  const std::filesystem::path folder =
+      line.screenshot.has_parent_path() ? line.screenshot.parent_path() : ".";
+  std::error_code error;
+  if (!std::filesystem::is_directory(folder, error)) {
+    Fail(fmt::format("cannot write {}: there is no folder {}", line.screenshot.string(), folder.string()));
+    return 1;
+  }
+
+  platform::WindowOptions windowOptions;
+  windowOptions.offscreen = true;
+  windowOptions.vsync = false;
+  platform::RendererOptions rendererOptions;
+  rendererOptions.samples = 4;
+  rendererOptions.present = false;
+  platform::Renderer* renderer = OpenDisplay(host, windowOptions, rendererOptions);
+  if (renderer == nullptr) return 1;
+
+  platform::Engine& engine = host.GetEngine();
+  host.GetAutopilot().enabled = line.autopilot;
+  RunStarter starter(line.start);
+  LoadOpeningScene(engine);
+  // Only the last frame is drawn: the frames before it change nothing that drawing would keep.
+  const long frames = std::max(1L, std::lround(line.at / kScreenshotFrame));
+  renderer->SetDrawing(false);
+  for (long frame = 1; frame <= frames; ++frame) {
+    if (frame == frames) renderer->SetDrawing(true);
+    starter.BeforeFrame();
+    engine.Frame(kScreenshotFrame);
+    starter.AfterFrame();
+  }
+  if (renderer->ContextLost()) {
+    Fail("the OpenGL ES context was lost");
+    return 1;
+  }
+  std::string why;
+  if (!renderer->SaveScreenshot(line.screenshot, why)) {
+    Fail(why);
+    return 1;
+  }
+  std::printf("screenshot: %s\n", line.screenshot.string().c_str());
+  return 0;
+}
+
+}  // namespace rollway

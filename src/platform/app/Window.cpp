@@ -1,0 +1,122 @@
+#include "platform/app/Window.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <fmt/format.h>
+
+#include "platform/core/Log.h"
+
+namespace platform {
+namespace {
+
+SDL_Window* AsWindow(void* window) { return static_cast<SDL_Window*>(window); }
+
+std::string GlString(GLenum name) {
+  const auto* text = reinterpret_cast<const char*>(glGetString(name));
+  return text != nullptr ? text : "?";
+}
+
+}  // namespace
+
+std::shared_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
+  if (options.offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+  const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+  // Only this window asks for the offscreen driver: a later one must not inherit it.
+  if (options.offscreen) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  if (started != 0) {
+    error = fmt::format("the video system did not start ({}): {}",
+                        options.offscreen ? "offscreen driver" : "no display?", SDL_GetError());
+    return nullptr;
+  }
+
+  std::shared_ptr<Window> window(new Window());
+  window->offscreen_ = options.offscreen;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  // The renderer draws into its own framebuffer; the window's only receives the finished frame.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#if defined(__ANDROID__) || defined(__IPHONEOS__)
+  flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+#else
+  if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+#endif
+  window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     options.size.x, options.size.y, flags);
+  if (window->window_ == nullptr) {
+    error = fmt::format("the window could not be opened: {}", SDL_GetError());
+    return nullptr;  // the destructor stops the video subsystem again
+  }
+  window->context_ = SDL_GL_CreateContext(AsWindow(window->window_));
+  if (window->context_ == nullptr) {
+    error = fmt::format("no OpenGL ES 3.0 context: {}", SDL_GetError());
+    return nullptr;
+  }
+  if (SDL_GL_MakeCurrent(AsWindow(window->window_), window->context_) != 0) {
+    error = fmt::format("the OpenGL ES context could not be made current: {}", SDL_GetError());
+    return nullptr;
+  }
+  if (epoxy_is_desktop_gl() || epoxy_gl_version() < 30) {
+    error = fmt::format("the driver gave {} where OpenGL ES 3.0 is needed", GlString(GL_VERSION));
+    return nullptr;
+  }
+  if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync) {
+    Log::Info(fmt::format("window: no vertical sync ({})", SDL_GetError()));
+  }
+  window->description_ =
+      fmt::format("{} ({}, {} driver)", GlString(GL_VERSION), GlString(GL_RENDERER),
+                  SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "?");
+  return window;
+}
+
+Window::~Window() {
+  if (context_ != nullptr) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  if (window_ != nullptr) SDL_DestroyWindow(AsWindow(window_));
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+glm::ivec2 Window::Size() const {
+  glm::ivec2 size;
+  SDL_GetWindowSize(AsWindow(window_), &size.x, &size.y);
+  return size;
+}
+
+glm::ivec2 Window::DrawableSize() const {
+  glm::ivec2 size;
+  SDL_GL_GetDrawableSize(AsWindow(window_), &size.x, &size.y);
+  return size;
+}
+
+void Window::Resize(glm::ivec2 size) {
+  SDL_SetWindowSize(AsWindow(window_), size.x, size.y);
+  SDL_SetWindowPosition(AsWindow(window_), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+bool Window::FullScreen() const {
+  return (SDL_GetWindowFlags(AsWindow(window_)) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void Window::SetFullScreen(bool fullScreen) {
+  if (SDL_SetWindowFullscreen(AsWindow(window_), fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Log::Error(fmt::format("window: full screen could not be {}: {}", fullScreen ? "entered" : "left",
+                           SDL_GetError()));
+  }
+}
+
+bool Window::MakeCurrent() {
+  if (SDL_GL_MakeCurrent(AsWindow(window_), static_cast<SDL_GLContext>(context_)) != 0) {
+    Log::Error(fmt::format("window: the OpenGL ES context is gone: {}", SDL_GetError()));
+    return false;
+  }
+  return true;
+}
+
+void Window::Present() { SDL_GL_SwapWindow(AsWindow(window_)); }
+
+}  // namespace platform

@@ -1,0 +1,37 @@
+#include "platform/render/Camera.h"
+
+#include <glm/ext/matrix_clip_space.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/Transform.h"
+
+namespace platform {
+
+glm::mat4 Camera::ViewRotation() const { return glm::mat4_cast(glm::inverse(GetTransform().Rotation())); }
+
+glm::mat4 Camera::Projection(float aspect) const {
+  // Left-handed: view space looks down +z, as the world does, so no axis is flipped.
+  return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect > 0 ? aspect : 1.0f, nearClipPlane,
+                               farClipPlane);
+}
+
+glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world, const glm::vec2& screenSize,
+                                     const WorldBend& bend) const {
+  const glm::vec3 relative = bend.Apply(world - GetTransform().Position());
+  const glm::vec4 view = ViewRotation() * glm::vec4(relative, 1);
+  const glm::vec4 clip = Projection(screenSize.x / screenSize.y) * view;
+  if (clip.w <= 0) return {0, 0, view.z};
+  const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+  return {(ndc.x + 1) * 0.5f * screenSize.x, (1 - ndc.y) * 0.5f * screenSize.y, view.z};
+}
+
+void Camera::Describe(ClassBuilder<Camera>& c) {
+  c.Field("fieldOfView", &Camera::fieldOfView)
+      .Field("nearClipPlane", &Camera::nearClipPlane)
+      .Field("farClipPlane", &Camera::farClipPlane)
+      .Field("fog", &Camera::fog)
+      .Field("fogStart", &Camera::fogStart)
+      .Field("fogEnd", &Camera::fogEnd);
+}
+
+}  // namespace platform

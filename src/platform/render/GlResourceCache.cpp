@@ -1,0 +1,135 @@
+#include "platform/render/GlResourceCache.h"
+
+#include <epoxy/gl.h>
+
+#include <vector>
+
+namespace platform {
+namespace {
+
+GLuint Upload(int width, int height, const void* pixels, Texture::Wrap wrap, Texture::Filter filter) {
+  GLuint id = 0;
+  glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  // Rows go up top first, so texture coordinate v = 0 is the picture's top row, as meshes expect.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  const GLint wrapMode = wrap == Texture::Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapMode);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapMode);
+  if (filter == Texture::Filter::Nearest) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  } else {
+    // Mipmaps keep a checker floor from shimmering as it recedes toward the horizon.
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  }
+  return id;
+}
+
+}  // namespace
+
+GlResourceCache::~GlResourceCache() {
+  for (auto& [key, entry] : meshes_) Free(entry.gpu);
+  for (auto& [key, entry] : textures_) glDeleteTextures(1, &entry.id);
+  if (white_ != 0) glDeleteTextures(1, &white_);
+}
+
+void GlResourceCache::Free(GpuMesh& mesh) {
+  glDeleteVertexArrays(1, &mesh.vertexArray);
+  glDeleteBuffers(1, &mesh.vertexBuffer);
+  glDeleteBuffers(1, &mesh.indexBuffer);
+  mesh = {};
+}
+
+const GlResourceCache::GpuMesh& GlResourceCache::MeshFor(const MeshRef& mesh) {
+  auto found = meshes_.find(mesh.get());
+  if (found != meshes_.end()) {
+    if (!found->second.source.expired()) return found->second.gpu;
+    Free(found->second.gpu);
+    meshes_.erase(found);
+  }
+
+  // Interleaved: position, normal, texture coordinate.
+  std::vector<float> vertices;
+  vertices.reserve(mesh->VertexCount() * 8);
+  for (std::size_t i = 0; i < mesh->VertexCount(); ++i) {
+    const glm::vec3& p = mesh->Positions()[i];
+    const glm::vec3& n = mesh->Normals()[i];
+    const glm::vec2& uv = mesh->Uvs()[i];
+    vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+  }
+
+  GpuMesh gpu;
+  gpu.indexCount = static_cast<int>(mesh->Indices().size());
+  glGenVertexArrays(1, &gpu.vertexArray);
+  glBindVertexArray(gpu.vertexArray);
+  glGenBuffers(1, &gpu.vertexBuffer);
+  glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
+               GL_STATIC_DRAW);
+  glGenBuffers(1, &gpu.indexBuffer);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(mesh->Indices().size() * sizeof(std::uint32_t)),
+               mesh->Indices().data(), GL_STATIC_DRAW);
+  constexpr GLsizei kStride = 8 * sizeof(float);
+  const GLint sizes[3] = {3, 3, 2};
+  std::size_t offset = 0;
+  for (GLuint attribute = 0; attribute < 3; ++attribute) {
+    glEnableVertexAttribArray(attribute);
+    glVertexAttribPointer(attribute, sizes[attribute], GL_FLOAT, GL_FALSE, kStride,
+                          reinterpret_cast<const void*>(offset));
+    offset += static_cast<std::size_t>(sizes[attribute]) * sizeof(float);
+  }
+  for (GLuint i = 0; i < kInstanceAttributes; ++i) {
+    glEnableVertexAttribArray(kFirstInstanceAttribute + i);
+    glVertexAttribDivisor(kFirstInstanceAttribute + i, 1);
+  }
+  glBindVertexArray(0);
+  return meshes_.emplace(mesh.get(), MeshEntry{mesh, gpu}).first->second.gpu;
+}
+
+unsigned GlResourceCache::TextureFor(const TextureRef& texture) {
+  if (!texture) {
+    if (white_ == 0) {
+      const std::uint8_t white[4] = {255, 255, 255, 255};
+      white_ = Upload(1, 1, white, Texture::Wrap::Repeat, Texture::Filter::Nearest);
+    }
+    return white_;
+  }
+  auto found = textures_.find(texture.get());
+  if (found != textures_.end()) {
+    if (!found->second.source.expired()) return found->second.id;
+    glDeleteTextures(1, &found->second.id);
+    textures_.erase(found);
+  }
+  const unsigned id = Upload(texture->Width(), texture->Height(), texture->Pixels().data(),
+                             texture->WrapMode(), texture->FilterMode());
+  ++textureUploads_;
+  textures_.emplace(texture.get(), TextureEntry{texture, id});
+  return id;
+}
+
+void GlResourceCache::Purge() {
+  for (auto it = meshes_.begin(); it != meshes_.end();) {
+    if (it->second.source.expired()) {
+      Free(it->second.gpu);
+      it = meshes_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (it->second.source.expired()) {
+      glDeleteTextures(1, &it->second.id);
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace platform

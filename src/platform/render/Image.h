@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <glm/vec4.hpp>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+/// A picture read back from the renderer: RGBA8 pixels, rows from the top.
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;
+
+  bool Empty() const { return width <= 0 || height <= 0; }
+  /// The pixel in column `x`, row `y` from the top; both must be inside the picture.
+  glm::u8vec4 Pixel(int x, int y) const;
+  /// Writes the picture as a PNG file. False, with `error` saying why, when the picture is empty or
+  /// the file cannot be written; an existing file is replaced only by a complete picture.
+  bool SavePng(const std::filesystem::path& file, std::string& error) const;
+};
+
+}  // namespace platform
