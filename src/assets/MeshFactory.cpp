@@ -7,6 +7,9 @@ namespace rollway {
 namespace {
 
 platform::MeshRef MakeBox() {
+  // Each face is a grid, not two triangles: the world bend moves vertices, and a long floor slab
+  // drawn from its corners alone would bend as one straight piece.
+  constexpr int kSegments = 8;
   std::vector<glm::vec3> positions, normals;
   std::vector<glm::vec2> uvs;
   std::vector<std::uint32_t> indices;
@@ -17,13 +20,23 @@ platform::MeshRef MakeBox() {
       const glm::vec3 u = axes[(axis + 1) % 3];
       const glm::vec3 v = glm::cross(n, u);
       const auto base = static_cast<std::uint32_t>(positions.size());
-      const glm::vec2 corners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-      for (const glm::vec2& c : corners) {
-        positions.push_back(0.5f * (n + c.x * u + c.y * v));
-        normals.push_back(n);
-        uvs.push_back({(c.x + 1) / 2, (c.y + 1) / 2});
+      for (int j = 0; j <= kSegments; ++j) {
+        for (int i = 0; i <= kSegments; ++i) {
+          const glm::vec2 c(static_cast<float>(i) / kSegments * 2 - 1,
+                            static_cast<float>(j) / kSegments * 2 - 1);
+          positions.push_back(0.5f * (n + c.x * u + c.y * v));
+          normals.push_back(n);
+          uvs.push_back({(c.x + 1) / 2, (c.y + 1) / 2});
+        }
       }
-      indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+      for (int j = 0; j < kSegments; ++j) {
+        for (int i = 0; i < kSegments; ++i) {
+          const auto corner = base + static_cast<std::uint32_t>(j * (kSegments + 1) + i);
+          const std::uint32_t right = corner + 1;
+          const std::uint32_t up = corner + kSegments + 1;
+          indices.insert(indices.end(), {corner, right, up + 1, corner, up + 1, up});
+        }
+      }
     }
   }
   return platform::Mesh::Create("Box", positions, normals, uvs, indices);

@@ -1,0 +1,101 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+#include "support/ChildProcess.h"
+#include "support/TempDirectory.h"
+
+namespace rollway {
+namespace {
+
+using ::testing::HasSubstr;
+using testing::RunProgram;
+
+struct Png {
+  int width = 0;
+  int height = 0;
+  std::unique_ptr<unsigned char, void (*)(void*)> pixels{nullptr, stbi_image_free};
+
+  const unsigned char* At(int x, int y) const {
+    return pixels.get() + (static_cast<std::size_t>(y) * width + x) * 4;
+  }
+};
+
+Png Read(const std::filesystem::path& file) {
+  Png png;
+  int channels = 0;
+  png.pixels.reset(stbi_load(file.c_str(), &png.width, &png.height, &channels, 4));
+  return png;
+}
+
+TEST(ScreenshotTest, ARunIsPhotographedOffScreenWithTheSkyAboveThePath) {
+  testing::TempDirectory directory;
+  const std::filesystem::path file = directory.Path() / "run.png";
+  const auto result =
+      RunProgram({ROLLWAY_BINARY, "--screenshot", file.string(), "--at", "3", "--start", "--autopilot",
+                  "--seed", "4", "--data-dir", (directory.Path() / "data").string()});
+  ASSERT_EQ(result.exitCode, 0) << result.error;
+  EXPECT_THAT(result.output, HasSubstr("screenshot: " + file.string()));
+
+  const Png png = Read(file);
+  ASSERT_NE(png.pixels, nullptr) << "a PNG file";
+  EXPECT_EQ(png.width, 1280);
+  EXPECT_EQ(png.height, 720);
+  // Sky at the top: bright and blue.
+  const unsigned char* sky = png.At(png.width / 2, 40);
+  EXPECT_GT(sky[2], 180);
+  EXPECT_GT(sky[2], sky[0]);
+  // Below it, the world: much of the lower half differs from the sky.
+  int differing = 0;
+  for (int y = png.height / 2; y < png.height; y += 4) {
+    for (int x = 0; x < png.width; x += 4) {
+      const unsigned char* p = png.At(x, y);
+      differing += std::abs(p[0] - sky[0]) + std::abs(p[1] - sky[1]) + std::abs(p[2] - sky[2]) > 60 ? 1 : 0;
+    }
+  }
+  EXPECT_GT(differing, (png.width / 4) * (png.height / 8) / 10);
+}
+
+TEST(ScreenshotTest, AnUnwritablePathIsAnErrorBeforeAnythingIsPlayed) {
+  testing::TempDirectory directory;
+  const std::filesystem::path file = directory.Path() / "no-such-folder" / "shot.png";
+  const auto result =
+      RunProgram({ROLLWAY_BINARY, "--screenshot", file.string(), "--data-dir", directory.Path().string()});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_THAT(result.error, HasSubstr("cannot write " + file.string()));
+  EXPECT_FALSE(std::filesystem::exists(file.parent_path()));
+}
+
+TEST(ScreenshotTest, TheWindowWithoutOpenGlSaysSoAndEnds) {
+  testing::TempDirectory directory;
+  // SDL's dummy video driver has no GL: as a machine whose display offers no OpenGL ES.
+  const auto result = RunProgram(
+      {"/usr/bin/env", "SDL_VIDEODRIVER=dummy", ROLLWAY_BINARY, "--data-dir", directory.Path().string()});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_THAT(result.error, HasSubstr("rollway: cannot open the window"));
+}
+
+TEST(ScreenshotTest, DrawingFlagsOutOfPlaceAreCommandLineErrors) {
+  for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+           {ROLLWAY_BINARY, "--at", "2"},
+           {ROLLWAY_BINARY, "--screenshot", "a.png", "--at", "soon"},
+           {ROLLWAY_BINARY, "--screenshot"},
+           {ROLLWAY_BINARY, "--headless", "--fullscreen"},
+           {ROLLWAY_BINARY, "console", "--start"},
+           {ROLLWAY_BINARY, "--headless", "--screenshot", "a.png"},
+       }) {
+    SCOPED_TRACE(arguments.back());
+    const auto result = RunProgram(arguments);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_THAT(result.error, HasSubstr("rollway: "));
+  }
+}
+
+}  // namespace
+}  // namespace rollway

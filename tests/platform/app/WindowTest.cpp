@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/app/SdlAppBackend.h"
+#include "platform/app/Window.h"
+#include "platform/core/Log.h"
+
+namespace platform {
+namespace {
+
+TEST(WindowTest, AVideoDriverWithoutOpenGlIsAClearErrorNotACrash) {
+  // SDL's dummy driver has no GL at all, as a machine without a display and without EGL would.
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  std::string error;
+  const std::shared_ptr<Window> window = Window::Open({}, error);
+  unsetenv("SDL_VIDEODRIVER");
+  EXPECT_EQ(window, nullptr);
+  EXPECT_NE(error.find("OpenGL"), std::string::npos) << error;
+}
+
+class SdlAppBackendTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log::SetEcho(false);
+    Log::ClearCaptured();
+    std::string error;
+    WindowOptions options;
+    options.size = {320, 180};
+    options.offscreen = true;
+    window = Window::Open(options, error);
+    if (!window) GTEST_SKIP() << "no offscreen OpenGL ES: " << error;
+  }
+
+  std::shared_ptr<Window> window;
+};
+
+TEST_F(SdlAppBackendTest, TheWindowIsAnOpenGlEs3ContextOfTheSizeAskedFor) {
+  EXPECT_NE(window->ContextDescription().find("OpenGL ES 3"), std::string::npos)
+      << window->ContextDescription();
+  EXPECT_EQ(window->DrawableSize(), glm::ivec2(320, 180));
+  EXPECT_FALSE(window->FullScreen());
+}
+
+TEST_F(SdlAppBackendTest, AResolutionRequestSizesTheDesktopWindow) {
+  SdlAppBackend backend(window);
+  backend.RequestResolution({1280, 720}, true);
+  EXPECT_EQ(backend.ScreenSize(), glm::ivec2(1280, 720));
+  EXPECT_FALSE(window->FullScreen()) << "a desktop stays windowed unless the player asked";
+  EXPECT_GT(backend.DisplayResolution().x, 0);
+}
+
+TEST_F(SdlAppBackendTest, WithoutAHapticDeviceVibrationIsALogLine) {
+  SdlAppBackend backend(window);
+  backend.Vibrate();
+  const std::vector<LogLine> lines = Log::TakeLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].text, "app: vibrate (no haptic device)");
+}
+
+}  // namespace
+}  // namespace platform

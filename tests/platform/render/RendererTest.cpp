@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <glm/common.hpp>
+
+#include "RenderFixture.h"
+#include "platform/render/Texture.h"
+#include "platform/render/TrailRenderer.h"
+
+namespace platform::testing {
+namespace {
+
+/// A sky going from red straight up to blue straight down, so a pixel's colour tells the height of
+/// the view ray it shows.
+TextureRef RedToBlueSky() {
+  constexpr int kRows = 256;
+  std::vector<std::uint8_t> rgba;
+  for (int row = 0; row < kRows; ++row) {
+    const auto blue = static_cast<std::uint8_t>(std::lround(255.0 * (row + 0.5) / kRows));
+    rgba.insert(rgba.end(), {static_cast<std::uint8_t>(255 - blue), 0, blue, 255});
+  }
+  return Texture::Create("RedToBlue", 1, kRows, std::move(rgba), Texture::Wrap::Clamp);
+}
+
+/// The share of blue in the sky at a view ray `elevation` degrees above the horizon.
+float BlueAt(float elevationDegrees) { return 0.5f - elevationDegrees / 180.0f; }
+float BlueOf(glm::u8vec4 pixel) {
+  return static_cast<float>(pixel.b) / static_cast<float>(pixel.r + pixel.b);
+}
+
+TEST_F(RenderTest, TheSkyShowsTheHeightOfEachViewRayAndStaysLevelAsTheCameraPitches) {
+  struct Case {
+    float pitch;  // degrees, positive looks down
+    const char* what;
+  };
+  for (const Case& c : {Case{0, "level"}, Case{20, "looking down"}, Case{-15, "looking up"}}) {
+    SCOPED_TRACE(c.what);
+    Camera& camera = AddCamera({0, 0, 0}, {c.pitch, 0, 0});
+    camera.skyTexture = RedToBlueSky();
+    const Image image = Frame();
+    // Rows from the top of the screen to the bottom look from pitch + 30° down to pitch − 30°.
+    for (int row : {2, kSize.y / 2, kSize.y - 3}) {
+      const float ndcY = 1 - 2 * (static_cast<float>(row) + 0.5f) / static_cast<float>(kSize.y);
+      const float elevation =
+          glm::degrees(std::atan(ndcY * std::tan(glm::radians(camera.fieldOfView / 2)))) - c.pitch;
+      EXPECT_NEAR(BlueOf(image.Pixel(kSize.x / 2, row)), BlueAt(elevation), 0.02f) << "row " << row;
+    }
+    GetEngine().Destroy(camera.Owner());
+    world.Step();
+  }
+}
+
+TEST_F(RenderTest, RenderersSharingAMeshAndAMaterialAreOneDrawCall) {
+  AddCamera({0, 0, -30});
+  const MaterialRef red = Colored({1, 0, 0, 1});
+  const MaterialRef green = Colored({0, 1, 0, 1});
+  for (int i = 0; i < 50; ++i) AddBox("red", {(i % 10) * 2.0f - 9, (i / 10) * 2.0f - 4, 0}, {1, 1, 1}, red);
+  for (int i = 0; i < 10; ++i) AddBox("green", {i * 2.0f - 9, -7, 0}, {1, 1, 1}, green);
+  MeshRenderer& own = AddBox("own", {0, 7, 0}, {1, 1, 1}, red);
+  own.GetMaterial()->color = {0, 0, 1, 1};
+
+  const Image image = Frame();
+  const RenderStats& stats = renderer->LastFrameStats();
+  EXPECT_EQ(stats.batches, 3) << "red, green, and the renderer with its own copy";
+  EXPECT_EQ(stats.instances, 61);
+  EXPECT_EQ(stats.drawCalls, 3);
+  EXPECT_GT(CountPixels(image, Whole(image), Reddish), 0);
+}
+
+TEST_F(RenderTest, ATextureIsDrawnAsItIsNowNeverAsAnEarlierOneAtTheSameAddress) {
+  AddCamera({0, 0, -3});
+  MaterialRef material = Colored({1, 1, 1, 1});
+  AddBox("box", {0, 0, 0}, {2, 2, 2}, material);
+  auto solid = [](std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    return Texture::Create("solid", 1, 1, {r, g, b, 255});
+  };
+
+  for (int round = 0; round < 4; ++round) {
+    const bool red = round % 2 == 0;
+    material->mainTexture = nullptr;  // the last picture is freed, so the next may take its place
+    material->mainTexture = red ? solid(255, 0, 0) : solid(0, 255, 0);
+    const glm::u8vec4 centre = Frame().Pixel(kSize.x / 2, kSize.y / 2);
+    EXPECT_EQ(Reddish(centre), red) << "round " << round;
+    EXPECT_EQ(centre.g > 2 * centre.r, !red) << "round " << round;
+  }
+}
+
+TEST_F(RenderTest, TransparentMaterialsBlendOverWhatIsBehindThem) {
+  AddCamera({0, 0, -5});
+  AddBox("wall", {0, 0, 2}, {10, 10, 0.1f}, Colored({0, 0, 1, 1}));
+  AddBox("glass", {0, 0, 0}, {2, 2, 0.1f}, Colored({1, 0, 0, 0.5f}));
+  const glm::u8vec4 centre = Frame().Pixel(kSize.x / 2, kSize.y / 2);
+  EXPECT_GT(centre.r, 40);
+  EXPECT_GT(centre.b, 40) << "the wall shows through the glass";
+}
+
+TEST_F(RenderTest, ATrailIsARibbonBehindItsObject) {
+  AddCamera({0, 10, 0}, {90, 0, 0});  // straight down onto the x-z plane
+  GameObject& mover = GetEngine().CreateObject("mover");
+  TrailRenderer& trail = mover.Add<TrailRenderer>();
+  trail.time = 10;
+  trail.width = 0.6f;
+  trail.color = trail.endColor = {1, 0, 0, 1};
+  for (int i = 0; i <= 20; ++i) {
+    mover.GetTransform().SetPosition({-3 + i * 0.3f, 0, 0});
+    world.Step();
+  }
+  const Image image = Draw();
+  // The ribbon runs from x = −3 to x = 3 across the middle of the screen, and no further.
+  const Camera& camera = *GetEngine().FindComponent<Camera>();
+  const glm::vec3 from = camera.WorldToScreenPoint({-2.5f, 0, 0}, kSize);
+  const glm::vec3 to = camera.WorldToScreenPoint({2.5f, 0, 0}, kSize);
+  const glm::vec3 beyond = camera.WorldToScreenPoint({4, 0, 0}, kSize);
+  EXPECT_TRUE(Reddish(image.Pixel(static_cast<int>(from.x), static_cast<int>(from.y))));
+  EXPECT_TRUE(Reddish(image.Pixel(static_cast<int>(to.x), static_cast<int>(to.y))));
+  EXPECT_FALSE(Reddish(image.Pixel(static_cast<int>(beyond.x), static_cast<int>(beyond.y))));
+  EXPECT_FALSE(Reddish(image.Pixel(static_cast<int>(from.x), static_cast<int>(from.y) + 20))) << "0.6 wide";
+}
+
+TEST_F(RenderTest, WithoutACameraTheFrameIsClearAndTheOverlayStillDrawn) {
+  AddBox("box", {0, 0, 5}, {1, 1, 1}, Colored({1, 0, 0, 1}));
+  const Image image = Frame();
+  EXPECT_EQ(CountPixels(image, Whole(image), Reddish), 0);
+  EXPECT_EQ(renderer->LastFrameStats().batches, 0);
+}
+
+TEST_F(RenderTest, AScreenshotIsTheFrameAsAPngAndABadPathIsAnError) {
+  AddCamera({0, 0, -3});
+  AddBox("box", {0, 0, 0}, {1, 1, 1}, Colored({1, 0, 0, 1}));
+  Frame();
+  const std::filesystem::path file = world.DataDirectory().Path() / "shot.png";
+  std::string error;
+  ASSERT_TRUE(renderer->SaveScreenshot(file, error)) << error;
+  EXPECT_GT(std::filesystem::file_size(file), 100u);
+
+  const std::filesystem::path nowhere = world.DataDirectory().Path() / "no" / "such" / "shot.png";
+  EXPECT_FALSE(renderer->SaveScreenshot(nowhere, error));
+  EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+  EXPECT_FALSE(std::filesystem::exists(nowhere.parent_path()));
+}
+
+}  // namespace
+}  // namespace platform::testing
