@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/ads/AdSimulationSettings.h"
+
 namespace rollway {
 
 CommandLine CommandLine::Parse(const std::vector<std::string>& arguments, std::string& error) {
@@ -89,6 +91,15 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments, std::s
       }
       line.at = at;
       atGiven = true;
+    } else if (argument == "--ads") {
+      const std::string* text = value("--ads");
+      if (text == nullptr) return line;
+      platform::AdSimulationSettings check;
+      if (std::string problem; !check.Apply(*text, problem)) {
+        error = "--ads: " + problem;
+        return line;
+      }
+      line.adSettings += (line.adSettings.empty() ? "" : ",") + *text;
     } else if (!argument.starts_with("-") && !modeGiven) {
       if (argument == "console") {
         line.mode = Mode::Console;
@@ -136,6 +147,13 @@ Flags:
   --start            begin a run as soon as the playing scene is up (window, --screenshot)
   --fullscreen       fill the screen rather than open a 1280x720 window
   --at S             take the screenshot after S seconds of game time (default 3)
+  --ads SETTINGS     set the simulated ad services: [TARGET.]KEY=VALUE pairs joined by commas,
+                     e.g. fill=0.5,latency=2,rewarded.outcome=skipped. Targets: banner,
+                     interstitial, rewarded (the ad network), video (the engine's video ads),
+                     extra (the second network); without one a key sets every target that has it.
+                     Keys: fill (0-1), latency (seconds), message (a load failure's text),
+                     outcome (finished, skipped, failed), show (seconds on screen, or never),
+                     supported (true, false: video only). May be given more than once.
   --help, -h         show this text
 
 Exit codes: 0 success, 1 failure while running, 2 bad command line.

@@ -24,6 +24,8 @@ struct CommandLine {
   /// Screenshot: the PNG file to write, and the game seconds played before it is taken.
   std::filesystem::path screenshot;
   double at = 3;
+  /// Settings of the simulated ad services (`fill=0.5,latency=2`), checked as they are read.
+  std::string adSettings;
 
   /// Reads the arguments (without the program name). On a bad argument, `error` says what is wrong.
   static CommandLine Parse(const std::vector<std::string>& arguments, std::string& error);

@@ -72,6 +72,7 @@ int ParseIntArgument(const std::string& text, std::string_view what) {
 Console::Console(GameHost& host) : host_(host), engine_(host.GetEngine()) {
   AddCoreCommands();
   AddWorldCommands();
+  AddAdCommands();
 }
 
 void Console::AddCommand(std::string name, std::string usage, std::size_t minArguments, std::size_t maxArguments,

@@ -53,6 +53,8 @@ class Console {
   void AddCoreCommands();
   /// tilt, key, autopilot, pos, active, count, sounds (ConsoleWorldCommands.cpp).
   void AddWorldCommands();
+  /// ads: the simulated ad services' settings, records and screen (ConsoleAdCommands.cpp).
+  void AddAdCommands();
   /// An object by its path from a scene root, or `@Class` for the object of the first such component.
   platform::GameObject& ObjectAt(const std::string& path);
 

@@ -11,6 +11,7 @@
 #include "app/HeadlessRun.h"
 #include "app/WindowRun.h"
 #include "ball/Autopilot.h"
+#include "platform/ads/SimulatedAds.h"
 #include "platform/storage/Preferences.h"
 
 namespace {
@@ -45,6 +46,11 @@ int main(int argc, char** argv) {
   options.dataDirectory = line.dataDirectory.empty() ? platform::Preferences::DefaultDirectory() : line.dataDirectory;
   options.seed = line.seed ? *line.seed : std::random_device{}();
   rollway::GameHost host(options);
+  if (!line.adSettings.empty()) {
+    // Checked as the command line was read, so this cannot fail.
+    std::string unused;
+    host.GetAds().Settings().Apply(line.adSettings, unused);
+  }
   if (line.mode == rollway::CommandLine::Mode::Window) return rollway::WindowRun::Play(host, line);
   if (line.mode == rollway::CommandLine::Mode::Screenshot) return rollway::WindowRun::Screenshot(host, line);
   if (line.mode == rollway::CommandLine::Mode::Headless) {

@@ -1,0 +1,95 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "support/ChildProcess.h"
+#include "support/TempDirectory.h"
+
+namespace rollway {
+namespace {
+
+using testing::ChildProcess;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using testing::RunProgram;
+
+class AdsConsoleTest : public ::testing::Test {
+ protected:
+  std::vector<std::string> Arguments(std::vector<std::string> extra = {}) {
+    std::vector<std::string> arguments{ROLLWAY_BINARY,       "console", "--data-dir",
+                                       data.Path().string(), "--seed",  "5"};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    return arguments;
+  }
+  std::string Ask(ChildProcess& console, const std::string& command) {
+    console.WriteLine(command);
+    return console.ReadLine().value_or("<no answer>");
+  }
+  /// The lines of a many-line answer, without the closing ".".
+  std::vector<std::string> AskLines(ChildProcess& console, const std::string& command) {
+    console.WriteLine(command);
+    std::vector<std::string> lines;
+    for (auto line = console.ReadLine(); line && *line != "."; line = console.ReadLine())
+      lines.push_back(*line);
+    return lines;
+  }
+
+  testing::TempDirectory data;
+};
+
+TEST_F(AdsConsoleTest, AnInterstitialIsRequestedShownAndClosedFromTheConsole) {
+  ChildProcess console(
+      Arguments({"--ads", "interstitial.show=never,banner.fill=0,banner.message=Network down"}));
+  EXPECT_EQ(Ask(console, "load Playing"), "ok");
+  EXPECT_EQ(Ask(console, "step 1"), "ok");
+  const std::string interstitial = "interstitial ca-app-pub-3940256099942544/1033173712";
+  EXPECT_THAT(AskLines(console, "ads requests"),
+              ElementsAre("banner ca-app-pub-3940256099942544/6300978111", interstitial,
+                          "rewarded ca-app-pub-3940256099942544/5224354917", "video (default)",
+                          "video rewardedVideo", interstitial));
+  EXPECT_EQ(Ask(console, "seconds 1"), "ok");
+  EXPECT_EQ(Ask(console, "get ReklamScript.InterstitialHazirMi"), "true");
+  EXPECT_EQ(Ask(console, "send ReklamScript.InsterstitialGoster"), "ok");
+  EXPECT_THAT(AskLines(console, "ads showing"), ElementsAre(interstitial + " closes-in=never"));
+  EXPECT_EQ(Ask(console, "ads finish"), "error: the interstitial ad on the screen can only be closed");
+  EXPECT_EQ(Ask(console, "ads close"), "ok");
+  EXPECT_EQ(Ask(console, "step 1"), "ok");
+  EXPECT_THAT(AskLines(console, "ads showing"), ElementsAre());
+  EXPECT_THAT(AskLines(console, "ads events"),
+              ElementsAre("banner ca-app-pub-3940256099942544/6300978111 failed-to-load Network down",
+                          interstitial + " closed"));
+  EXPECT_THAT(AskLines(console, "ads requests"), ElementsAre(interstitial));  // the next one, at once
+  EXPECT_THAT(AskLines(console, "ads shows"), ElementsAre(interstitial + " shown"));
+  EXPECT_THAT(AskLines(console, "log"), ElementsAre("info: scene \"Playing\" loaded", "info: Network down"));
+}
+
+TEST_F(AdsConsoleTest, BadAdSettingsAreRefusedAndChangeNothing) {
+  ChildProcess console(Arguments());
+  const std::vector<std::string> before = AskLines(console, "ads settings");
+  const std::pair<const char*, const char*> cases[] = {
+      {"ads", "error: usage: ads set SETTINGS"},
+      {"ads set", "error: usage: ads set SETTINGS"},
+      {"ads set fill=0.5,latency=soon", "error: latency must be a number of seconds"},
+      {"ads set banner.outcome=skipped", "error: banner ads have no setting \"outcome\""},
+      {"ads fly", "error: usage: ads set SETTINGS"},
+      {"ads requests now", "error: ads requests takes no argument"},
+      {"ads skip", "error: no ad is showing"},
+  };
+  for (const auto& [command, answer] : cases) {
+    SCOPED_TRACE(command);
+    EXPECT_THAT(Ask(console, command), HasSubstr(answer));
+  }
+  EXPECT_EQ(AskLines(console, "ads settings"), before);
+  EXPECT_EQ(Ask(console, "ads set video.outcome=skipped"), "ok");
+  EXPECT_THAT(AskLines(console, "ads settings"),
+              ::testing::Contains("video fill=1 latency=0.5 outcome=skipped show=15 supported=true"));
+}
+
+TEST_F(AdsConsoleTest, ABadAdsFlagIsABadCommandLine) {
+  const auto result = RunProgram(Arguments({"--ads", "fill=lots"}));
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_THAT(result.error, HasSubstr("--ads: fill must be a number from 0 to 1, got \"lots\""));
+  EXPECT_THAT(RunProgram({ROLLWAY_BINARY, "--help"}).output, HasSubstr("--ads SETTINGS"));
+}
+
+}  // namespace
+}  // namespace rollway
