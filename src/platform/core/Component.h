@@ -27,9 +27,9 @@ struct Collision;
 ///   routines of all its components.
 /// - `OnStart`: once, before the component's first `OnFrame` or `OnPhysicsStep`, in the start pass
 ///   at the beginning of the frame after it was first enabled (or of the same frame if enabled before
-///   it began).
+///   it began); never once the destruction of its object has been asked.
 /// - `OnPhysicsStep`: every fixed physics step; `OnFrame`: every frame. Both only while enabled and
-///   active, and only once started.
+///   active, only once started, and no longer once the destruction of the object has been asked.
 /// - `OnTriggerBegin` / `OnCollisionBegin`: after the physics step in which a contact begins, on the
 ///   components of the object that carries the collider involved, while active (enabled or not).
 /// - `OnOverlay`: once per rendered frame while enabled and active, after the world and the UI.

@@ -88,14 +88,14 @@ void Engine::CallOnStarted(Hook hook) {
   const std::size_t objectCount = objects_.size();
   for (std::size_t i = 0; i < objectCount; ++i) {
     GameObject* object = objects_[i].get();
-    if (!object->activeInHierarchy_) continue;
+    if (!object->activeInHierarchy_ || object->destroyRequested_) continue;
     for (std::size_t c = 0; c < object->components_.size(); ++c) {
       Component& component = *object->components_[c];
       if (component.enabled_ && component.started_ && component.enableCalled_ &&
           !component.destroyRequested_) {
         hook(component);
       }
-      if (!object->activeInHierarchy_) break;  // a hook switched its own object off
+      if (!object->activeInHierarchy_ || object->destroyRequested_) break;  // a hook retired its object
     }
   }
 }
@@ -106,7 +106,11 @@ void Engine::StartPending() {
     Component* component = startQueue_[i].Get();
     if (component == nullptr) continue;
     component->startQueued_ = false;
-    if (component->started_ || component->destroyRequested_ || !component->enableCalled_) continue;
+    // A component whose object is on its way out never starts: its destruction comes this frame.
+    if (component->started_ || component->destroyRequested_ || component->owner_->destroyRequested_ ||
+        !component->enableCalled_) {
+      continue;
+    }
     component->started_ = true;
     component->OnStart();
   }

@@ -127,6 +127,14 @@ TEST_F(LifecycleTest, DestructionIsCarriedOutAtTheEndOfTheFrameAndEmptiesReferen
   EXPECT_EQ(engine.FindObject("victim"), nullptr);
 }
 
+TEST_F(LifecycleTest, AnObjectOnItsWayOutNeitherStartsNorUpdates) {
+  GameObject& doomed = Object("doomed");
+  Record(doomed, "doomed");
+  engine.Destroy(doomed);  // before its first frame, as a second copy of a kept object does
+  engine.Frame(0.02f);
+  EXPECT_THAT(Take(), ElementsAre("doomed:Create", "doomed:Enable", "doomed:Disable", "doomed:Destroy"));
+}
+
 TEST_F(LifecycleTest, ASingleComponentCanBeDestroyedAndItsSlotClears) {
   GameObject& object = Object("object");
   Recorder& recorder = Record(object, "r");
