@@ -6,8 +6,35 @@
 
 #include "platform/core/Log.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+
+#include <string_view>
+#endif
+
 namespace platform {
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+/// Mesa unloads its driver when the last context closes, orphaning the few bytes the driver keeps
+/// in its own globals; LeakSanitizer then reports them from a module it can no longer name, where no
+/// suppression reaches. Builds with AddressSanitizer keep the driver loaded for the whole process, so
+/// that memory stays reachable and the leak check speaks only of real leaks (ours included).
+void KeepGlDriverLoaded() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void*) {
+        const std::string_view name = info->dlpi_name != nullptr ? info->dlpi_name : "";
+        if (name.find("_dri.so") != std::string_view::npos ||
+            name.find("libEGL_mesa") != std::string_view::npos ||
+            name.find("libgallium") != std::string_view::npos) {
+          dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        }
+        return 0;
+      },
+      nullptr);
+}
+#endif
 
 SDL_Window* AsWindow(void* window) { return static_cast<SDL_Window*>(window); }
 
@@ -54,6 +81,9 @@ std::shared_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     return nullptr;  // the destructor stops the video subsystem again
   }
   window->context_ = SDL_GL_CreateContext(AsWindow(window->window_));
+#if defined(__SANITIZE_ADDRESS__)
+  KeepGlDriverLoaded();
+#endif
   if (window->context_ == nullptr) {
     error = fmt::format("no OpenGL ES 3.0 context: {}", SDL_GetError());
     return nullptr;
