@@ -636,6 +636,10 @@ void Renderer::CheckContext() {
   }
 }
 
+void Renderer::Finish() const {
+  if (!contextLost_) glFinish();
+}
+
 Image Renderer::ReadPixels() const {
   Image image;
   if (contextLost_ || gpu_->frameFramebuffer == 0) return image;

@@ -64,6 +64,9 @@ class Renderer : public EngineSystem {
   /// after many frames draws only the last.
   void SetDrawing(bool drawing) { drawing_ = drawing; }
 
+  /// Waits until the GPU has finished everything asked of it: what a frame really costs, for
+  /// measurements (drawing only queues work).
+  void Finish() const;
   /// The last frame as drawn, rows from the top.
   Image ReadPixels() const;
   /// The last frame as a PNG file; false, with `error`, when it cannot be written.
