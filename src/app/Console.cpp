@@ -73,6 +73,7 @@ Console::Console(GameHost& host) : host_(host), engine_(host.GetEngine()) {
   AddCoreCommands();
   AddWorldCommands();
   AddAdCommands();
+  AddRenderCommands();
 }
 
 void Console::AddCommand(std::string name, std::string usage, std::size_t minArguments, std::size_t maxArguments,

@@ -55,6 +55,8 @@ class Console {
   void AddWorldCommands();
   /// ads: the simulated ad services' settings, records and screen (ConsoleAdCommands.cpp).
   void AddAdCommands();
+  /// screenshot, overlay (ConsoleRenderCommands.cpp).
+  void AddRenderCommands();
   /// An object by its path from a scene root, or `@Class` for the object of the first such component.
   platform::GameObject& ObjectAt(const std::string& path);
 

@@ -81,6 +81,23 @@ TEST(ScreenshotTest, TheWindowWithoutOpenGlSaysSoAndEnds) {
   EXPECT_THAT(result.error, HasSubstr("rollway: cannot open the window"));
 }
 
+TEST(ScreenshotTest, TheConsoleDrawsTheSceneAsItStandsAndListsTheOverlayLabels) {
+  testing::TempDirectory directory;
+  const std::filesystem::path file = directory.Path() / "console.png";
+  const std::filesystem::path nowhere = directory.Path() / "none" / "x.png";
+  const auto result = RunProgram({ROLLWAY_BINARY, "console", "--data-dir", directory.Path().string()},
+                                 "load Boot\nstep 3\noverlay\nload Playing\nstep 3\nscreenshot " +
+                                     file.string() + "\nscreenshot " + nowhere.string() + "\n");
+  ASSERT_EQ(result.exitCode, 0) << result.error;
+  // The frame-time readout's resolution label: at x 250, as wide as the screen, 14 high in size 14.
+  EXPECT_THAT(result.output, HasSubstr("\n250 0 1280 14 14 1920x1080\n.\n"));
+  EXPECT_THAT(result.output, HasSubstr("error: cannot write " + nowhere.string()));
+  const Png png = Read(file);
+  ASSERT_NE(png.pixels, nullptr) << result.output;
+  EXPECT_EQ(png.width, 1280);
+  EXPECT_GT(png.At(png.width / 2, 2)[2], 180) << "the sky at the top";
+}
+
 TEST(ScreenshotTest, DrawingFlagsOutOfPlaceAreCommandLineErrors) {
   for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
            {ROLLWAY_BINARY, "--at", "2"},

@@ -1,0 +1,64 @@
+// The console's commands for what is drawn: a screenshot of the scene as it stands, and the labels
+// the overlay hooks draw.
+#include <fmt/format.h>
+
+#include <memory>
+
+#include "app/Console.h"
+#include "app/GameHost.h"
+#include "platform/app/AppServices.h"
+#include "platform/app/Window.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/Overlay.h"
+
+namespace rollway {
+namespace {
+
+/// An off-screen window and a renderer of its own, made at the first screenshot. The renderer is not
+/// one of the engine's systems: the console's frames stay undrawn, and only a screenshot draws.
+struct OffscreenView {
+  std::shared_ptr<platform::Window> window;
+  std::unique_ptr<platform::Renderer> renderer;
+};
+
+}  // namespace
+
+void Console::AddRenderCommands() {
+  auto view = std::make_shared<OffscreenView>();
+  AddCommand("screenshot", "screenshot FILE", 1, 1, [this, view](const Arguments& args) -> std::string {
+    if (!view->renderer) {
+      std::string error;
+      platform::WindowOptions options;
+      options.size = host_.GetApp().ScreenSize();
+      options.offscreen = true;
+      options.vsync = false;
+      view->window = platform::Window::Open(options, error);
+      if (!view->window) throw CommandError(fmt::format("no off-screen drawing: {}", error));
+      platform::RendererOptions rendererOptions;
+      rendererOptions.samples = 4;
+      rendererOptions.present = false;
+      view->renderer = platform::Renderer::Create(engine_, view->window, rendererOptions, error);
+      if (!view->renderer) throw CommandError(fmt::format("no off-screen drawing: {}", error));
+    }
+    view->renderer->DrawFrame();
+    std::string error;
+    if (!view->renderer->SaveScreenshot(args[0], error)) throw CommandError(error);
+    return {};
+  });
+
+  AddCommand("overlay", "overlay", 0, 0, [this](const Arguments&) -> std::string {
+    platform::Overlay overlay(host_.GetApp().ScreenSize());
+    engine_.DispatchOverlay(overlay);
+    std::string answer;
+    for (const platform::Overlay::Command* label : overlay.Labels()) {
+      std::string text;
+      for (char c : label->text) text += (c == '\n' || c == '\r') ? ' ' : c;
+      answer += fmt::format("{:g} {:g} {:g} {:g} {} {}\n", label->rect.x, label->rect.y, label->rect.width,
+                            label->rect.height, label->style.ResolvedFontSize(), text);
+    }
+    return answer + ".";
+  });
+}
+
+}  // namespace rollway
