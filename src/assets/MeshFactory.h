@@ -15,6 +15,11 @@ class MeshFactory {
   static const platform::MeshRef& Quad();
   /// An eight-faced gem.
   static const platform::MeshRef& Gem();
+  /// A round-topped arch standing on the x-y plane, its opening along z: two pillars and the
+  /// half-ring over them, a tenth of the width thick.
+  static const platform::MeshRef& Arch();
+  /// A square tower narrowing a little upward, with a ledge and a pointed roof.
+  static const platform::MeshRef& Tower();
 };
 
 }  // namespace rollway

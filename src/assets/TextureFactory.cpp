@@ -137,6 +137,57 @@ const platform::TextureRef& TextureFactory::SkyGradient() {
   return texture;
 }
 
+const platform::TextureRef& TextureFactory::PathStripes() {
+  static const platform::TextureRef texture = [] {
+    constexpr int kSize = 64;
+    std::vector<std::uint8_t> rgba;
+    rgba.reserve(kSize * kSize * 4);
+    for (int y = 0; y < kSize; ++y) {
+      // Four stripes along the texture's height: across a floor slab, whose length runs along v.
+      const bool light = (y / 8) % 2 == 0;
+      for (int x = 0; x < kSize; ++x) {
+        rgba.insert(rgba.end(), {static_cast<std::uint8_t>(light ? 240 : 196),
+                                 static_cast<std::uint8_t>(light ? 238 : 204),
+                                 static_cast<std::uint8_t>(light ? 244 : 224), 255});
+      }
+    }
+    return platform::Texture::Create("PathStripes", kSize, kSize, std::move(rgba));
+  }();
+  return texture;
+}
+
+platform::TextureRef TextureFactory::BallSkin(int index) {
+  constexpr int kWidth = 64;   // round the ball
+  constexpr int kHeight = 32;  // from the top pole to the bottom one
+  const int pattern = index <= 0 ? 0 : (index - 1) % 4 + 1;
+  std::vector<std::uint8_t> rgba;
+  rgba.reserve(kWidth * kHeight * 4);
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      bool marked = false;
+      switch (pattern) {
+        case 1:
+          marked = y >= 13 && y < 19;
+          break;
+        case 2:
+          marked = (x / 8) % 2 == 0;
+          break;
+        case 3:
+          marked = ((x / 8) + (y / 8)) % 2 == 0;
+          break;
+        case 4:
+          marked = y >= kHeight / 2;
+          break;
+        default:
+          break;
+      }
+      const std::uint8_t shade = marked ? 150 : 255;
+      rgba.insert(rgba.end(), {shade, shade, shade, 255});
+    }
+  }
+  return platform::Texture::Create("BallSkin" + std::to_string(pattern), kWidth, kHeight, std::move(rgba));
+}
+
 platform::TextureRef TextureFactory::Solid(const glm::vec4& color) {
   return platform::Texture::Create("Solid", 1, 1,
                                    {Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)});

@@ -12,6 +12,11 @@ class TextureFactory {
   TextureFactory() = delete;
   /// A two-tone checker for path floors.
   static const platform::TextureRef& PathChecker();
+  /// Two-tone stripes across the way, for the floors of the hard pieces.
+  static const platform::TextureRef& PathStripes();
+  /// The pattern of ball skin `index` (0 plain; then an equator band, stripes round the ball, a
+  /// checker, two halves, in turn), light grey on white so the skin's colour tints it.
+  static platform::TextureRef BallSkin(int index);
   /// The picture on a level gate: the number `level` in light digits on a dark plate, lettered in
   /// the UI font (in blocky digits of its own when the font is missing).
   static platform::TextureRef LevelPicture(int level);

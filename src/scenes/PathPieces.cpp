@@ -49,7 +49,7 @@ const MaterialRef& MediumFloor() {
   return m;
 }
 const MaterialRef& HardFloor() {
-  static const MaterialRef m = Material("HardFloor", {1.0f, 0.6f, 0.55f, 1}, TextureFactory::PathChecker());
+  static const MaterialRef m = Material("HardFloor", {1.0f, 0.6f, 0.55f, 1}, TextureFactory::PathStripes());
   return m;
 }
 const MaterialRef& Stone() {
@@ -106,9 +106,7 @@ TemplateRef PathPieces::Gate(int levels) {
     PieceBuilder piece(root, PieceRotation());
     const glm::vec3 end = piece.Slab("Floor", kEntry, 20, 7, 6, EasyFloor());
     const glm::vec3 middle = (kEntry + end) * 0.5f;
-    piece.Decoration("PostLeft", middle + glm::vec3(-4, 2.5f, 0), {0.6f, 5, 0.6f}, Stone());
-    piece.Decoration("PostRight", middle + glm::vec3(4, 2.5f, 0), {0.6f, 5, 0.6f}, Stone());
-    piece.Decoration("Lintel", middle + glm::vec3(0, 5.2f, 0), {8.6f, 0.6f, 0.6f}, Stone());
+    piece.Decoration("Arch", middle + glm::vec3(0, 2.9f, 0), {8.8f, 5.8f, 0.8f}, Stone(), MeshFactory::Arch());
 
     GameObject& number = piece.Child("Number", middle + glm::vec3(0, 6.6f, 0));
     number.GetTransform().SetLocalScale({3.2f, 2.2f, 1});
@@ -132,8 +130,8 @@ TemplateRef PathPieces::Gate(int levels) {
 TemplateRef PathPieces::Building() {
   return MakeTemplate("Building", [](GameObject& root) {
     PieceBuilder building(root, BuildingRotation());
-    building.Decoration("TowerLeft", {-38, 110, 40}, {24, 260, 24}, Stone());
-    building.Decoration("TowerRight", {42, 95, 120}, {30, 230, 30}, Stone());
+    building.Decoration("TowerLeft", {-38, 110, 40}, {24, 260, 24}, Stone(), MeshFactory::Tower());
+    building.Decoration("TowerRight", {42, 95, 120}, {30, 230, 30}, Stone(), MeshFactory::Tower());
     // Walls across the ball's way at the building's depth: the ball meets the building placed at
     // the start level with it, and every later one 240 above it (the building jumps to 240 below
     // the ball). Small, so they stay cheap next to the floors.

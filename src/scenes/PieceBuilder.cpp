@@ -36,11 +36,12 @@ glm::vec3 PieceBuilder::Slab(const std::string& name, const glm::vec3& from, flo
 }
 
 platform::GameObject& PieceBuilder::Decoration(const std::string& name, const glm::vec3& position,
-                                               const glm::vec3& size, const platform::MaterialRef& material) {
+                                               const glm::vec3& size, const platform::MaterialRef& material,
+                                               const platform::MeshRef& mesh) {
   platform::GameObject& decoration = Child(name, position);
   decoration.GetTransform().SetLocalScale(size);
   auto& renderer = decoration.Add<platform::MeshRenderer>();
-  renderer.mesh = MeshFactory::Box();
+  renderer.mesh = mesh ? mesh : MeshFactory::Box();
   renderer.SetSharedMaterial(material);
   return decoration;
 }

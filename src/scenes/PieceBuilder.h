@@ -6,6 +6,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
 
 namespace rollway {
 
@@ -24,9 +25,10 @@ class PieceBuilder {
   /// pitched down by `slopeDegrees`, `width` wide. Returns the end of its top surface.
   glm::vec3 Slab(const std::string& name, const glm::vec3& from, float length, float width,
                  float slopeDegrees, const platform::MaterialRef& material);
-  /// A solid decoration without collision (posts, rails).
+  /// A solid decoration without collision (posts, rails): a box unless another mesh is given.
   platform::GameObject& Decoration(const std::string& name, const glm::vec3& position, const glm::vec3& size,
-                                   const platform::MaterialRef& material);
+                                   const platform::MaterialRef& material,
+                                   const platform::MeshRef& mesh = nullptr);
   /// The "End" marker: where the next piece attaches.
   void End(const glm::vec3& at);
 

@@ -58,9 +58,9 @@ std::vector<platform::MaterialRef> BallSkins() {
   std::vector<platform::MaterialRef> skins;
   int index = 0;
   for (const glm::vec4& color : colors) {
-    auto skin = platform::Material::Create("Skin" + std::to_string(index++));
+    auto skin = platform::Material::Create("Skin" + std::to_string(index));
     skin->color = color;
-    skin->mainTexture = TextureFactory::Solid({1, 1, 1, 1});
+    skin->mainTexture = TextureFactory::BallSkin(index++);
     skins.push_back(skin);
   }
   return skins;
@@ -226,6 +226,8 @@ platform::SceneDefinition PlayingScene() {
         MeshFactory::Sphere();
         MeshFactory::Quad();
         MeshFactory::Gem();
+        MeshFactory::Arch();
+        MeshFactory::Tower();
       },
       [] {
         TextureFactory::PathChecker();
