@@ -4,10 +4,11 @@
 
 namespace platform {
 
-/// Holds the two amounts by which the renderer bends the world: every world vertex is pushed
-/// sideways by `xBend` and down by `yBend` times the square of its distance ahead of the camera
-/// (scaled by `kScale`), so the path curves away toward the horizon. Physics never sees the bend.
-/// The renderer reads the first active bender in the scene each frame; without one nothing bends.
+/// Holds the two amounts by which the renderer bends the world: every world vertex, d ahead of the
+/// camera along z, moves by −`kScale` · amount · d² in x (`xBend`) and in y (`yBend`), so a positive
+/// X amount swings the far path to the left and a positive Y amount sinks it below the horizon (see
+/// `WorldBend`). Physics never sees the bend. The renderer reads the first active, enabled bender in
+/// the loaded scenes each frame; without one nothing bends.
 class WorldBender : public Component {
  public:
   /// Bend amounts as the game tunes them (a few units either way); the renderer multiplies them by
