@@ -4,6 +4,7 @@
 #include "ads/EngineAds.h"
 #include "ball/Autopilot.h"
 #include "platform/ads/SimulatedAds.h"
+#include "platform/ads/TestAdScreen.h"
 #include "platform/ads/SimulatedVideoAdService.h"
 #include "platform/app/AppServices.h"
 #include "platform/audio/Audio.h"
@@ -29,6 +30,10 @@ GameHost::GameHost(const Options& options) {
   ads_ = &engine_.AddSystem(std::make_unique<platform::SimulatedAds>(
       engine_.Time(), platform::SimulatedAds::Options{options.seed, AdProductIds::Build().secondNetwork}));
   ads_->VideoSimulation().AddPlacement(EngineAds::kRewardedPlacement);
+  // The test-ad plate, over every scene: drawn in the window, ended by its button or by time.
+  platform::GameObject& adScreen = engine_.CreateObject("TestAdScreen");
+  adScreen.Add<platform::TestAdScreen>();
+  engine_.KeepAcrossLoads(adScreen);
   RegisterScenes(engine_);
 }
 
