@@ -16,6 +16,8 @@
 #include "platform/app/AppServices.h"
 #include "platform/app/SdlAppBackend.h"
 #include "platform/app/Window.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/MixerAudioBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
@@ -101,6 +103,9 @@ int WindowRun::Play(GameHost& host, const CommandLine& line) {
   rendererOptions.samples = 4;
   platform::Renderer* renderer = OpenDisplay(host, windowOptions, rendererOptions);
   if (renderer == nullptr) return 1;
+  // Sound on the device, before any scene starts its music; where there is no device, Open says why
+  // and the game stays on the recording backend.
+  if (auto mixer = platform::MixerAudioBackend::Open()) host.GetAudio().SetBackend(std::move(mixer));
 
   platform::Engine& engine = host.GetEngine();
   platform::AppServices& app = host.GetApp();
