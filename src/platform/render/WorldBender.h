@@ -25,7 +25,9 @@ class WorldBender : public Component {
     yBend = y;
   }
 
-  static void Describe(ClassBuilder<WorldBender>& c) { c.Field("xBend", &WorldBender::xBend).Field("yBend", &WorldBender::yBend); }
+  static void Describe(ClassBuilder<WorldBender>& c) {
+    c.Field("xBend", &WorldBender::xBend).Field("yBend", &WorldBender::yBend);
+  }
 };
 
 }  // namespace platform
