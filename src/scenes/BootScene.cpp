@@ -1,6 +1,8 @@
 #include "game/FPSDisplay.h"
 #include "game/FlashScreen.h"
+#include "assets/TextureFactory.h"
 #include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Text.h"
 #include "scenes/Scenes.h"
 
@@ -8,6 +10,11 @@ namespace rollway {
 namespace {
 
 void BuildBoot(platform::Engine& engine) {
+  // A camera that sees nothing but the game's sky behind the splash.
+  auto& camera = engine.CreateObject("Camera").Add<platform::Camera>();
+  camera.skyTexture = TextureFactory::SkyGradient();
+  camera.fog = false;
+
   auto& title = engine.CreateObject("Splash").Add<platform::Text>();
   title.text = "ROLLWAY";
   title.fontSize = 96;
