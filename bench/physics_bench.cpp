@@ -3,6 +3,8 @@
 // percentile of a step, and the heap allocations per step (which should be none).
 #include <benchmark/benchmark.h>
 
+#include "bench/Percentile.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -19,6 +21,8 @@
 #include "platform/physics/RaycastHit.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
+
+using bench::Percentile;
 
 namespace {
 
@@ -44,11 +48,6 @@ using namespace platform;
 constexpr int kPieces = 12;
 constexpr float kPieceLength = 10;
 constexpr float kBallSpeed = 15;
-
-double Percentile(std::vector<double>& samples, double fraction) {
-  std::sort(samples.begin(), samples.end());
-  return samples[static_cast<std::size_t>(fraction * static_cast<double>(samples.size() - 1))];
-}
 
 /// The path and the ball. Each piece: eight floor slabs and two side rails, under one root.
 class RollingWorld {

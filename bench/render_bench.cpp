@@ -3,6 +3,8 @@
 // the draw calls it takes. Budget: at most 60 draw calls a frame.
 #include <benchmark/benchmark.h>
 
+#include "bench/Percentile.h"
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -17,15 +19,11 @@
 #include "platform/render/Renderer.h"
 #include "scenes/Scenes.h"
 
+using bench::Percentile;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double Percentile(std::vector<double> samples, double fraction) {
-  std::sort(samples.begin(), samples.end());
-  const auto index = static_cast<std::size_t>(fraction * static_cast<double>(samples.size() - 1));
-  return samples[index];
-}
 
 /// Twenty seconds of an autopilot run (1,200 frames of 1/60 s) after two seconds to settle.
 void BM_PlayingSceneFrame(benchmark::State& state) {

@@ -2,6 +2,8 @@
 // same world stepped by the physics alone, as a ratio.
 #include <benchmark/benchmark.h>
 
+#include "bench/Percentile.h"
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -13,15 +15,11 @@
 #include "platform/core/Log.h"
 #include "scenes/Scenes.h"
 
+using bench::Percentile;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double Percentile(std::vector<double> samples, double fraction) {
-  std::sort(samples.begin(), samples.end());
-  const auto index = static_cast<std::size_t>(fraction * static_cast<double>(samples.size() - 1));
-  return samples[index];
-}
 
 /// Plays one minute (3,600 frames of 1/60 s) and reports per-frame microseconds, and how much of
 /// each frame the physics system's steps took: the same world, stepped by Bullet alone.
