@@ -14,7 +14,7 @@
 #include "platform/core/Log.h"
 #include "platform/storage/Preferences.h"
 #include "platform/storage/RawDatabase.h"
-#include "platform/storage/TemporaryDirectory.h"
+#include "support/TempDirectory.h"
 
 namespace platform {
 namespace {
@@ -84,7 +84,7 @@ class PreferencesProcessTest : public ::testing::Test {
     }
   }
 
-  test::TemporaryDirectory temporary;
+  rollway::testing::TempDirectory temporary;
 };
 
 TEST_F(PreferencesProcessTest, KilledWriterLosesAtMostTheWriteUnderWay) {

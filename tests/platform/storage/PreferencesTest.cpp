@@ -13,7 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/storage/Preferences.h"
 #include "platform/storage/RawDatabase.h"
-#include "platform/storage/TemporaryDirectory.h"
+#include "support/TempDirectory.h"
 
 namespace platform {
 namespace {
@@ -70,7 +70,7 @@ class PreferencesTest : public ::testing::Test {
     return errors;
   }
 
-  test::TemporaryDirectory temporary;
+  rollway::testing::TempDirectory temporary;
 };
 
 TEST_F(PreferencesTest, AbsentKeysGiveTheDefaultInANewStore) {
