@@ -12,14 +12,11 @@ namespace rollway {
 platform::Ref<EngineAds> EngineAds::Instance;
 
 void EngineAds::OnCreate() {
-  if (Instance) {
-    isLaterCopy = true;
-    GetEngine().Destroy(Owner());
-  }
+  // A later copy goes at the end of this frame; the engine starts nothing on its way out.
+  if (Instance) GetEngine().Destroy(Owner());
 }
 
 void EngineAds::OnStart() {
-  if (isLaterCopy) return;
   Instance = this;
   GetEngine().KeepAcrossLoads(Owner());
   // Without the service the instance stays registered and simply never finds an ad ready.

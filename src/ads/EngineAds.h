@@ -51,10 +51,6 @@ class EngineAds : public platform::Component {
   platform::VideoAdService* Service() const;
   void ShowRewardedAd();
   void HandleShowResult(platform::VideoAdResult result);
-
-  // A later copy is still started and framed until its object goes at the end of the frame; it must
-  // stay out of the way meanwhile.
-  bool isLaterCopy = false;
 };
 
 }  // namespace rollway
