@@ -450,24 +450,19 @@ Component* Engine::FindComponentByClass(std::string_view className, Search searc
 
 std::vector<GameObject*> Engine::FindObjectsWithTag(std::string_view tag, Search search) const {
   std::vector<GameObject*> found;
-  for (const Scene* scene : {static_cast<const Scene*>(activeScene_.get()), &keptScene_}) {
-    for (const auto& object : objects_) {
-      if (object->scene_ != scene || object->destroyRequested_) continue;
-      if (search == Search::ActiveOnly && !object->activeInHierarchy_) continue;
-      if (object->tag_ == tag) found.push_back(object.get());
-    }
-  }
+  ForEachObject(search, [&](GameObject& object) {
+    if (object.tag_ == tag) found.push_back(&object);
+    return true;
+  });
   return found;
 }
 
 std::vector<GameObject*> Engine::Roots() const {
   std::vector<GameObject*> roots;
-  for (const Scene* scene : {static_cast<const Scene*>(activeScene_.get()), &keptScene_}) {
-    for (const auto& object : objects_) {
-      if (object->IsAlive() && object->scene_ == scene && object->transform_.Parent() == nullptr)
-        roots.push_back(object.get());
-    }
-  }
+  ForEachObject(Search::IncludeInactive, [&roots](GameObject& object) {
+    if (object.transform_.Parent() == nullptr) roots.push_back(&object);
+    return true;
+  });
   return roots;
 }
 
@@ -476,7 +471,7 @@ GameObject* Engine::FindObject(std::string_view path) const {
   const std::size_t slash = path.find('/');
   const std::string_view rootName = path.substr(0, slash);
   for (GameObject* root : Roots()) {
-    if (root->Name() != rootName || root->destroyRequested_) continue;
+    if (root->Name() != rootName) continue;
     Transform* at = &root->transform_;
     std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
     while (at != nullptr && !rest.empty()) {

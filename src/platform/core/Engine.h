@@ -108,7 +108,7 @@ class Engine {
   std::vector<GameObject*> FindObjectsWithTag(std::string_view tag, Search search = Search::ActiveOnly) const;
   /// An object by its path of names from a scene root, joined by '/'.
   GameObject* FindObject(std::string_view path) const;
-  /// The root objects, active scene first, in creation order.
+  /// The root objects not on their way out, active scene first, in creation order.
   std::vector<GameObject*> Roots() const;
   std::size_t ObjectCount() const;
 
@@ -152,18 +152,28 @@ class Engine {
     std::uint64_t order;
   };
 
+  /// Visits the objects not on their way out, active scene first, then kept objects, each in
+  /// creation order, until `visit` returns false.
   template <class F>
-  void ForEachComponent(Search search, F&& visit) const {
+  void ForEachObject(Search search, F&& visit) const {
     for (const Scene* scene : {static_cast<const Scene*>(activeScene_.get()), &keptScene_}) {
       for (const auto& object : objects_) {
         if (object->scene_ != scene || object->destroyRequested_) continue;
         if (search == Search::ActiveOnly && !object->activeInHierarchy_) continue;
-        for (const auto& component : object->components_) {
-          if (component->destroyRequested_) continue;
-          if (!visit(*component)) return;
-        }
+        if (!visit(*object)) return;
       }
     }
+  }
+
+  template <class F>
+  void ForEachComponent(Search search, F&& visit) const {
+    ForEachObject(search, [&visit](GameObject& object) {
+      for (const auto& component : object.components_) {
+        if (component->destroyRequested_) continue;
+        if (!visit(*component)) return false;
+      }
+      return true;
+    });
   }
 
   /// Calls `hook` on every started, enabled component of an active object.
