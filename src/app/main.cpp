@@ -43,7 +43,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   rollway::GameHost::Options options;
-  options.dataDirectory = line.dataDirectory.empty() ? platform::Preferences::DefaultDirectory() : line.dataDirectory;
+  options.dataDirectory =
+      line.dataDirectory.empty() ? platform::Preferences::DefaultDirectory() : line.dataDirectory;
   options.seed = line.seed ? *line.seed : std::random_device{}();
   rollway::GameHost host(options);
   if (!line.adSettings.empty()) {
@@ -56,6 +57,8 @@ int main(int argc, char** argv) {
   if (line.mode == rollway::CommandLine::Mode::Headless) {
     const auto summary = rollway::HeadlessRun::Play(host, line.seconds, line.autopilot);
     std::fputs(rollway::HeadlessRun::Format(summary).c_str(), stdout);
+    // Out before the game is torn down, so nothing that goes wrong in the teardown can lose it.
+    std::fflush(stdout);
     return 0;
   }
   host.GetAutopilot().enabled = line.autopilot;
