@@ -15,13 +15,14 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Rect.h"
+#include "support/GlRequired.h"
 #include "support/TestWorld.h"
 
 namespace platform::testing {
 
 /// A game with a real renderer on SDL's offscreen driver (Mesa's software GL): tests build a
-/// scene, draw it and look at the pixels. The tests are skipped, saying why, only when the offscreen
-/// driver cannot start at all.
+/// scene, draw it and look at the pixels. Where the offscreen driver cannot start at all the tests
+/// are skipped, saying why, or fail where the run requires OpenGL ES (`ROLLWAY_REQUIRE_GL`).
 class RenderTest : public ::testing::Test {
  protected:
   static constexpr glm::ivec2 kSize{320, 180};
@@ -33,7 +34,9 @@ class RenderTest : public ::testing::Test {
     options.offscreen = true;
     options.vsync = false;
     window = Window::Open(options, error);
-    if (!window) GTEST_SKIP() << "no offscreen OpenGL ES: " << error;
+    if (!window) {
+      ROLLWAY_WITHOUT_GL() << error;
+    }
     RendererOptions rendererOptions;
     rendererOptions.present = false;
     renderer = Renderer::Create(world.Engine(), window, rendererOptions, error);
