@@ -2,14 +2,44 @@
 
 #include <algorithm>
 #include <cmath>
-
-#include "assets/MeshFactory.h"
+#include <glm/geometric.hpp>
+#include <vector>
 
 namespace platform::testing {
-
-const MeshRef& RenderTest::UnitBox() { return rollway::MeshFactory::Box(); }
-
 namespace {
+
+MeshRef MakeUnitBox() {
+  constexpr int kSegments = 8;
+  std::vector<glm::vec3> positions, normals;
+  std::vector<glm::vec2> uvs;
+  std::vector<std::uint32_t> indices;
+  const glm::vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  for (int axis = 0; axis < 3; ++axis) {
+    for (float sign : {1.0f, -1.0f}) {
+      const glm::vec3 n = axes[axis] * sign;
+      const glm::vec3 u = axes[(axis + 1) % 3];
+      const glm::vec3 v = glm::cross(n, u);
+      const auto base = static_cast<std::uint32_t>(positions.size());
+      for (int j = 0; j <= kSegments; ++j) {
+        for (int i = 0; i <= kSegments; ++i) {
+          const glm::vec2 c(static_cast<float>(i) / kSegments * 2 - 1,
+                            static_cast<float>(j) / kSegments * 2 - 1);
+          positions.push_back(0.5f * (n + c.x * u + c.y * v));
+          normals.push_back(n);
+          uvs.push_back((c + 1.0f) / 2.0f);
+        }
+      }
+      for (int j = 0; j < kSegments; ++j) {
+        for (int i = 0; i < kSegments; ++i) {
+          const auto corner = base + static_cast<std::uint32_t>(j * (kSegments + 1) + i);
+          const std::uint32_t up = corner + kSegments + 1;
+          indices.insert(indices.end(), {corner, corner + 1, up + 1, corner, up + 1, up});
+        }
+      }
+    }
+  }
+  return Mesh::Create("UnitBox", positions, normals, uvs, indices);
+}
 
 template <class F>
 void ForEachPixel(const Image& image, const Rect& area, F&& visit) {
@@ -23,6 +53,11 @@ void ForEachPixel(const Image& image, const Rect& area, F&& visit) {
 }
 
 }  // namespace
+
+const MeshRef& UnitBox() {
+  static const MeshRef mesh = MakeUnitBox();
+  return mesh;
+}
 
 int CountPixels(const Image& image, const Rect& area, const std::function<bool(glm::u8vec4)>& match) {
   int count = 0;
