@@ -2,39 +2,41 @@
 
 #include <algorithm>
 #include <cmath>
-#include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/mat3x3.hpp>
 #include <vector>
 
 namespace platform::testing {
 namespace {
 
 MeshRef MakeUnitBox() {
-  constexpr int kSegments = 8;
+  // One face, the +z one, as an n × n grid (the bend moves vertices, so a face of two triangles
+  // would bend as one flat piece), turned onto each of the six sides.
+  constexpr int n = 8;
+  const glm::mat3 turns[6] = {glm::mat3(1),
+                              glm::mat3(glm::rotate(glm::mat4(1), glm::pi<float>(), {0, 1, 0})),
+                              glm::mat3(glm::rotate(glm::mat4(1), glm::half_pi<float>(), {0, 1, 0})),
+                              glm::mat3(glm::rotate(glm::mat4(1), -glm::half_pi<float>(), {0, 1, 0})),
+                              glm::mat3(glm::rotate(glm::mat4(1), glm::half_pi<float>(), {1, 0, 0})),
+                              glm::mat3(glm::rotate(glm::mat4(1), -glm::half_pi<float>(), {1, 0, 0}))};
   std::vector<glm::vec3> positions, normals;
   std::vector<glm::vec2> uvs;
   std::vector<std::uint32_t> indices;
-  const glm::vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-  for (int axis = 0; axis < 3; ++axis) {
-    for (float sign : {1.0f, -1.0f}) {
-      const glm::vec3 n = axes[axis] * sign;
-      const glm::vec3 u = axes[(axis + 1) % 3];
-      const glm::vec3 v = glm::cross(n, u);
-      const auto base = static_cast<std::uint32_t>(positions.size());
-      for (int j = 0; j <= kSegments; ++j) {
-        for (int i = 0; i <= kSegments; ++i) {
-          const glm::vec2 c(static_cast<float>(i) / kSegments * 2 - 1,
-                            static_cast<float>(j) / kSegments * 2 - 1);
-          positions.push_back(0.5f * (n + c.x * u + c.y * v));
-          normals.push_back(n);
-          uvs.push_back((c + 1.0f) / 2.0f);
-        }
+  for (const glm::mat3& turn : turns) {
+    const auto first = static_cast<std::uint32_t>(positions.size());
+    for (int row = 0; row <= n; ++row) {
+      for (int column = 0; column <= n; ++column) {
+        const glm::vec2 uv(static_cast<float>(column) / n, static_cast<float>(row) / n);
+        positions.push_back(turn * glm::vec3(uv - 0.5f, 0.5f));
+        normals.push_back(turn * glm::vec3(0, 0, 1));
+        uvs.push_back(uv);
       }
-      for (int j = 0; j < kSegments; ++j) {
-        for (int i = 0; i < kSegments; ++i) {
-          const auto corner = base + static_cast<std::uint32_t>(j * (kSegments + 1) + i);
-          const std::uint32_t up = corner + kSegments + 1;
-          indices.insert(indices.end(), {corner, corner + 1, up + 1, corner, up + 1, up});
-        }
+    }
+    for (std::uint32_t row = 0; row < n; ++row) {
+      for (std::uint32_t column = 0; column < n; ++column) {
+        const std::uint32_t at = first + row * (n + 1) + column;
+        indices.insert(indices.end(), {at, at + 1, at + n + 2, at, at + n + 2, at + n + 1});
       }
     }
   }
