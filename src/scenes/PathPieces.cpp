@@ -106,7 +106,8 @@ TemplateRef PathPieces::Gate(int levels) {
     PieceBuilder piece(root, PieceRotation());
     const glm::vec3 end = piece.Slab("Floor", kEntry, 20, 7, 6, EasyFloor());
     const glm::vec3 middle = (kEntry + end) * 0.5f;
-    piece.Decoration("Arch", middle + glm::vec3(0, 2.9f, 0), {8.8f, 5.8f, 0.8f}, Stone(), MeshFactory::Arch());
+    piece.Decoration("Arch", middle + glm::vec3(0, 2.9f, 0), {8.8f, 5.8f, 0.8f}, Stone(),
+                     MeshFactory::Arch());
 
     GameObject& number = piece.Child("Number", middle + glm::vec3(0, 6.6f, 0));
     number.GetTransform().SetLocalScale({3.2f, 2.2f, 1});
