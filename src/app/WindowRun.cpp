@@ -24,6 +24,7 @@
 #include "platform/input/SdlAccelerometer.h"
 #include "platform/input/SdlEventPump.h"
 #include "platform/input/TiltEmulator.h"
+#include "platform/render/Image.h"
 #include "platform/render/Renderer.h"
 #include "scenes/Scenes.h"
 
@@ -138,12 +139,9 @@ int WindowRun::Play(GameHost& host, const CommandLine& line) {
 }
 
 int WindowRun::Screenshot(GameHost& host, const CommandLine& line) {
-  // Fail before playing rather than after: the folder must be there to take the file.
-  const std::filesystem::path folder =
-      line.screenshot.has_parent_path() ? line.screenshot.parent_path() : ".";
-  std::error_code error;
-  if (!std::filesystem::is_directory(folder, error)) {
-    Fail(fmt::format("cannot write {}: there is no folder {}", line.screenshot.string(), folder.string()));
+  // Fail before playing rather than after: the path must be one a picture may be written to.
+  if (std::string refused; !platform::Image::CheckTarget(line.screenshot, refused)) {
+    Fail(refused);
     return 1;
   }
 
