@@ -25,9 +25,7 @@ void RandomBoxItem::OnTriggerBegin(platform::Collider& other) {
   if (broken) return;
   broken = true;
   if (IsBall(other.Owner())) {
-    item = static_cast<ITEM>(platform::Random::Range(0, 3));
-    granted = true;
-    switch (item) {
+    switch (static_cast<ITEM>(platform::Random::Range(0, 3))) {
       case ITEM::MAGNET:
         ActiveMagnet();
         break;

@@ -19,10 +19,6 @@ class RandomBoxItem : public platform::Component {
   platform::TemplateRef destroyFX;
   platform::AudioClipRef soundCollect;
 
-  /// The item the box drew when the ball broke it (none before).
-  bool HasGranted() const { return granted; }
-  ITEM Granted() const { return item; }
-
   static void Describe(platform::ClassBuilder<RandomBoxItem>& c);
 
  protected:
@@ -34,8 +30,6 @@ class RandomBoxItem : public platform::Component {
   void ActiveShield();
 
   bool broken = false;
-  bool granted = false;
-  ITEM item = ITEM::MAGNET;
 };
 
 }  // namespace rollway

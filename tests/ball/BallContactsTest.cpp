@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <glm/geometric.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "ball/BallController.h"
 #include "ball/MoveToPlayer_Magnet.h"
-#include "ball/RandomBoxItem.h"
 #include "game/GameManager.h"
 #include "game/GlobalValue.h"
 #include "platform/app/AppServices.h"
@@ -191,31 +192,26 @@ TEST_F(BallContactsTest, TheMagnetCatchesADiamondOnceAndOnlyDiamonds) {
 }
 
 TEST_F(BallContactsTest, ABoxTheBallBreaksGrantsThePowerUpItDrew) {
-  for (int i = 0; i < 6; ++i) {
+  std::set<int> kinds;
+  for (int i = 0; i < 8; ++i) {
     SCOPED_TRACE(i);
     platform::Ref<platform::GameObject> box(&PlaceOnBall(Kind::Box));
-    const RandomBoxItem& item = *box->Get<RandomBoxItem>();
     world.Step(1, 0.02f);
-    ASSERT_TRUE(item.HasGranted());
-    const RandomBoxItem::ITEM granted = item.Granted();
-    world.Step();
     EXPECT_FALSE(box);
     EXPECT_EQ(Sounds(), std::vector<std::string>{"BuyItem"});
     EXPECT_NE(Engine().FindObject("BoxFX"), nullptr);
-    EXPECT_EQ(Ball().isUsingMagnet, granted == RandomBoxItem::ITEM::MAGNET);
-    EXPECT_EQ(Ball().isUsingX2Item, granted == RandomBoxItem::ITEM::X2);
-    EXPECT_EQ(Ball().isUsingShield, granted == RandomBoxItem::ITEM::SHIELD);
+    const bool on[] = {Ball().isUsingMagnet, Ball().isUsingX2Item, Ball().isUsingShield};
+    EXPECT_EQ(std::count(std::begin(on), std::end(on), true), 1);
+    kinds.insert(static_cast<int>(std::find(std::begin(on), std::end(on), true) - std::begin(on)));
     Ball().IGameOver();  // the power-ups off again for the next box
   }
+  EXPECT_GT(kinds.size(), 1u);  // drawn, not always the same
 }
 
 TEST_F(BallContactsTest, ABoxAnythingElseTouchesBreaksTheSameWayWithoutAGift) {
   platform::Ref<platform::GameObject> box(&PlaceOnBall(Kind::Box, {0, 40, 0}));
-  const RandomBoxItem& item = *box->Get<RandomBoxItem>();
   PlaceOnBall(Kind::Obstacle, {0, 40, 0.3f});  // another trigger, far from the ball
   world.Step(1, 0.02f);
-  EXPECT_FALSE(item.HasGranted());
-  world.Step();
   EXPECT_FALSE(box);
   EXPECT_EQ(Sounds(), std::vector<std::string>{"BuyItem"});
   EXPECT_FALSE(Ball().isUsingMagnet || Ball().isUsingShield || Ball().isUsingX2Item);

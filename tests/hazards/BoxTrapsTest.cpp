@@ -52,10 +52,10 @@ TEST_F(BoxTrapsTest, TheBoxesPartOnceTheBallIsStrictlyNearerThanSixAndAHalf) {
   EXPECT_NEAR(right.GetTransform().LocalPosition().x, 0.2625f, 1e-5f);
   EXPECT_TRUE(alive);
   world.Step(1, 0.13f);  // past the end: clamped onto the targets exactly, and the trap is done
-  EXPECT_EQ(left.GetTransform().LocalPosition(), depart.localLeftPos);
-  EXPECT_EQ(right.GetTransform().LocalPosition(), depart.localRightPos);
-  world.Step();
   EXPECT_FALSE(alive);
+  EXPECT_EQ(left.GetTransform().LocalPosition(), glm::vec3(-0.425f, 0, 0));
+  EXPECT_EQ(right.GetTransform().LocalPosition(), glm::vec3(0.425f, 0, 0));
+  world.Step();
   EXPECT_EQ(left.GetTransform().LocalPosition(), glm::vec3(-0.425f, 0, 0));  // the boxes stay
 }
 
