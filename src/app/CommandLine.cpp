@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <charconv>
+
 #include "platform/ads/AdSimulationSettings.h"
 #include "platform/core/NumberText.h"
 

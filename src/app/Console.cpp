@@ -83,6 +83,7 @@ Console::Console(GameHost& host) : host_(host), engine_(host.GetEngine()) {
   AddWorldCommands();
   AddAdCommands();
   AddRenderCommands();
+  AddPlaceCommands();
 }
 
 void Console::AddCommand(std::string name, std::string usage, std::size_t minArguments,

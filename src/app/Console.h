@@ -58,6 +58,8 @@ class Console {
   void AddAdCommands();
   /// screenshot, overlay (ConsoleRenderCommands.cpp).
   void AddRenderCommands();
+  /// place, vibrations (ConsolePlaceCommands.cpp).
+  void AddPlaceCommands();
   /// An object by its path from a scene root, or `@Class` for the object of the first such component.
   platform::GameObject& ObjectAt(const std::string& path);
 
@@ -65,6 +67,7 @@ class Console {
   platform::Engine& engine_;
   std::vector<Command> commands_;
   bool quit_ = false;
+  int placed_ = 0;
 };
 
 /// A many-line answer: a line `lines N` of its own, then the N lines, then a line holding only `.`.

@@ -1,6 +1,6 @@
+#include "assets/TextureFactory.h"
 #include "game/FPSDisplay.h"
 #include "game/FlashScreen.h"
-#include "assets/TextureFactory.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Text.h"

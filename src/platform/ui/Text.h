@@ -1,9 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
+#include <string>
 
 #include "platform/core/Component.h"
 

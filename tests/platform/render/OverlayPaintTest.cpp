@@ -123,7 +123,7 @@ TEST_F(OverlayPaintTest, RectanglesAndImagesFillWhatTheyAreGiven) {
 TEST_F(OverlayPaintTest, RetainedTextIsPlacedOnTheCanvasScaledToTheScreen) {
   // The screen is a quarter of the 1280 × 720 canvas each way.
   Text& text = GetEngine().CreateObject("Label").Add<Text>();
-  text.text = "H";
+  text.text = std::string("H");  // not assigned from the literal: GCC 12 -O3 misreads that (-Wrestrict)
   text.fontSize = 80;
   text.position = {440, 310};
   text.size = {400, 100};
