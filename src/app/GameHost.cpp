@@ -4,8 +4,8 @@
 #include "ads/EngineAds.h"
 #include "ball/Autopilot.h"
 #include "platform/ads/SimulatedAds.h"
-#include "platform/ads/TestAdScreen.h"
 #include "platform/ads/SimulatedVideoAdService.h"
+#include "platform/ads/TestAdScreen.h"
 #include "platform/app/AppServices.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Random.h"
@@ -28,7 +28,8 @@ GameHost::GameHost(const Options& options) {
   audio_ = &engine_.AddSystem(std::make_unique<platform::Audio>());
   app_ = &engine_.AddSystem(std::make_unique<platform::AppServices>());
   ads_ = &engine_.AddSystem(std::make_unique<platform::SimulatedAds>(
-      engine_.Time(), platform::SimulatedAds::Options{options.seed, AdProductIds::Build().secondNetwork}));
+      engine_.Time(),
+      platform::SimulatedAds::Options{options.seed, AdProductIds::Build().secondNetwork, options.realTime}));
   ads_->VideoSimulation().AddPlacement(EngineAds::kRewardedPlacement);
   // The test-ad plate, over every scene: drawn in the window, ended by its button or by time.
   platform::GameObject& adScreen = engine_.CreateObject("TestAdScreen");

@@ -43,8 +43,10 @@ int main(int argc, char** argv) {
     return 0;
   }
   rollway::GameHost::Options options;
-  options.dataDirectory = line.dataDirectory.empty() ? platform::Preferences::DefaultDirectory() : line.dataDirectory;
+  options.dataDirectory =
+      line.dataDirectory.empty() ? platform::Preferences::DefaultDirectory() : line.dataDirectory;
   options.seed = line.seed ? *line.seed : std::random_device{}();
+  options.realTime = line.mode == rollway::CommandLine::Mode::Window;
   rollway::GameHost host(options);
   if (!line.adSettings.empty()) {
     // Checked as the command line was read, so this cannot fail.

@@ -40,23 +40,23 @@ void StartLoad(SimulatedAds& ads, const std::shared_ptr<Ad>& ad, AdTarget target
   std::weak_ptr<Ad> weak = ad;
   // The service thread answers once the latency has passed; the answer takes effect, or is dropped
   // as stale, on the main thread.
-  ads.ScheduleOnWorker(ads.Now() + settings.latency,
-                       [&ads, weak, generation, fills, target, adUnitId, message = std::move(message)] {
-                         if (fills) {
-                           ads.PostToMain([weak, generation] {
-                             if (const std::shared_ptr<Ad> self = weak.lock(); self && self->core.Current(generation))
-                               self->core.state = LoadState::Loaded;
-                           });
-                           return;
-                         }
-                         ads.PostEvent(target, adUnitId, "failed-to-load", message, [weak, generation, message] {
-                           const std::shared_ptr<Ad> self = weak.lock();
-                           if (!self || !self->core.Current(generation)) return false;
-                           self->core.state = LoadState::Failed;
-                           self->failedToLoad.Raise(message);
-                           return true;
-                         });
-                       });
+  ads.ScheduleOnWorker(ads.Now() + settings.latency, [&ads, weak, generation, fills, target, adUnitId,
+                                                      message = std::move(message)] {
+    if (fills) {
+      ads.PostToMain([weak, generation] {
+        if (const std::shared_ptr<Ad> self = weak.lock(); self && self->core.Current(generation))
+          self->core.state = LoadState::Loaded;
+      });
+      return;
+    }
+    ads.PostEvent(target, adUnitId, "failed-to-load", message, [weak, generation, message] {
+      const std::shared_ptr<Ad> self = weak.lock();
+      if (!self || !self->core.Current(generation)) return false;
+      self->core.state = LoadState::Failed;
+      self->failedToLoad.Raise(message);
+      return true;
+    });
+  });
 }
 
 }  // namespace

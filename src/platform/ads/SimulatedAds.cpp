@@ -63,7 +63,9 @@ bool SimulatedAds::RollFill(AdTarget target) {
   return draw < fill;
 }
 
-void SimulatedAds::ScheduleOnWorker(double due, AdEventThread::Job job) { thread_.Schedule(due, std::move(job)); }
+void SimulatedAds::ScheduleOnWorker(double due, AdEventThread::Job job) {
+  thread_.Schedule(due, std::move(job));
+}
 
 void SimulatedAds::PostEvent(AdTarget target, std::string adUnitId, std::string event, std::string detail,
                              std::function<bool()> deliver) {

@@ -115,10 +115,11 @@ void SimulatedVideoAdService::Show(std::string_view name, std::function<void(Vid
                                : result == VideoAdResult::Skipped ? "skipped"
                                                                   : "failed";
       std::function<bool()> deliver;
-      if (callback) deliver = [callback, result] {
-        callback(result);
-        return true;
-      };
+      if (callback)
+        deliver = [callback, result] {
+          callback(result);
+          return true;
+        };
       ads.PostEvent(AdTarget::Video, id, "result", resultName, std::move(deliver));
     });
   };
