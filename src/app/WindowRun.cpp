@@ -11,6 +11,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GameHost.h"
+#include "app/Product.h"
 #include "ball/Autopilot.h"
 #include "game/GameManager.h"
 #include "platform/app/AppServices.h"
@@ -99,6 +100,7 @@ platform::Renderer* OpenDisplay(GameHost& host, const platform::WindowOptions& w
 int WindowRun::Play(GameHost& host, const CommandLine& line) {
   AddDeviceInput(host.GetInput());
   platform::WindowOptions windowOptions;
+  windowOptions.title = Product::kName;
   windowOptions.fullScreen = line.fullScreen;
   platform::RendererOptions rendererOptions;
   rendererOptions.samples = 4;
@@ -146,6 +148,7 @@ int WindowRun::Screenshot(GameHost& host, const CommandLine& line) {
   }
 
   platform::WindowOptions windowOptions;
+  windowOptions.title = Product::kName;
   windowOptions.offscreen = true;
   windowOptions.vsync = false;
   platform::RendererOptions rendererOptions;

@@ -434,10 +434,10 @@ Preferences::ConnectResult Preferences::Connect(std::chrono::milliseconds busyTi
   return ConnectResult::Ready;
 }
 
-std::filesystem::path Preferences::DefaultDirectory() {
+std::filesystem::path Preferences::DefaultDirectory(std::string_view folder) {
   // The XDG base directory rules: an unset, empty or relative XDG_DATA_HOME is ignored.
   if (const char* dataHome = std::getenv("XDG_DATA_HOME"); dataHome && fs::path(dataHome).is_absolute()) {
-    return fs::path(dataHome) / "rollway";
+    return fs::path(dataHome) / folder;
   }
   fs::path home;
   if (const char* homeVariable = std::getenv("HOME"); homeVariable && *homeVariable) {
@@ -445,7 +445,7 @@ std::filesystem::path Preferences::DefaultDirectory() {
   } else if (const passwd* user = getpwuid(getuid()); user && user->pw_dir) {
     home = user->pw_dir;
   }
-  return home / ".local" / "share" / "rollway";
+  return home / ".local" / "share" / folder;
 }
 
 std::optional<int32_t> Preferences::Find(std::string_view key) const {

@@ -41,8 +41,6 @@ namespace platform {
 /// Not thread-safe: use one store from one thread (the game's main thread).
 class Preferences {
  public:
-  /// The file name inside the data directory.
-  static constexpr const char* kFileName = "preferences.db";
   /// How long an open or a write waits for another process's lock before it gives up.
   static constexpr std::chrono::milliseconds kDefaultBusyTimeout{2000};
 
@@ -51,10 +49,9 @@ class Preferences {
   static std::unique_ptr<Preferences> Open(const std::filesystem::path& file,
                                            std::chrono::milliseconds busyTimeout = kDefaultBusyTimeout);
 
-  /// The user's data directory for the game: `$XDG_DATA_HOME/rollway`, or
-  /// `$HOME/.local/share/rollway` when that is unset, empty or relative. The store lives in
-  /// `DefaultDirectory() / kFileName` unless the command line names another directory.
-  static std::filesystem::path DefaultDirectory();
+  /// The user's data directory for a program's files, `folder` (the program's own name for it)
+  /// under `$XDG_DATA_HOME`, or under `$HOME/.local/share` when that is unset, empty or relative.
+  static std::filesystem::path DefaultDirectory(std::string_view folder);
 
   ~Preferences();
   Preferences(const Preferences&) = delete;

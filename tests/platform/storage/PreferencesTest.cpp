@@ -61,7 +61,7 @@ class PreferencesTest : public ::testing::Test {
   }
 
   fs::path Directory() const { return temporary.Path() / "data"; }
-  fs::path StoreFile() const { return Directory() / Preferences::kFileName; }
+  fs::path StoreFile() const { return Directory() / "preferences.db"; }
   std::unique_ptr<Preferences> OpenStore() { return Preferences::Open(StoreFile()); }
 
   static std::vector<std::string> ErrorLines() {
@@ -467,16 +467,16 @@ TEST(PreferencesDirectoryTest, FollowsTheXdgDataHomeRules) {
     std::string expected;
   };
   const Case cases[] = {
-      {"/data/home", "/data/home/rollway"},
-      {std::nullopt, "/users/ann/.local/share/rollway"},
-      {"", "/users/ann/.local/share/rollway"},
-      {"relative/data", "/users/ann/.local/share/rollway"},
+      {"/data/home", "/data/home/somegame"},
+      {std::nullopt, "/users/ann/.local/share/somegame"},
+      {"", "/users/ann/.local/share/somegame"},
+      {"relative/data", "/users/ann/.local/share/somegame"},
   };
   ScopedVariable home("HOME", "/users/ann");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dataHome.value_or("(unset)"));
     ScopedVariable dataHome("XDG_DATA_HOME", c.dataHome);
-    EXPECT_EQ(Preferences::DefaultDirectory(), fs::path(c.expected));
+    EXPECT_EQ(Preferences::DefaultDirectory("somegame"), fs::path(c.expected));
   }
 }
 
