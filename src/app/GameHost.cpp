@@ -4,14 +4,15 @@
 #include "ads/EngineAds.h"
 #include "ball/Autopilot.h"
 #include "platform/ads/SimulatedAds.h"
-#include "platform/ads/TestAdScreen.h"
 #include "platform/ads/SimulatedVideoAdService.h"
+#include "platform/ads/TestAdScreen.h"
 #include "platform/app/AppServices.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Random.h"
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/storage/Preferences.h"
+#include "platform/ui/UiSystem.h"
 #include "scenes/Scenes.h"
 
 namespace rollway {
@@ -24,6 +25,8 @@ GameHost::GameHost(const Options& options) {
   input_ = &engine_.AddSystem(std::make_unique<platform::Input>());
   autopilot_ = &input_->AddTiltSource(std::make_unique<Autopilot>());
   autopilot_->enabled = false;
+  // The UI right after input: taps and keys reach the controls before any component acts.
+  ui_ = &engine_.AddSystem(std::make_unique<platform::UiSystem>(engine_));
   physics_ = &engine_.AddSystem(std::make_unique<platform::PhysicsWorld>(engine_));
   audio_ = &engine_.AddSystem(std::make_unique<platform::Audio>());
   app_ = &engine_.AddSystem(std::make_unique<platform::AppServices>());

@@ -24,7 +24,9 @@
 #include "platform/render/TrailRenderer.h"
 #include "platform/render/WorldBend.h"
 #include "platform/render/WorldBender.h"
-#include "platform/ui/Text.h"
+#include "platform/ui/UiBatch.h"
+#include "platform/ui/UiPainter.h"
+#include "platform/ui/UiSystem.h"
 
 namespace platform {
 namespace {
@@ -192,19 +194,6 @@ const Material& DefaultMaterial() {
   return material;
 }
 
-TextAnchor AnchorOf(Text::Alignment alignment) {
-  switch (alignment) {
-    case Text::Alignment::UpperLeft:
-      return TextAnchor::UpperLeft;
-    case Text::Alignment::UpperCenter:
-      return TextAnchor::UpperCenter;
-    case Text::Alignment::LowerCenter:
-      return TextAnchor::LowerCenter;
-    default:
-      return TextAnchor::MiddleCenter;
-  }
-}
-
 }  // namespace
 
 struct Renderer::Gpu {
@@ -212,6 +201,8 @@ struct Renderer::Gpu {
   std::unique_ptr<GlProgram> trail;
   std::unique_ptr<GlProgram> sky;
   std::unique_ptr<OverlayPainter> painter;
+  std::unique_ptr<UiPainter> uiPainter;
+  UiBatch uiBatch;
   GlResourceCache cache;
   unsigned instanceBuffer = 0;
   unsigned trailArray = 0;
@@ -314,6 +305,8 @@ std::unique_ptr<Renderer> Renderer::Create(Engine& engine, std::shared_ptr<Windo
   if (gpu->trail) gpu->sky = GlProgram::Build("sky", skyVertex.c_str(), skyFragment.c_str(), error);
   if (gpu->sky) gpu->painter = OverlayPainter::Create(error);
   if (!gpu->painter) return nullptr;
+  gpu->uiPainter = UiPainter::Create(error);
+  if (!gpu->uiPainter) return nullptr;
 
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
@@ -598,22 +591,12 @@ void Renderer::DrawWorld(glm::ivec2 size) {
 }
 
 void Renderer::DrawUi(glm::ivec2 size) {
-  // The retained UI sits on a 1280 × 720 canvas scaled, whole, to fit the screen and centred on it.
-  constexpr glm::vec2 kCanvas{1280, 720};
-  const glm::vec2 screen(size);
-  const float scale = std::min(screen.x / kCanvas.x, screen.y / kCanvas.y);
-  const glm::vec2 origin = (screen - kCanvas * scale) / 2.0f;
-  ui_.Reset(size);
-  for (Text* text : engine_.FindComponents<Text>()) {
-    if (!text->Enabled() || text->text.empty()) continue;
-    TextStyle style;
-    style.alignment = AnchorOf(text->alignment);
-    style.fontSize = std::max(1, static_cast<int>(std::lround(text->fontSize * scale)));
-    style.color = text->color;
-    const glm::vec2 at = origin + text->position * scale;
-    ui_.Label({at.x, at.y, text->size.x * scale, text->size.y * scale}, text->text, style);
+  // The retained UI, laid out for the size of this frame (a screenshot may differ from the screen).
+  if (auto* ui = engine_.GetSystem<UiSystem>()) {
+    ui->LayOut(size);
+    ui->Build(gpu_->uiBatch);
+    stats_.drawCalls += gpu_->uiPainter->Paint(gpu_->uiBatch, size, gpu_->cache);
   }
-  stats_.drawCalls += gpu_->painter->Paint(ui_, size, gpu_->cache);
 
   overlay_.Reset(size);
   engine_.DispatchOverlay(overlay_);

@@ -35,7 +35,7 @@ struct RenderStats {
 /// The OpenGL ES 3.0 renderer, an engine system: at step 6 of every frame it draws the world from the
 /// first active, enabled `Camera` (sky, then every active `MeshRenderer` and `TrailRenderer`, lit by
 /// the first `Light` and faded by the camera's fog, all bent by the first `WorldBender`), then the
-/// retained UI (`Text`), then the overlay hooks (`Engine::DispatchOverlay`), into its own
+/// retained UI (`UiSystem`'s controls), then the overlay hooks (`Engine::DispatchOverlay`), into its own
 /// framebuffer, which it shows in the window and from which `ReadPixels` reads.
 ///
 /// Mesh renderers are grouped by mesh and material, and each group is one instanced draw call;
@@ -91,7 +91,6 @@ class Renderer : public EngineSystem {
   std::shared_ptr<Window> window_;
   RendererOptions options_;
   std::unique_ptr<Gpu> gpu_;
-  Overlay ui_;
   Overlay overlay_;
   RenderStats stats_;
   bool drawing_ = true;
