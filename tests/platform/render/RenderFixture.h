@@ -15,14 +15,19 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Rect.h"
-#include "support/TestWorld.h"
+#include "support/EngineWorld.h"
 
 namespace platform::testing {
 
-/// A game with a real renderer on SDL's offscreen driver (Mesa's software GL): tests build a
+/// A box one unit across with each face finely divided, so that it bends with the world.
+const MeshRef& UnitBox();
+
+/// An engine (`World`: the bare `EngineWorld`, or a game's own fixture with the same `Engine()` and
+/// `Step()`) with a real renderer on SDL's offscreen driver (Mesa's software GL): tests build a
 /// scene, draw it and look at the pixels. The tests are skipped, saying why, only when the offscreen
 /// driver cannot start at all.
-class RenderTest : public ::testing::Test {
+template <class World>
+class RenderTestOn : public ::testing::Test {
  protected:
   static constexpr glm::ivec2 kSize{320, 180};
 
@@ -75,15 +80,14 @@ class RenderTest : public ::testing::Test {
     material->color = color;
     return material;
   }
-  /// The game's box: one unit across, its faces finely divided so that they bend.
-  static const MeshRef& UnitBox();
-
   static constexpr glm::vec4 kBackground{0, 0, 0, 1};
 
-  rollway::testing::TestWorld world;
+  World world;
   std::shared_ptr<Window> window;
   std::unique_ptr<Renderer> renderer;
 };
+
+using RenderTest = RenderTestOn<EngineWorld>;
 
 /// The pixels inside `area` (clipped to the picture) for which `match` holds.
 int CountPixels(const Image& image, const Rect& area, const std::function<bool(glm::u8vec4)>& match);

@@ -1,4 +1,4 @@
-#include "platform/ui/UiPainter.h"
+#include "platform/render/UiCanvas.h"
 
 #include <epoxy/gl.h>
 #include <fmt/format.h>
@@ -9,6 +9,7 @@
 #include "platform/render/GlProgram.h"
 #include "platform/render/GlResourceCache.h"
 #include "platform/ui/UiBatch.h"
+#include "platform/ui/UiSystem.h"
 
 namespace platform {
 namespace {
@@ -65,14 +66,14 @@ static_assert(UiBatch::kTextureSlots == 8, "the fragment shader samples eight te
 
 }  // namespace
 
-std::unique_ptr<UiPainter> UiPainter::Create(std::string& error) {
-  std::unique_ptr<UiPainter> painter(new UiPainter());
-  painter->program_ = GlProgram::Build("ui", kVertexShader, kFragmentShader, error);
-  if (!painter->program_) return nullptr;
-  glGenVertexArrays(1, &painter->vertexArray_);
-  glGenBuffers(1, &painter->vertexBuffer_);
-  glBindVertexArray(painter->vertexArray_);
-  glBindBuffer(GL_ARRAY_BUFFER, painter->vertexBuffer_);
+std::unique_ptr<UiCanvas> UiCanvas::Create(std::string& error) {
+  std::unique_ptr<UiCanvas> canvas(new UiCanvas());
+  canvas->program_ = GlProgram::Build("ui", kVertexShader, kFragmentShader, error);
+  if (!canvas->program_) return nullptr;
+  glGenVertexArrays(1, &canvas->vertexArray_);
+  glGenBuffers(1, &canvas->vertexBuffer_);
+  glBindVertexArray(canvas->vertexArray_);
+  glBindBuffer(GL_ARRAY_BUFFER, canvas->vertexBuffer_);
   constexpr GLsizei kStride = sizeof(UiBatch::Vertex);
   auto attribute = [](GLuint index, GLint size, std::size_t offset) {
     glEnableVertexAttribArray(index);
@@ -83,19 +84,22 @@ std::unique_ptr<UiPainter> UiPainter::Create(std::string& error) {
   attribute(2, 4, offsetof(UiBatch::Vertex, r));
   attribute(3, 1, offsetof(UiBatch::Vertex, slot));
   glBindVertexArray(0);
-  painter->program_->Use();
+  canvas->program_->Use();
   for (int i = 0; i < UiBatch::kTextureSlots; ++i) {
-    glUniform1i(painter->program_->Uniform(fmt::format("uTexture{}", i).c_str()), i);
+    glUniform1i(canvas->program_->Uniform(fmt::format("uTexture{}", i).c_str()), i);
   }
-  return painter;
+  return canvas;
 }
 
-UiPainter::~UiPainter() {
+UiCanvas::~UiCanvas() {
   glDeleteBuffers(1, &vertexBuffer_);
   glDeleteVertexArrays(1, &vertexArray_);
 }
 
-int UiPainter::Paint(const UiBatch& batch, glm::ivec2 screenSize, GlResourceCache& cache) {
+int UiCanvas::Draw(UiSystem& ui, glm::ivec2 screenSize, GlResourceCache& cache) {
+  ui.LayOut(screenSize);
+  ui.Build(batch_);
+  const UiBatch& batch = batch_;
   if (batch.Draws().empty()) return 0;
   program_->Use();
   const glm::mat4 projection =

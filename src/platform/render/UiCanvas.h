@@ -1,0 +1,41 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <memory>
+#include <string>
+
+#include "platform/ui/UiBatch.h"
+
+namespace platform {
+
+class GlProgram;
+class GlResourceCache;
+class UiSystem;
+
+/// The renderer's pass for the retained UI: lays the UI's controls out for the frame's size (a
+/// screenshot may differ from the screen), gathers their drawing into one `UiBatch` and paints it
+/// over the world and under the overlay hooks, with one draw call per batch draw (each binds its
+/// textures to as many texture units). Needs the GL context current.
+class UiCanvas {
+ public:
+  /// Null, with `error` saying why, when the shaders cannot be built.
+  static std::unique_ptr<UiCanvas> Create(std::string& error);
+  ~UiCanvas();
+  UiCanvas(const UiCanvas&) = delete;
+  UiCanvas& operator=(const UiCanvas&) = delete;
+
+  /// Draws the UI on a screen of `screenSize` pixels; the number of draw calls it took.
+  int Draw(UiSystem& ui, glm::ivec2 screenSize, GlResourceCache& cache);
+  /// What the last `Draw` painted.
+  const UiBatch& Drawn() const { return batch_; }
+
+ private:
+  UiCanvas() = default;
+
+  std::unique_ptr<GlProgram> program_;
+  unsigned vertexArray_ = 0;
+  unsigned vertexBuffer_ = 0;
+  UiBatch batch_;
+};
+
+}  // namespace platform
