@@ -66,7 +66,7 @@ void Button::Click() {
   }
   const std::optional<Value> argument = ParseValue(*operation->argument, actionArgument);
   if (!argument) {
-    Log::Error(fmt::format("button {}: \"{}\" is no {} for {}", where, actionArgument,
+    Log::Error(fmt::format("button {}: \"{}\" is not {} for {}", where, actionArgument,
                            platform::KindName(*operation->argument), action));
     return;
   }

@@ -16,7 +16,10 @@ namespace platform {
 
 unsigned UiSystem::layoutStamp_ = 0;
 
-UiSystem::UiSystem(Engine& engine) : engine_(engine) {}
+UiSystem::UiSystem(Engine& engine) : engine_(engine) {
+  // Canvases made before the system was added never told it.
+  for (Canvas* canvas : engine_.FindComponents<Canvas>()) AddCanvas(*canvas);
+}
 
 UiSystem::~UiSystem() = default;
 

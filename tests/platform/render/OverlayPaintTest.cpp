@@ -5,6 +5,7 @@
 #include "RenderFixture.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/Overlay.h"
 
 namespace platform::testing {
@@ -123,6 +124,7 @@ TEST_F(OverlayPaintTest, RectanglesAndImagesFillWhatTheyAreGiven) {
 
 TEST_F(OverlayPaintTest, RetainedTextIsPlacedOnTheCanvasScaledToTheScreen) {
   // The screen is a quarter of the 1280 × 720 canvas each way.
+  GetEngine().AddSystem(std::make_unique<UiSystem>(GetEngine()));
   GameObject& canvas = GetEngine().CreateObject("Canvas");
   canvas.Add<Canvas>();
   Label& text = GetEngine().CreateObject("Label", &canvas.GetTransform()).Add<Label>();
