@@ -16,6 +16,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/Rect.h"
 #include "support/EngineWorld.h"
+#include "support/GlRequired.h"
 
 namespace platform::testing {
 
@@ -24,8 +25,8 @@ const MeshRef& UnitBox();
 
 /// An engine (`World`: the bare `EngineWorld`, or a game's own fixture with the same `Engine()` and
 /// `Step()`) with a real renderer on SDL's offscreen driver (Mesa's software GL): tests build a
-/// scene, draw it and look at the pixels. The tests are skipped, saying why, only when the offscreen
-/// driver cannot start at all.
+/// scene, draw it and look at the pixels. Where the offscreen driver cannot start at all the tests
+/// are skipped, saying why, or fail where the run requires OpenGL ES (`ROLLWAY_REQUIRE_GL`).
 template <class World>
 class RenderTestOn : public ::testing::Test {
  protected:
@@ -38,7 +39,9 @@ class RenderTestOn : public ::testing::Test {
     options.offscreen = true;
     options.vsync = false;
     window = Window::Open(options, error);
-    if (!window) GTEST_SKIP() << "no offscreen OpenGL ES: " << error;
+    if (!window) {
+      ROLLWAY_WITHOUT_GL() << error;
+    }
     RendererOptions rendererOptions;
     rendererOptions.present = false;
     renderer = Renderer::Create(world.Engine(), window, rendererOptions, error);
