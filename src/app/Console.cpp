@@ -75,6 +75,7 @@ Console::Console(GameHost& host) : host_(host), engine_(host.GetEngine()) {
   AddAdCommands();
   AddRenderCommands();
   AddUiCommands();
+  AddPlaceCommands();
 }
 
 void Console::AddCommand(std::string name, std::string usage, std::size_t minArguments,

@@ -1,9 +1,9 @@
 #include "platform/ads/TestAdScreen.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <fmt/format.h>
 
 #include "platform/ads/SimulatedAds.h"
 #include "platform/core/Engine.h"
