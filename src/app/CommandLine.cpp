@@ -1,8 +1,8 @@
 #include "app/CommandLine.h"
 
-#include <charconv>
-
 #include <fmt/format.h>
+
+#include <charconv>
 
 #include "platform/ads/AdSimulationSettings.h"
 

@@ -11,6 +11,7 @@ class Audio;
 class Input;
 class PhysicsWorld;
 class SimulatedAds;
+class UiSystem;
 }  // namespace platform
 
 namespace rollway {
@@ -33,6 +34,8 @@ class GameHost {
 
   platform::Engine& GetEngine() { return engine_; }
   platform::Input& GetInput() { return *input_; }
+  /// The retained UI: layout, pointer and key handling of the controls.
+  platform::UiSystem& GetUi() { return *ui_; }
   platform::PhysicsWorld& GetPhysics() { return *physics_; }
   platform::Audio& GetAudio() { return *audio_; }
   /// Frame rate, screen, links, vibration: recorded headless until the window sets its backend.
@@ -45,6 +48,7 @@ class GameHost {
  private:
   platform::Engine engine_;
   platform::Input* input_ = nullptr;
+  platform::UiSystem* ui_ = nullptr;
   platform::PhysicsWorld* physics_ = nullptr;
   platform::Audio* audio_ = nullptr;
   platform::AppServices* app_ = nullptr;

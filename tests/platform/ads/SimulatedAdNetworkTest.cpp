@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -248,9 +249,9 @@ TEST(AdEventTest, HandlersAreAttachedAndDetachedByIdentity) {
   AdEvent<int> event;
   std::vector<std::string> heard;
   const int owner = 0;
-  event.Subscribe({&owner, "a"}, [&](const int& v) { heard.push_back("a" + std::to_string(v)); });
-  event.Subscribe({&owner, "b"}, [&](const int& v) { heard.push_back("b" + std::to_string(v)); });
-  event.Subscribe({&owner, "a"}, [&](const int& v) { heard.push_back("a" + std::to_string(v)); });
+  event.Subscribe({&owner, "a"}, [&](const int& v) { heard.push_back(fmt::format("a{}", v)); });
+  event.Subscribe({&owner, "b"}, [&](const int& v) { heard.push_back(fmt::format("b{}", v)); });
+  event.Subscribe({&owner, "a"}, [&](const int& v) { heard.push_back(fmt::format("a{}", v)); });
   event.Raise(1);
   event.Unsubscribe({&owner, "a"});
   event.Unsubscribe({nullptr, "b"});  // another owner's handler of that name: none attached
