@@ -83,6 +83,7 @@ Console::Console(GameHost& host) : host_(host), engine_(host.GetEngine()) {
   AddWorldCommands();
   AddAdCommands();
   AddRenderCommands();
+  AddUiCommands();
   AddPlaceCommands();
 }
 

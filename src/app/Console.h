@@ -58,6 +58,8 @@ class Console {
   void AddAdCommands();
   /// screenshot, overlay (ConsoleRenderCommands.cpp).
   void AddRenderCommands();
+  /// ui, tap, click, text: the retained UI's controls (ConsoleUiCommands.cpp).
+  void AddUiCommands();
   /// place, vibrations (ConsolePlaceCommands.cpp).
   void AddPlaceCommands();
   /// An object by its path from a scene root, or `@Class` for the object of the first such component.

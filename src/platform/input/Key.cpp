@@ -20,6 +20,10 @@ constexpr EnumNames<Key, kKeyCount> kNames{{
     {Key::Enter, "Enter"},
     {Key::Backspace, "Backspace"},
     {Key::Tab, "Tab"},
+    {Key::P, "P"},
+    {Key::GamepadA, "GamepadA"},
+    {Key::GamepadB, "GamepadB"},
+    {Key::GamepadStart, "GamepadStart"},
 }};
 
 }  // namespace
