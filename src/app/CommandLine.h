@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/Antialiasing.h"
+
 namespace rollway {
 
 /// What the command line asks for.
@@ -24,6 +26,8 @@ struct CommandLine {
   /// Screenshot: the PNG file to write, and the game seconds played before it is taken.
   std::filesystem::path screenshot;
   double at = 3;
+  /// Window, screenshot and console: the anti-aliasing to draw with; none follows the driver.
+  std::optional<platform::Antialiasing> antialias;
   /// Settings of the simulated ad services (`fill=0.5,latency=2`), checked as they are read.
   std::string adSettings;
 

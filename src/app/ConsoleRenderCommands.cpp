@@ -1,8 +1,9 @@
-// The console's commands for what is drawn: a screenshot of the scene as it stands, and the labels
-// the overlay hooks draw.
+// The console's commands for what is drawn: a screenshot of the scene as it stands, the
+// anti-aliasing it is drawn with, and the labels the overlay hooks draw.
 #include <fmt/format.h>
 
 #include <memory>
+#include <optional>
 
 #include "app/Console.h"
 #include "app/GameHost.h"
@@ -10,6 +11,7 @@
 #include "platform/app/AppServices.h"
 #include "platform/app/Window.h"
 #include "platform/core/Engine.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Overlay.h"
 
@@ -27,7 +29,8 @@ struct OffscreenView {
 
 void Console::AddRenderCommands() {
   auto view = std::make_shared<OffscreenView>();
-  AddCommand("screenshot", "screenshot FILE", 1, 1, [this, view](const Arguments& args) -> std::string {
+  // The view is made at its first use: a console that never draws never starts OpenGL ES.
+  auto drawing = [this, view]() -> platform::Renderer& {
     if (!view->renderer) {
       std::string error;
       platform::WindowOptions options;
@@ -38,16 +41,38 @@ void Console::AddRenderCommands() {
       view->window = platform::Window::Open(options, error);
       if (!view->window) throw CommandError(fmt::format("no off-screen drawing: {}", error));
       platform::RendererOptions rendererOptions;
-      rendererOptions.samples = 4;
       rendererOptions.present = false;
       view->renderer = platform::Renderer::Create(engine_, view->window, rendererOptions, error);
       if (!view->renderer) throw CommandError(fmt::format("no off-screen drawing: {}", error));
     }
-    view->renderer->DrawFrame();
+    return *view->renderer;
+  };
+
+  AddCommand("screenshot", "screenshot FILE", 1, 1, [drawing](const Arguments& args) -> std::string {
+    platform::Renderer& renderer = drawing();
+    renderer.DrawFrame();
     std::string error;
-    if (!view->renderer->SaveScreenshot(args[0], error)) throw CommandError(error);
+    if (!renderer.SaveScreenshot(args[0], error)) throw CommandError(error);
     return {};
   });
+
+  AddCommand("antialias", "antialias [off|2|4|default]", 0, 1,
+             [this, drawing](const Arguments& args) -> std::string {
+               platform::RenderSettings& settings = host_.GetRenderSettings();
+               if (args.empty()) {
+                 return std::string(
+                     platform::AntialiasingName(settings.AntialiasingFor(drawing().SoftwareRasteriser())));
+               }
+               if (args[0] == "default") {
+                 settings.SetAntialiasing(std::nullopt);
+                 return {};
+               }
+               const std::optional<platform::Antialiasing> choice = platform::ParseAntialiasing(args[0]);
+               if (!choice)
+                 throw CommandError(fmt::format("antialias takes off, 2, 4 or default, got \"{}\"", args[0]));
+               settings.SetAntialiasing(choice);
+               return {};
+             });
 
   AddCommand("overlay", "overlay", 0, 0, [this](const Arguments&) -> std::string {
     platform::Overlay overlay(host_.GetApp().ScreenSize());

@@ -13,6 +13,7 @@
 #include "app/WindowRun.h"
 #include "ball/Autopilot.h"
 #include "platform/ads/SimulatedAds.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/storage/Preferences.h"
 
 namespace {
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
     std::string unused;
     host.GetAds().Settings().Apply(line.adSettings, unused);
   }
+  if (line.antialias) host.GetRenderSettings().SetAntialiasing(line.antialias);
   if (line.mode == rollway::CommandLine::Mode::Window) return rollway::WindowRun::Play(host, line);
   if (line.mode == rollway::CommandLine::Mode::Screenshot) return rollway::WindowRun::Screenshot(host, line);
   if (line.mode == rollway::CommandLine::Mode::Headless) {
