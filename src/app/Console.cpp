@@ -74,6 +74,8 @@ Console::Console(GameHost& host) : host_(host), engine_(host.GetEngine()) {
   AddWorldCommands();
   AddAdCommands();
   AddRenderCommands();
+  AddUiCommands();
+  AddPlaceCommands();
 }
 
 void Console::AddCommand(std::string name, std::string usage, std::size_t minArguments,

@@ -29,13 +29,18 @@ struct OffscreenView {
 
 void Console::AddRenderCommands() {
   auto view = std::make_shared<OffscreenView>();
-  // The view is made at its first use: a console that never draws never starts OpenGL ES.
-  auto drawing = [this, view]() -> platform::Renderer& {
+  // The view is made at its first use, so a console that never draws never starts OpenGL ES, and
+  // made again for a new size: the off-screen driver may not resize.
+  auto drawing = [this, view](glm::ivec2 size) -> platform::Renderer& {
+    if (view->window && view->window->DrawableSize() != size) {
+      view->renderer.reset();
+      view->window.reset();
+    }
     if (!view->renderer) {
       std::string error;
       platform::WindowOptions options;
       options.title = Product::kName;
-      options.size = host_.GetApp().ScreenSize();
+      options.size = size;
       options.offscreen = true;
       options.vsync = false;
       view->window = platform::Window::Open(options, error);
@@ -48,20 +53,34 @@ void Console::AddRenderCommands() {
     return *view->renderer;
   };
 
-  AddCommand("screenshot", "screenshot FILE", 1, 1, [drawing](const Arguments& args) -> std::string {
-    platform::Renderer& renderer = drawing();
-    renderer.DrawFrame();
-    std::string error;
-    if (!renderer.SaveScreenshot(args[0], error)) throw CommandError(error);
-    return {};
-  });
+  AddCommand(
+      "screenshot", "screenshot FILE [W H]", 1, 3, [this, drawing](const Arguments& args) -> std::string {
+        if (args.size() == 2) throw CommandError("usage: screenshot FILE [W H]");
+        glm::ivec2 size = host_.GetApp().ScreenSize();
+        if (args.size() == 3) {
+          // Beyond what GL ES 3.0 promises a frame buffer can be, a size is refused.
+          constexpr int kLargest = 4096;
+          size = {ParseIntArgument(args[1], "W"), ParseIntArgument(args[2], "H")};
+          if (size.x < 1 || size.y < 1 || size.x > kLargest || size.y > kLargest) {
+            throw CommandError(fmt::format("W and H must be 1 to {}, got {} {}", kLargest, args[1], args[2]));
+          }
+        }
+        platform::Renderer& renderer = drawing(size);
+        renderer.DrawFrame();
+        std::string error;
+        if (!renderer.SaveScreenshot(args[0], error)) throw CommandError(error);
+        return {};
+      });
 
   AddCommand("antialias", "antialias [off|2|4|default]", 0, 1,
-             [this, drawing](const Arguments& args) -> std::string {
+             [this, view, drawing](const Arguments& args) -> std::string {
                platform::RenderSettings& settings = host_.GetRenderSettings();
                if (args.empty()) {
+                 // The driver decides the default: the one screenshots are drawn by.
+                 const platform::Renderer& renderer =
+                     view->renderer ? *view->renderer : drawing(host_.GetApp().ScreenSize());
                  return std::string(
-                     platform::AntialiasingName(settings.AntialiasingFor(drawing().SoftwareRasteriser())));
+                     platform::AntialiasingName(settings.AntialiasingFor(renderer.SoftwareRasteriser())));
                }
                if (args[0] == "default") {
                  settings.SetAntialiasing(std::nullopt);

@@ -9,7 +9,6 @@
 #include "platform/render/Antialiasing.h"
 #include "platform/render/BatchList.h"
 #include "platform/render/Image.h"
-#include "platform/render/UiCanvas.h"
 #include "platform/ui/Overlay.h"
 
 namespace platform {
@@ -37,8 +36,9 @@ struct RenderStats {
 /// The OpenGL ES 3.0 renderer, an engine system: at step 6 of every frame it draws the world from the
 /// first active, enabled `Camera` (sky, then every active `MeshRenderer` and `TrailRenderer`, lit by
 /// the first `Light` and faded by the camera's fog, all bent by the first `WorldBender`), then the
-/// retained UI (`Text`), then the overlay hooks (`Engine::DispatchOverlay`), into the window's
-/// framebuffer (or, not presenting, a target of its own), from which `ReadPixels` reads.
+/// retained UI (`UiSystem`'s controls, through `UiCanvas`), then the overlay hooks
+/// (`Engine::DispatchOverlay`), into the window's framebuffer (or, not presenting, a target of its
+/// own), from which `ReadPixels` reads.
 ///
 /// Anti-aliasing follows the engine's `RenderSettings` (without them, the driver's default), read
 /// at every frame, so a change shows from the next frame on; it is clamped to what the driver
@@ -105,7 +105,6 @@ class Renderer : public EngineSystem {
   RendererOptions options_;
   std::unique_ptr<Gpu> gpu_;
   BatchList batches_;
-  UiCanvas canvas_;
   Overlay overlay_;
   RenderStats stats_;
   bool drawing_ = true;
