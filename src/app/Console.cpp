@@ -1,12 +1,13 @@
 #include "app/Console.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <cmath>
 #include <sstream>
 
-#include <fmt/format.h>
-
 #include "app/GameHost.h"
+#include "game/DevMode.h"
 #include "game/GameManager.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Engine.h"
@@ -70,14 +71,17 @@ int ParseIntArgument(const std::string& text, std::string_view what) {
 }
 
 Console::Console(GameHost& host) : host_(host), engine_(host.GetEngine()) {
+  // A developer's tool: the debug key R clears every saved value here.
+  DevMode::enabled = true;
   AddCoreCommands();
   AddWorldCommands();
   AddAdCommands();
   AddRenderCommands();
+  AddSettingsCommands();
 }
 
-void Console::AddCommand(std::string name, std::string usage, std::size_t minArguments, std::size_t maxArguments,
-                         Handler handler) {
+void Console::AddCommand(std::string name, std::string usage, std::size_t minArguments,
+                         std::size_t maxArguments, Handler handler) {
   commands_.push_back({std::move(name), std::move(usage), minArguments, maxArguments, std::move(handler)});
 }
 
@@ -104,7 +108,8 @@ std::string Console::Execute(std::string_view line) {
 
 void Console::AddCoreCommands() {
   AddCommand("load", "load NAME", 1, 1, [this](const Arguments& args) -> std::string {
-    if (engine_.FindScene(args[0]) == nullptr) throw CommandError(fmt::format("no scene named \"{}\"", args[0]));
+    if (engine_.FindScene(args[0]) == nullptr)
+      throw CommandError(fmt::format("no scene named \"{}\"", args[0]));
     engine_.LoadScene(args[0]);
     return {};
   });
@@ -193,7 +198,8 @@ void Console::AddCoreCommands() {
       value = platform::ParseValue(field->kind, text);
     }
     if (!value) throw CommandError(fmt::format("{} takes {}", args[0], platform::KindName(field->kind)));
-    if (!field->set(component, *value)) throw CommandError(fmt::format("{} cannot take \"{}\"", args[0], text));
+    if (!field->set(component, *value))
+      throw CommandError(fmt::format("{} cannot take \"{}\"", args[0], text));
     return {};
   });
 

@@ -57,6 +57,8 @@ class Console {
   void AddAdCommands();
   /// screenshot, overlay (ConsoleRenderCommands.cpp).
   void AddRenderCommands();
+  /// settings, setting, settings-reset (ConsoleSettingsCommands.cpp).
+  void AddSettingsCommands();
   /// An object by its path from a scene root, or `@Class` for the object of the first such component.
   platform::GameObject& ObjectAt(const std::string& path);
 

@@ -11,6 +11,8 @@
 #include "app/HeadlessRun.h"
 #include "app/WindowRun.h"
 #include "ball/Autopilot.h"
+#include "game/DevMode.h"
+#include "game/Settings.h"
 #include "platform/ads/SimulatedAds.h"
 #include "platform/storage/Preferences.h"
 
@@ -43,13 +45,22 @@ int main(int argc, char** argv) {
     return 0;
   }
   rollway::GameHost::Options options;
-  options.dataDirectory = line.dataDirectory.empty() ? platform::Preferences::DefaultDirectory() : line.dataDirectory;
+  options.dataDirectory =
+      line.dataDirectory.empty() ? platform::Preferences::DefaultDirectory() : line.dataDirectory;
   options.seed = line.seed ? *line.seed : std::random_device{}();
   rollway::GameHost host(options);
   if (!line.adSettings.empty()) {
     // Checked as the command line was read, so this cannot fail.
     std::string unused;
     host.GetAds().Settings().Apply(line.adSettings, unused);
+  }
+  rollway::DevMode::enabled = line.dev;
+  if (line.resetSettings) {
+    platform::Preferences* store = host.GetEngine().GetPreferences();
+    if (store == nullptr || !rollway::Settings::ResetAll(*store)) {
+      std::fputs("rollway: the settings could not be reset\n", stderr);
+      return 1;
+    }
   }
   if (line.mode == rollway::CommandLine::Mode::Window) return rollway::WindowRun::Play(host, line);
   if (line.mode == rollway::CommandLine::Mode::Screenshot) return rollway::WindowRun::Screenshot(host, line);
