@@ -23,7 +23,7 @@ class BenchStore {
     std::string pattern = (std::filesystem::temp_directory_path() / "rollway-bench-XXXXXX").string();
     if (mkdtemp(pattern.data()) != nullptr) {
       directory = pattern;
-      preferences = platform::Preferences::Open(directory / platform::Preferences::kFileName);
+      preferences = platform::Preferences::Open(directory / "preferences.db");
     }
   }
   ~BenchStore() {

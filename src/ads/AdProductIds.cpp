@@ -1,50 +1,19 @@
 #include "ads/AdProductIds.h"
 
-// The build passes each as a string literal (a flag as 0 or 1); these defaults hold for builds made
-// without the top-level CMake list.
-#ifndef ROLLWAY_AD_BANNER_ID
-#define ROLLWAY_AD_BANNER_ID ""
-#endif
-#ifndef ROLLWAY_AD_INTERSTITIAL_ID
-#define ROLLWAY_AD_INTERSTITIAL_ID ""
-#endif
-#ifndef ROLLWAY_AD_REWARDED_ID
-#define ROLLWAY_AD_REWARDED_ID ""
-#endif
-#ifndef ROLLWAY_AD_TEST_DEVICE_ID
-#define ROLLWAY_AD_TEST_DEVICE_ID ""
-#endif
-#ifndef ROLLWAY_AD_ENGINE_ANDROID_ID
-#define ROLLWAY_AD_ENGINE_ANDROID_ID ""
-#endif
-#ifndef ROLLWAY_AD_ENGINE_IOS_ID
-#define ROLLWAY_AD_ENGINE_IOS_ID ""
-#endif
-#ifndef ROLLWAY_AD_ENGINE_TEST_MODE
-#define ROLLWAY_AD_ENGINE_TEST_MODE 1
-#endif
-#ifndef ROLLWAY_AD_EXTRA_ACCOUNT_ID
-#define ROLLWAY_AD_EXTRA_ACCOUNT_ID ""
-#endif
-#ifndef ROLLWAY_AD_EXTRA_APP_ID
-#define ROLLWAY_AD_EXTRA_APP_ID ""
-#endif
-#ifndef ROLLWAY_AD_EXTRA_RETURN_ADS
-#define ROLLWAY_AD_EXTRA_RETURN_ADS 0
-#endif
+#include "ads/AdProductIdValues.h"  // generated from the build's ROLLWAY_AD_* settings
 
 namespace rollway {
 
 const AdProductIds& AdProductIds::Build() {
   static const AdProductIds ids{
-      ROLLWAY_AD_BANNER_ID,
-      ROLLWAY_AD_INTERSTITIAL_ID,
-      ROLLWAY_AD_REWARDED_ID,
-      ROLLWAY_AD_TEST_DEVICE_ID,
-      ROLLWAY_AD_ENGINE_ANDROID_ID,
-      ROLLWAY_AD_ENGINE_IOS_ID,
-      ROLLWAY_AD_ENGINE_TEST_MODE != 0,
-      {ROLLWAY_AD_EXTRA_ACCOUNT_ID, ROLLWAY_AD_EXTRA_APP_ID, ROLLWAY_AD_EXTRA_RETURN_ADS != 0},
+      .bannerId = ad_build::kBannerId,
+      .interstitialId = ad_build::kInterstitialId,
+      .rewardedVideoId = ad_build::kRewardedId,
+      .testDeviceId = ad_build::kTestDeviceId,
+      .engineAndroidId = ad_build::kEngineAndroidId,
+      .engineIosId = ad_build::kEngineIosId,
+      .engineTestMode = ad_build::kEngineTestMode,
+      .secondNetwork = {ad_build::kExtraAccountId, ad_build::kExtraAppId, ad_build::kExtraReturnAds},
   };
   return ids;
 }

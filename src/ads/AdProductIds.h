@@ -7,7 +7,8 @@
 namespace rollway {
 
 /// The game's registrations with its three ad services, fixed per build by the CMake cache
-/// variables `ROLLWAY_AD_*` (empty by default, which keeps test ads flowing). The scene data reads
+/// variables `ROLLWAY_AD_*` (empty by default, which keeps test ads flowing), which reach only
+/// AdProductIds.cpp, through a header generated from AdProductIdValues.h.in. The scene data reads
 /// them; nothing else in the game knows them.
 struct AdProductIds {
   std::string bannerId;

@@ -6,6 +6,7 @@
 
 #include "app/Console.h"
 #include "app/GameHost.h"
+#include "app/Product.h"
 #include "platform/app/AppServices.h"
 #include "platform/app/Window.h"
 #include "platform/core/Engine.h"
@@ -30,6 +31,7 @@ void Console::AddRenderCommands() {
     if (!view->renderer) {
       std::string error;
       platform::WindowOptions options;
+      options.title = Product::kName;
       options.size = host_.GetApp().ScreenSize();
       options.offscreen = true;
       options.vsync = false;

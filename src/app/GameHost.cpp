@@ -2,10 +2,11 @@
 
 #include "ads/AdProductIds.h"
 #include "ads/EngineAds.h"
+#include "app/Product.h"
 #include "ball/Autopilot.h"
 #include "platform/ads/SimulatedAds.h"
-#include "platform/ads/TestAdScreen.h"
 #include "platform/ads/SimulatedVideoAdService.h"
+#include "platform/ads/TestAdScreen.h"
 #include "platform/app/AppServices.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Random.h"
@@ -18,8 +19,7 @@ namespace rollway {
 
 GameHost::GameHost(const Options& options) {
   platform::Random::Seed(options.seed);
-  engine_.SetPreferences(
-      platform::Preferences::Open(options.dataDirectory / platform::Preferences::kFileName));
+  engine_.SetPreferences(platform::Preferences::Open(options.dataDirectory / Product::kStoreFile));
   // Input first: the frame reads the devices before anything acts on them.
   input_ = &engine_.AddSystem(std::make_unique<platform::Input>());
   autopilot_ = &input_->AddTiltSource(std::make_unique<Autopilot>());

@@ -11,6 +11,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GameHost.h"
+#include "app/Product.h"
 #include "ball/Autopilot.h"
 #include "game/GameManager.h"
 #include "platform/app/AppServices.h"
@@ -24,6 +25,7 @@
 #include "platform/input/SdlAccelerometer.h"
 #include "platform/input/SdlEventPump.h"
 #include "platform/input/TiltEmulator.h"
+#include "platform/render/Image.h"
 #include "platform/render/Renderer.h"
 #include "scenes/Scenes.h"
 
@@ -98,6 +100,7 @@ platform::Renderer* OpenDisplay(GameHost& host, const platform::WindowOptions& w
 int WindowRun::Play(GameHost& host, const CommandLine& line) {
   AddDeviceInput(host.GetInput());
   platform::WindowOptions windowOptions;
+  windowOptions.title = Product::kName;
   windowOptions.fullScreen = line.fullScreen;
   platform::RendererOptions rendererOptions;
   rendererOptions.samples = 4;
@@ -138,16 +141,14 @@ int WindowRun::Play(GameHost& host, const CommandLine& line) {
 }
 
 int WindowRun::Screenshot(GameHost& host, const CommandLine& line) {
-  // Fail before playing rather than after: the folder must be there to take the file.
-  const std::filesystem::path folder =
-      line.screenshot.has_parent_path() ? line.screenshot.parent_path() : ".";
-  std::error_code error;
-  if (!std::filesystem::is_directory(folder, error)) {
-    Fail(fmt::format("cannot write {}: there is no folder {}", line.screenshot.string(), folder.string()));
+  // Fail before playing rather than after: the path must be one a picture may be written to.
+  if (std::string refused; !platform::Image::CheckTarget(line.screenshot, refused)) {
+    Fail(refused);
     return 1;
   }
 
   platform::WindowOptions windowOptions;
+  windowOptions.title = Product::kName;
   windowOptions.offscreen = true;
   windowOptions.vsync = false;
   platform::RendererOptions rendererOptions;

@@ -9,6 +9,7 @@
 #include "app/Console.h"
 #include "app/GameHost.h"
 #include "app/HeadlessRun.h"
+#include "app/Product.h"
 #include "app/WindowRun.h"
 #include "ball/Autopilot.h"
 #include "game/DevMode.h"
@@ -45,8 +46,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   rollway::GameHost::Options options;
-  options.dataDirectory =
-      line.dataDirectory.empty() ? platform::Preferences::DefaultDirectory() : line.dataDirectory;
+  options.dataDirectory = line.dataDirectory.empty()
+                              ? platform::Preferences::DefaultDirectory(rollway::Product::kDataFolder)
+                              : line.dataDirectory;
   options.seed = line.seed ? *line.seed : std::random_device{}();
   rollway::GameHost host(options);
   if (!line.adSettings.empty()) {

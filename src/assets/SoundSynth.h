@@ -1,5 +1,6 @@
 #pragma once
 
+#include "assets/SampleBuffer.h"
 #include "platform/audio/AudioClip.h"
 
 namespace rollway {
@@ -9,7 +10,7 @@ namespace rollway {
 class SoundSynth {
  public:
   SoundSynth() = delete;
-  static constexpr int kSampleRate = 22050;
+  static constexpr int kSampleRate = SampleBuffer::kSampleRate;
 
   static const platform::AudioClipRef& Music();
   static const platform::AudioClipRef& Click();

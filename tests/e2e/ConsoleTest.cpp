@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "app/Product.h"
 #include "platform/storage/Preferences.h"
 #include "support/ChildProcess.h"
 #include "support/TempDirectory.h"
@@ -82,7 +83,7 @@ TEST_F(ConsoleTest, AWrittenValueIsDurableBeforeItsAnswer) {
     console.Kill();  // no orderly shutdown
     console.Wait();
   }
-  auto store = platform::Preferences::Open(data.Path() / platform::Preferences::kFileName);
+  auto store = platform::Preferences::Open(data.Path() / Product::kStoreFile);
   EXPECT_EQ(store->Find("Diamond"), 4321);
   store.reset();
 

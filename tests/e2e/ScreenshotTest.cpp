@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -96,6 +97,29 @@ TEST(ScreenshotTest, TheConsoleDrawsTheSceneAsItStandsAndListsTheOverlayLabels) 
   ASSERT_NE(png.pixels, nullptr) << result.output;
   EXPECT_EQ(png.width, 1280);
   EXPECT_GT(png.At(png.width / 2, 2)[2], 180) << "the sky at the top";
+}
+
+TEST(ScreenshotTest, AFifoOrALinkToOneIsRefusedAndKept) {
+  testing::TempDirectory directory;
+  const std::filesystem::path fifo = directory.Path() / "fifo";
+  const std::filesystem::path link = directory.Path() / "link.png";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  std::filesystem::create_symlink(fifo, link);
+  const std::string data = (directory.Path() / "data").string();
+
+  const auto console =
+      RunProgram({ROLLWAY_BINARY, "console", "--data-dir", data},
+                 "load Boot\nstep 1\nscreenshot " + fifo.string() + "\nscreenshot " + link.string() + "\n");
+  ASSERT_EQ(console.exitCode, 0) << console.error;
+  EXPECT_THAT(console.output, HasSubstr("error: cannot write " + fifo.string() + ": it is a FIFO\n"));
+  EXPECT_THAT(console.output,
+              HasSubstr("error: cannot write " + link.string() + ": it is a link to a FIFO\n"));
+
+  const auto shot = RunProgram({ROLLWAY_BINARY, "--screenshot", link.string(), "--data-dir", data});
+  EXPECT_EQ(shot.exitCode, 1);
+  EXPECT_THAT(shot.error, HasSubstr("it is a link to a FIFO"));
+  EXPECT_TRUE(std::filesystem::is_fifo(std::filesystem::symlink_status(fifo)));
+  EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(link)));
 }
 
 TEST(ScreenshotTest, DrawingFlagsOutOfPlaceAreCommandLineErrors) {

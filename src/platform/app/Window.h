@@ -8,7 +8,8 @@ namespace platform {
 
 /// How to open the window.
 struct WindowOptions {
-  std::string title = "Rollway";
+  /// The title bar's text: the program's name, given by the program.
+  std::string title;
   /// In the desktop's points (on a high-density display the drawable has more pixels).
   glm::ivec2 size{1280, 720};
   /// Full screen at the desktop's resolution; otherwise a window on a desktop (a phone is always

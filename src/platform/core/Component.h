@@ -79,6 +79,7 @@ class Component : public EngineObject {
 
  private:
   friend class Engine;
+  friend class DelayedCallQueue;
   friend class GameObject;
 
   GameObject* owner_ = nullptr;

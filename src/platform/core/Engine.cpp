@@ -66,16 +66,12 @@ void Engine::Frame(float seconds) {
   CallOnStarted([](Component& c) { c.OnFrame(); });
 
   routines_.ResumeFrame();
-  FireDelayedCalls();
+  delayedCalls_.FireDue(clock_.gameTime_);
 
   for (auto& system : systems_) system->Render();
 
   FlushDestructions();
-  AdvanceBackgroundLoad();
-  if (pendingSwitch_ != nullptr) {
-    const SceneDefinition* definition = std::exchange(pendingSwitch_, nullptr);
-    SwitchScene(*definition);
-  }
+  scenes_.EndOfFrame([this](const SceneDefinition& definition) { SwitchScene(definition); });
   Compact();
   inFrame_ = false;
   for (auto& system : systems_) system->EndFrame();
@@ -134,31 +130,11 @@ void Engine::RunPhysicsStep() {
 
 // --- Scenes --------------------------------------------------------------------------------------
 
-void Engine::RegisterScene(SceneDefinition definition) {
-  auto same = [&](const SceneDefinition& d) {
-    return d.name == definition.name || d.buildIndex == definition.buildIndex;
-  };
-  auto existing = std::find_if(definitions_.begin(), definitions_.end(), same);
-  if (existing != definitions_.end()) {
-    *existing = std::move(definition);
-  } else {
-    definitions_.push_back(std::move(definition));
-  }
-}
+void Engine::RegisterScene(SceneDefinition definition) { scenes_.Register(std::move(definition)); }
 
-const SceneDefinition* Engine::FindScene(std::string_view name) const {
-  for (const SceneDefinition& d : definitions_) {
-    if (d.name == name) return &d;
-  }
-  return nullptr;
-}
+const SceneDefinition* Engine::FindScene(std::string_view name) const { return scenes_.Find(name); }
 
-const SceneDefinition* Engine::FindScene(int buildIndex) const {
-  for (const SceneDefinition& d : definitions_) {
-    if (d.buildIndex == buildIndex) return &d;
-  }
-  return nullptr;
-}
+const SceneDefinition* Engine::FindScene(int buildIndex) const { return scenes_.Find(buildIndex); }
 
 bool Engine::LoadScene(std::string_view name) {
   const SceneDefinition* definition = FindScene(name);
@@ -167,7 +143,7 @@ bool Engine::LoadScene(std::string_view name) {
     return false;
   }
   if (inFrame_) {
-    pendingSwitch_ = definition;
+    scenes_.Request(*definition);
   } else {
     for (const auto& step : definition->preparation) step();
     SwitchScene(*definition);
@@ -191,29 +167,7 @@ std::shared_ptr<const SceneLoad> Engine::LoadSceneAsync(std::string_view name) {
     Log::Error(fmt::format("there is no scene named \"{}\"", name));
     return nullptr;
   }
-  backgroundLoad_ = std::make_shared<SceneLoad>();
-  backgroundLoad_->definition_ = definition;
-  return backgroundLoad_;
-}
-
-void Engine::AdvanceBackgroundLoad() {
-  if (!backgroundLoad_) return;
-  SceneLoad& load = *backgroundLoad_;
-  const auto& steps = load.definition_->preparation;
-  if (load.stepsDone_ < steps.size()) {
-    steps[load.stepsDone_]();
-    ++load.stepsDone_;
-    // Preparation fills the progress up to 0.9; the switch itself is the last tenth.
-    load.progress_ = load.stepsDone_ == steps.size()
-                         ? 0.9f  // exactly, so that readers comparing with 0.9 see it reached
-                         : 0.9f * static_cast<float>(load.stepsDone_) / static_cast<float>(steps.size());
-    return;
-  }
-  std::shared_ptr<SceneLoad> finished = std::move(backgroundLoad_);
-  pendingSwitch_ = nullptr;
-  SwitchScene(*finished->definition_);
-  finished->progress_ = 1;
-  finished->done_ = true;
+  return scenes_.StartBackground(*definition);
 }
 
 void Engine::SwitchScene(const SceneDefinition& definition) {
@@ -426,7 +380,7 @@ void Engine::DestroyComponentNow(Component& component) {
 void Engine::Compact() {
   if (!hasNulls_) return;
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o->IsAlive(); });
-  std::erase_if(delayedCalls_, [](const DelayedCall& call) { return !call.target; });
+  delayedCalls_.DropDead();
   hasNulls_ = false;
 }
 
@@ -496,39 +450,16 @@ bool Engine::CallLater(Component& component, std::string_view operation, float s
     Log::Error(fmt::format("{} has no operation \"{}\" to call later", component.Class().Name(), operation));
     return false;
   }
-  delayedCalls_.push_back(
-      {Ref<Component>(component), std::string(operation), clock_.gameTime_ + seconds, nextCallOrder_++});
+  delayedCalls_.Add(component, std::string(operation), clock_.gameTime_ + seconds);
   return true;
 }
 
 void Engine::CancelCallLater(const Component& component, std::string_view operation) {
-  std::erase_if(delayedCalls_, [&](const DelayedCall& call) {
-    return call.target.Get() == &component && (operation.empty() || call.operation == operation);
-  });
+  delayedCalls_.Cancel(component, operation);
 }
 
 bool Engine::IsCallLaterPending(const Component& component, std::string_view operation) const {
-  return std::any_of(delayedCalls_.begin(), delayedCalls_.end(), [&](const DelayedCall& call) {
-    return call.target.Get() == &component && call.operation == operation;
-  });
-}
-
-void Engine::FireDelayedCalls() {
-  std::vector<DelayedCall> due;
-  std::erase_if(delayedCalls_, [&](DelayedCall& call) {
-    if (!call.target) return true;
-    if (call.due > clock_.gameTime_ + kTimeTolerance) return false;
-    due.push_back(std::move(call));
-    return true;
-  });
-  std::stable_sort(due.begin(), due.end(), [](const DelayedCall& a, const DelayedCall& b) {
-    return a.due != b.due ? a.due < b.due : a.order < b.order;
-  });
-  for (const DelayedCall& call : due) {
-    Component* target = call.target.Get();
-    if (target == nullptr || target->destroyRequested_) continue;
-    if (const OperationInfo* op = target->Class().FindOperation(call.operation)) op->call(*target, nullptr);
-  }
+  return delayedCalls_.IsPending(component, operation);
 }
 
 // --- Overlay and services ------------------------------------------------------------------------

@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "platform/core/Clock.h"
+#include "platform/core/DelayedCallQueue.h"
 #include "platform/core/EngineSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneLoader.h"
 #include "platform/core/Template.h"
 
 namespace platform {
@@ -145,13 +147,6 @@ class Engine {
   friend class GameObject;
   friend class Component;
 
-  struct DelayedCall {
-    Ref<Component> target;
-    std::string operation;
-    double due;
-    std::uint64_t order;
-  };
-
   /// Visits the objects not on their way out, active scene first, then kept objects, each in
   /// creation order, until `visit` returns false.
   template <class F>
@@ -186,19 +181,17 @@ class Engine {
   void ActivateComponent(Component& component);
   void StartPending();
   void RunPhysicsStep();
-  void FireDelayedCalls();
   void FlushDestructions();
   void DestroyNow(GameObject& object);
   void DestroyComponentNow(Component& component);
   void SwitchScene(const SceneDefinition& definition);
   void UnloadScene(Scene& scene);
-  void AdvanceBackgroundLoad();
   void Compact();
 
   Clock clock_;
   RoutineScheduler routines_{clock_};
   std::vector<std::unique_ptr<EngineSystem>> systems_;
-  std::vector<SceneDefinition> definitions_;
+  SceneLoader scenes_;
   std::unique_ptr<Scene> activeScene_;
   Scene keptScene_{"KeptAcrossLoads", -1};
   std::vector<std::unique_ptr<GameObject>> objects_;
@@ -206,10 +199,7 @@ class Engine {
   std::vector<Ref<Component>> startQueue_;
   std::vector<Ref<GameObject>> pendingObjectDestroys_;
   std::vector<Ref<Component>> pendingComponentDestroys_;
-  std::vector<DelayedCall> delayedCalls_;
-  std::uint64_t nextCallOrder_ = 0;
-  const SceneDefinition* pendingSwitch_ = nullptr;
-  std::shared_ptr<SceneLoad> backgroundLoad_;
+  DelayedCallQueue delayedCalls_;
   std::unique_ptr<Preferences> preferences_;
   double physicsDebt_ = 0;
   double lastFramePhysicsSeconds_ = 0;

@@ -39,7 +39,7 @@ class SceneLoad {
   bool IsDone() const { return done_; }
 
  private:
-  friend class Engine;
+  friend class SceneLoader;
   float progress_ = 0;
   bool done_ = false;
   const SceneDefinition* definition_ = nullptr;

@@ -9,6 +9,9 @@ namespace platform {
 
 class PhysicsWorld;
 class RigidBody;
+namespace detail {
+class ColliderPlacement;
+}
 
 /// The base of the collider components (`BoxCollider`, `SphereCollider`).
 ///
@@ -51,6 +54,7 @@ class Collider : public Component {
 
  private:
   friend class PhysicsWorld;
+  friend class detail::ColliderPlacement;
 
   PhysicsWorld* world_ = nullptr;
   int slot_ = -1;  // the world's record of this collider, while registered

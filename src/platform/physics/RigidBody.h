@@ -9,6 +9,9 @@
 namespace platform {
 
 class PhysicsWorld;
+namespace detail {
+class BodySync;
+}
 
 /// How `RigidBody::AddForce` reads its vector.
 enum class ForceMode {
@@ -75,6 +78,7 @@ class RigidBody final : public Component {
 
  private:
   friend class PhysicsWorld;
+  friend class detail::BodySync;
 
   PhysicsWorld* world_ = nullptr;
   int slot_ = -1;  // the world's record of this body, while registered

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "platform/core/EngineSystem.h"
+#include "platform/render/BatchList.h"
 #include "platform/render/Image.h"
+#include "platform/render/UiCanvas.h"
 #include "platform/ui/Overlay.h"
 
 namespace platform {
@@ -91,7 +93,8 @@ class Renderer : public EngineSystem {
   std::shared_ptr<Window> window_;
   RendererOptions options_;
   std::unique_ptr<Gpu> gpu_;
-  Overlay ui_;
+  BatchList batches_;
+  UiCanvas canvas_;
   Overlay overlay_;
   RenderStats stats_;
   bool drawing_ = true;

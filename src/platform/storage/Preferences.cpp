@@ -74,6 +74,31 @@ std::string ColumnText(sqlite3_stmt* row, int column) {
               : std::string();
 }
 
+// A path as the file name of an SQLite URI: absolute, with the characters that URIs reserve escaped.
+std::string UriPath(const fs::path& file) {
+  std::error_code error;
+  fs::path absolute = fs::absolute(file, error);
+  if (error) absolute = file;
+  std::string escaped;
+  for (const char c : absolute.string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      escaped += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+    } else {
+      escaped += c;
+    }
+  }
+  return escaped;
+}
+
+// Whether this process may change the files of the store: the database (when it is there) and its
+// folder, where SQLite makes its log and shared-memory files. access(2) also answers for a file
+// system mounted read-only.
+bool MayWrite(const fs::path& file) {
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  if (access(folder.c_str(), W_OK) != 0) return false;
+  return access(file.c_str(), W_OK) == 0 || errno == ENOENT;
+}
+
 bool AnyExists(const fs::path& file, std::string_view suffix) {
   std::error_code error;
   if (fs::exists(WithSuffix(file, suffix), error)) {
@@ -194,8 +219,24 @@ std::unique_ptr<Preferences> Preferences::Open(const std::filesystem::path& stor
   }
   if (error) {
     reason = fmt::format("could not create {}: {}", storeFile.parent_path().string(), error.message());
+  } else if (MayWrite(storeFile)) {
+    result = preferences->Connect(busyTimeout, Access::ReadWrite, reason);
   } else {
-    result = preferences->Connect(busyTimeout, reason);
+    result = ConnectResult::Failed;
+    reason = "it cannot be written";
+  }
+  // Progress that can be read is shown even where it cannot be saved: a folder or a disk that only
+  // lets us read, or a file this user may not change.
+  std::error_code exists;
+  if (result == ConnectResult::Failed && fs::is_regular_file(storeFile, exists)) {
+    std::string readReason;
+    if (preferences->Connect(busyTimeout, Access::ReadOnly, readReason) == ConnectResult::Ready) {
+      Log::Error(
+          fmt::format("preferences: {} can only be read ({}); its values are used, but changes will not "
+                      "be saved",
+                      storeFile.string(), reason));
+      return preferences;
+    }
   }
 
   if (result == ConnectResult::Unusable) {
@@ -204,7 +245,7 @@ std::unique_ptr<Preferences> Preferences::Open(const std::filesystem::path& stor
       Log::Error(
           fmt::format("preferences: {} could not be used ({}); moved it to {} and started an empty store",
                       storeFile.string(), reason, movedTo->string()));
-      result = preferences->Connect(busyTimeout, reason);
+      result = preferences->Connect(busyTimeout, Access::ReadWrite, reason);
     } else {
       reason = fmt::format("{}, and it could not be moved aside: {}", reason, moveError);
     }
@@ -218,10 +259,25 @@ std::unique_ptr<Preferences> Preferences::Open(const std::filesystem::path& stor
   return preferences;
 }
 
-Preferences::ConnectResult Preferences::Connect(std::chrono::milliseconds busyTimeout, std::string& reason) {
+Preferences::ConnectResult Preferences::Connect(std::chrono::milliseconds busyTimeout, Access access,
+                                                std::string& reason) {
   auto candidate = std::make_unique<Connection>();
-  int code =
-      sqlite3_open_v2(file.c_str(), &candidate->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int code = SQLITE_OK;
+  if (access == Access::ReadWrite) {
+    code = sqlite3_open_v2(file.c_str(), &candidate->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  } else {
+    // Write-ahead logging needs a shared-memory file beside the database even to read it. In a folder
+    // nobody may write, that file cannot be made, so the database is read as unchanging unless a log
+    // with writes in it is there to be read (then SQLite reads through the files that exist).
+    const bool logHoldsWrites = [&] {
+      std::error_code error;
+      const auto size = fs::file_size(WithSuffix(file, "-wal"), error);
+      return !error && size > 0;
+    }();
+    const std::string uri =
+        fmt::format("file:{}?mode=ro{}", UriPath(file), logHoldsWrites ? "" : "&immutable=1");
+    code = sqlite3_open_v2(uri.c_str(), &candidate->db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  }
   if (code != SQLITE_OK) {
     reason = candidate->db ? sqlite3_errmsg(candidate->db) : sqlite3_errstr(code);
     return ConnectResult::Failed;
@@ -252,33 +308,8 @@ Preferences::ConnectResult Preferences::Connect(std::chrono::milliseconds busyTi
     return ConnectResult::Unusable;
   }
 
-  // Switching a new file to write-ahead logging needs a moment of exclusive access, and SQLite asks
-  // for it without calling the busy handler: when another process has the file open just then (two
-  // games started at once on a new store), try again until the busy timeout is spent.
-  std::string journalMode;
-  const auto giveUp = std::chrono::steady_clock::now() + busyTimeout;
-  while (true) {
-    code = Query(
-        candidate->db, "PRAGMA journal_mode=WAL",
-        [&](sqlite3_stmt* row) { journalMode = ColumnText(row, 0); }, reason);
-    if ((code & 0xff) != SQLITE_BUSY || std::chrono::steady_clock::now() >= giveUp) {
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  if (code != SQLITE_DONE) {
-    return failed(code);
-  }
-  if (journalMode != "wal") {
-    // Still durable with a rollback journal and full sync; only readers in another process wait more.
-    Log::Error(fmt::format("preferences: {} stays in {} journal mode", file.string(), journalMode));
-  }
-  code = Query(
-      candidate->db, "PRAGMA synchronous=FULL", [](sqlite3_stmt*) {}, reason);
-  if (code != SQLITE_DONE) {
-    return failed(code);
-  }
-
+  // Whether the file is ours is settled before anything of it is changed: a database of some other
+  // program is moved aside exactly as it was found.
   int64_t schemaEntries = 0;
   int64_t version = 0;
   code = Query(
@@ -292,7 +323,7 @@ Preferences::ConnectResult Preferences::Connect(std::chrono::milliseconds busyTi
   if (code != SQLITE_DONE) {
     return failed(code);
   }
-  if (schemaEntries == 0 && version == 0) {
+  if (schemaEntries == 0 && version == 0 && access == Access::ReadWrite) {
     // A new file. The table and the version are made in one transaction, so a process killed here
     // leaves an empty database that the next open completes; IF NOT EXISTS covers another process
     // doing the same at the same time.
@@ -337,6 +368,35 @@ Preferences::ConnectResult Preferences::Connect(std::chrono::milliseconds busyTi
     }
   }
 
+  if (access == Access::ReadWrite) {
+    // Switching a new file to write-ahead logging needs a moment of exclusive access, and SQLite
+    // asks for it without calling the busy handler: when another process has the file open just
+    // then (two games started at once on a new store), try again until the busy timeout is spent.
+    std::string journalMode;
+    const auto giveUp = std::chrono::steady_clock::now() + busyTimeout;
+    while (true) {
+      code = Query(
+          candidate->db, "PRAGMA journal_mode=WAL",
+          [&](sqlite3_stmt* row) { journalMode = ColumnText(row, 0); }, reason);
+      if ((code & 0xff) != SQLITE_BUSY || std::chrono::steady_clock::now() >= giveUp) {
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (code != SQLITE_DONE) {
+      return failed(code);
+    }
+    if (journalMode != "wal") {
+      // Still durable with a rollback journal and full sync; only readers in another process wait more.
+      Log::Error(fmt::format("preferences: {} stays in {} journal mode", file.string(), journalMode));
+    }
+    code = Query(
+        candidate->db, "PRAGMA synchronous=FULL", [](sqlite3_stmt*) {}, reason);
+    if (code != SQLITE_DONE) {
+      return failed(code);
+    }
+  }
+
   std::map<std::string, int32_t, std::less<>> loaded;
   code = Query(
       candidate->db, "SELECT key, value FROM prefs",
@@ -366,16 +426,18 @@ Preferences::ConnectResult Preferences::Connect(std::chrono::milliseconds busyTi
     return failed(code);
   }
 
-  candidate->KeepFilesOnClose(false);
+  // A store that is only read must leave its files as they are, as it found them.
+  candidate->KeepFilesOnClose(access == Access::ReadOnly);
   values = std::move(loaded);
   connection = std::move(candidate);
+  readOnly = access == Access::ReadOnly;
   return ConnectResult::Ready;
 }
 
-std::filesystem::path Preferences::DefaultDirectory() {
+std::filesystem::path Preferences::DefaultDirectory(std::string_view folder) {
   // The XDG base directory rules: an unset, empty or relative XDG_DATA_HOME is ignored.
   if (const char* dataHome = std::getenv("XDG_DATA_HOME"); dataHome && fs::path(dataHome).is_absolute()) {
-    return fs::path(dataHome) / "rollway";
+    return fs::path(dataHome) / folder;
   }
   fs::path home;
   if (const char* homeVariable = std::getenv("HOME"); homeVariable && *homeVariable) {
@@ -383,7 +445,7 @@ std::filesystem::path Preferences::DefaultDirectory() {
   } else if (const passwd* user = getpwuid(getuid()); user && user->pw_dir) {
     home = user->pw_dir;
   }
-  return home / ".local" / "share" / "rollway";
+  return home / ".local" / "share" / folder;
 }
 
 std::optional<int32_t> Preferences::Find(std::string_view key) const {
@@ -401,7 +463,15 @@ int32_t Preferences::GetInt(std::string_view key, int32_t defaultValue) const {
 
 bool Preferences::HasKey(std::string_view key) const { return values.find(key) != values.end(); }
 
+bool Preferences::RefuseWrite(std::string_view what) const {
+  if (!readOnly) return false;
+  Log::Error(fmt::format("preferences: could not {}: {} can only be read", what, file.string()));
+  return true;
+}
+
 bool Preferences::SetInt(std::string_view key, int32_t value) {
+  // What is read must be what the disk holds: a value that cannot be saved is not kept either.
+  if (RefuseWrite(fmt::format("save \"{}\"", key))) return false;
   if (auto found = values.find(key); found != values.end()) {
     found->second = value;
   } else {
@@ -420,6 +490,7 @@ bool Preferences::SetInt(std::string_view key, int32_t value) {
 }
 
 bool Preferences::DeleteKey(std::string_view key) {
+  if (RefuseWrite(fmt::format("delete \"{}\"", key))) return false;
   if (auto found = values.find(key); found != values.end()) {
     values.erase(found);
   }
@@ -435,6 +506,7 @@ bool Preferences::DeleteKey(std::string_view key) {
 }
 
 bool Preferences::DeleteAll() {
+  if (RefuseWrite("delete all keys")) return false;
   values.clear();
   if (!connection) {
     return false;
@@ -452,6 +524,8 @@ std::vector<std::pair<std::string, int32_t>> Preferences::Entries() const {
 
 const std::filesystem::path& Preferences::File() const { return file; }
 
-bool Preferences::IsPersistent() const { return connection != nullptr; }
+bool Preferences::IsPersistent() const { return connection != nullptr && !readOnly; }
+
+bool Preferences::IsReadOnly() const { return readOnly; }
 
 }  // namespace platform

@@ -33,11 +33,14 @@ namespace platform {
 /// file cannot be made, the store keeps its values in memory only for the rest of the run: reads and writes
 /// work, every write returns false, and the reason was logged once at open.
 ///
+/// A valid store that this process may not change (its folder or its disk only lets us read, or the
+/// file is not ours to write) is opened read-only: its values read as saved, the open logs that
+/// changes will not be saved, and every write or removal fails, logs why and changes nothing, so a
+/// read always answers what the disk holds.
+///
 /// Not thread-safe: use one store from one thread (the game's main thread).
 class Preferences {
  public:
-  /// The file name inside the data directory.
-  static constexpr const char* kFileName = "preferences.db";
   /// How long an open or a write waits for another process's lock before it gives up.
   static constexpr std::chrono::milliseconds kDefaultBusyTimeout{2000};
 
@@ -46,10 +49,9 @@ class Preferences {
   static std::unique_ptr<Preferences> Open(const std::filesystem::path& file,
                                            std::chrono::milliseconds busyTimeout = kDefaultBusyTimeout);
 
-  /// The user's data directory for the game: `$XDG_DATA_HOME/rollway`, or
-  /// `$HOME/.local/share/rollway` when that is unset, empty or relative. The store lives in
-  /// `DefaultDirectory() / kFileName` unless the command line names another directory.
-  static std::filesystem::path DefaultDirectory();
+  /// The user's data directory for a program's files, `folder` (the program's own name for it)
+  /// under `$XDG_DATA_HOME`, or under `$HOME/.local/share` when that is unset, empty or relative.
+  static std::filesystem::path DefaultDirectory(std::string_view folder);
 
   ~Preferences();
   Preferences(const Preferences&) = delete;
@@ -74,20 +76,27 @@ class Preferences {
   std::vector<std::pair<std::string, int32_t>> Entries() const;
   /// The file this store was asked to use (also when it ended up in memory only).
   const std::filesystem::path& File() const;
-  /// False when the store keeps its values in memory only (see the class comment).
+  /// Whether writes are saved: false when the store keeps its values in memory only, or can only
+  /// read its file (see the class comment).
   bool IsPersistent() const;
+  /// True when the store reads a file it may not change (see the class comment).
+  bool IsReadOnly() const;
 
  private:
   struct Connection;
   enum class ConnectResult { Ready, Unusable, Failed };
+  enum class Access { ReadWrite, ReadOnly };
 
   explicit Preferences(std::filesystem::path storeFile);
 
-  ConnectResult Connect(std::chrono::milliseconds busyTimeout, std::string& reason);
+  ConnectResult Connect(std::chrono::milliseconds busyTimeout, Access access, std::string& reason);
+  /// In a read-only store: logs that `what` could not be done and answers true.
+  bool RefuseWrite(std::string_view what) const;
 
   std::filesystem::path file;
   std::map<std::string, int32_t, std::less<>> values;
   std::unique_ptr<Connection> connection;
+  bool readOnly = false;
 };
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include "platform/app/SdlAppBackend.h"
 #include "platform/app/Window.h"
 #include "platform/core/Log.h"
+#include "support/GlRequired.h"
 
 namespace platform {
 namespace {
@@ -29,7 +30,9 @@ class SdlAppBackendTest : public ::testing::Test {
     options.size = {320, 180};
     options.offscreen = true;
     window = Window::Open(options, error);
-    if (!window) GTEST_SKIP() << "no offscreen OpenGL ES: " << error;
+    if (!window) {
+      ROLLWAY_WITHOUT_GL() << error;
+    }
   }
 
   std::shared_ptr<Window> window;

@@ -15,14 +15,20 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Rect.h"
-#include "support/TestWorld.h"
+#include "support/EngineWorld.h"
+#include "support/GlRequired.h"
 
 namespace platform::testing {
 
-/// A game with a real renderer on SDL's offscreen driver (Mesa's software GL): tests build a
-/// scene, draw it and look at the pixels. The tests are skipped, saying why, only when the offscreen
-/// driver cannot start at all.
-class RenderTest : public ::testing::Test {
+/// A box one unit across with each face finely divided, so that it bends with the world.
+const MeshRef& UnitBox();
+
+/// An engine (`World`: the bare `EngineWorld`, or a game's own fixture with the same `Engine()` and
+/// `Step()`) with a real renderer on SDL's offscreen driver (Mesa's software GL): tests build a
+/// scene, draw it and look at the pixels. Where the offscreen driver cannot start at all the tests
+/// are skipped, saying why, or fail where the run requires OpenGL ES (`ROLLWAY_REQUIRE_GL`).
+template <class World>
+class RenderTestOn : public ::testing::Test {
  protected:
   static constexpr glm::ivec2 kSize{320, 180};
 
@@ -33,7 +39,9 @@ class RenderTest : public ::testing::Test {
     options.offscreen = true;
     options.vsync = false;
     window = Window::Open(options, error);
-    if (!window) GTEST_SKIP() << "no offscreen OpenGL ES: " << error;
+    if (!window) {
+      ROLLWAY_WITHOUT_GL() << error;
+    }
     RendererOptions rendererOptions;
     rendererOptions.present = false;
     renderer = Renderer::Create(world.Engine(), window, rendererOptions, error);
@@ -75,15 +83,14 @@ class RenderTest : public ::testing::Test {
     material->color = color;
     return material;
   }
-  /// The game's box: one unit across, its faces finely divided so that they bend.
-  static const MeshRef& UnitBox();
-
   static constexpr glm::vec4 kBackground{0, 0, 0, 1};
 
-  rollway::testing::TestWorld world;
+  World world;
   std::shared_ptr<Window> window;
   std::unique_ptr<Renderer> renderer;
 };
+
+using RenderTest = RenderTestOn<EngineWorld>;
 
 /// The pixels inside `area` (clipped to the picture) for which `match` holds.
 int CountPixels(const Image& image, const Rect& area, const std::function<bool(glm::u8vec4)>& match);

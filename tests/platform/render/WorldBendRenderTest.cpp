@@ -12,7 +12,7 @@ class WorldBendRenderTest : public RenderTest {
  protected:
   void SetUp() override {
     RenderTest::SetUp();
-    if (IsSkipped()) return;
+    if (IsSkipped() || HasFatalFailure()) return;
     AddCamera({0, 3, 0}, {8, 0, 0});
     const MaterialRef red = Colored({1, 0, 0, 1});
     for (int i = 0; i < 10; ++i) AddBox("strip", {0, 0, 10.0f + 20 * i}, {2, 0.2f, 20}, red);
@@ -72,6 +72,8 @@ TEST_F(WorldBendRenderTest, TheNearPathStaysWhereItIs) {
   const Image flat = (bender->SetBend(0, 0), Frame());
   const Image bent = (bender->SetBend(10, 6), Frame());
   const Rect bottom{0, static_cast<float>(kSize.y - 12), static_cast<float>(kSize.x), 12};
+  ASSERT_GT(CountPixels(flat, bottom, Reddish), 100) << "the near path is drawn";
+  ASSERT_GT(CountPixels(bent, bottom, Reddish), 100) << "the near path is drawn bent";
   EXPECT_NEAR(Centroid(bent, bottom, Reddish).x, Centroid(flat, bottom, Reddish).x, 1.5f);
 }
 

@@ -69,7 +69,7 @@ class PreferencesProcessTest : public ::testing::Test {
     Log::ClearCaptured();
   }
 
-  fs::path StoreFile() const { return temporary.Path() / Preferences::kFileName; }
+  fs::path StoreFile() const { return temporary.Path() / "preferences.db"; }
 
   // Whatever happened before, the file must pass SQLite's own check and open without complaint.
   void ExpectStoreIsClean() {

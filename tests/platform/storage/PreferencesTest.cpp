@@ -1,5 +1,9 @@
+#include <fcntl.h>
 #include <gmock/gmock.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -57,7 +61,7 @@ class PreferencesTest : public ::testing::Test {
   }
 
   fs::path Directory() const { return temporary.Path() / "data"; }
-  fs::path StoreFile() const { return Directory() / Preferences::kFileName; }
+  fs::path StoreFile() const { return Directory() / "preferences.db"; }
   std::unique_ptr<Preferences> OpenStore() { return Preferences::Open(StoreFile()); }
 
   static std::vector<std::string> ErrorLines() {
@@ -269,6 +273,26 @@ INSTANTIATE_TEST_SUITE_P(
                      }}),
     [](const ::testing::TestParamInfo<UnusableFile>& param) { return std::string(param.param.name); });
 
+// Another program's database, found where the store should be, is not ours to change: it is kept
+// exactly as it was, and no journal or log of ours is left beside it.
+TEST_F(PreferencesTest, AForeignDatabaseIsKeptByteForByte) {
+  fs::create_directories(Directory());
+  MakeOtherDatabase(StoreFile(),
+                    "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('ada', 7);");
+  const std::string original = ReadBytes(StoreFile());
+
+  auto preferences = OpenStore();
+
+  std::vector<std::string> moved = NamesStartingWith(Directory(), "preferences.db.corrupt-");
+  ASSERT_EQ(moved.size(), 1u);
+  EXPECT_TRUE(ReadBytes(Directory() / moved.front()) == original) << "the foreign database was changed";
+  const std::string suffix = moved.front().substr(std::string("preferences.db").size());
+  for (const char* companion : {"-wal", "-shm", "-journal"}) {
+    EXPECT_FALSE(fs::exists(Directory() / ("preferences.db" + std::string(companion) + suffix))) << companion;
+  }
+  EXPECT_TRUE(preferences->IsPersistent());
+}
+
 TEST_F(PreferencesTest, MovingAsideNeverReplacesAnEarlierCopy) {
   fs::create_directories(Directory());
   WriteBytes(StoreFile(), "first damaged file");
@@ -336,6 +360,81 @@ TEST_F(PreferencesTest, WriteRefusedMidwayIsRolledBackAndLaterWritesWork) {
   EXPECT_THAT(OpenStore()->Entries(), ElementsAre(Pair("Diamond", 2)));
 }
 
+// Runs `body` in a child process that truly cannot write `folder`: as root, which permission bits do
+// not stop, the child gives up root for the unprivileged user "nobody" first. The answer is what
+// `body` returns (empty when all is well), or "skip: ..." when no such child can be made here.
+template <typename Body>
+std::string InChildThatCannotWrite(const fs::path& folder, Body&& body) {
+  int answer[2];
+  if (pipe(answer) != 0) return "no pipe";
+  const pid_t child = fork();
+  if (child == 0) {
+    close(answer[0]);
+    std::string result;
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) {
+      result = "skip: cannot give up root";
+    } else if (const int probe = open((folder / "probe").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+               probe >= 0) {
+      close(probe);
+      result = "skip: the folder can still be written";
+    } else {
+      result = body();
+    }
+    const ssize_t ignored = write(answer[1], result.data(), result.size());
+    (void)ignored;
+    _exit(0);
+  }
+  close(answer[1]);
+  std::string result;
+  char buffer[256];
+  for (ssize_t n; (n = read(answer[0], buffer, sizeof buffer)) > 0;)
+    result.append(buffer, static_cast<std::size_t>(n));
+  close(answer[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFEXITED(status)) return "the child died";
+  return result;
+}
+
+// A store in a folder that cannot be written: the saved progress is read, a line says that changes
+// will not be saved, and a refused write never reads back as saved. The files are left untouched.
+TEST_F(PreferencesTest, AStoreThatCannotBeWrittenIsReadAndNeverPretendsToSave) {
+  {
+    auto preferences = OpenStore();
+    ASSERT_TRUE(preferences->SetInt("Diamond", 42));
+    ASSERT_TRUE(preferences->SetInt("Best", 300));
+  }
+  const std::string before = ReadBytes(StoreFile());
+  fs::permissions(temporary.Path(), fs::perms(0755));
+  fs::permissions(Directory(), fs::perms(0555));
+
+  const std::string answer = InChildThatCannotWrite(Directory(), [&]() -> std::string {
+    Log::ClearCaptured();
+    auto preferences = OpenStore();
+    std::vector<std::string> errors = ErrorLines();
+    if (!preferences->IsReadOnly() || preferences->IsPersistent()) return "not opened read-only";
+    if (errors.size() != 1 || errors[0].find("changes will not be saved") == std::string::npos)
+      return "no clear line at open: " + (errors.empty() ? std::string("none") : errors[0]);
+    if (preferences->GetInt("Diamond", 0) != 42 || preferences->GetInt("Best", 0) != 300)
+      return "the saved progress does not show";
+    if (preferences->SetInt("Diamond", 50)) return "a write said it was saved";
+    if (preferences->GetInt("Diamond", 0) != 42) return "a refused write reads back as saved";
+    if (preferences->DeleteKey("Best") || preferences->DeleteAll()) return "a removal said it was saved";
+    if (preferences->Entries().size() != 2) return "a refused removal took values away";
+    errors = ErrorLines();
+    if (errors.size() != 3 ||
+        errors[0] != "preferences: could not save \"Diamond\": " + StoreFile().string() + " can only be read")
+      return "the refusals were not logged: " + (errors.empty() ? std::string("none") : errors[0]);
+    return {};
+  });
+  fs::permissions(Directory(), fs::perms(0755));
+
+  if (answer.starts_with("skip: ")) GTEST_SKIP() << answer;
+  EXPECT_EQ(answer, "");
+  EXPECT_TRUE(ReadBytes(StoreFile()) == before) << "the store was changed";
+  EXPECT_THAT(NamesStartingWith(Directory(), ""), ElementsAre("preferences.db"));
+}
+
 // Sets (or, for nullopt, unsets) an environment variable for the life of the object.
 class ScopedVariable {
  public:
@@ -368,16 +467,16 @@ TEST(PreferencesDirectoryTest, FollowsTheXdgDataHomeRules) {
     std::string expected;
   };
   const Case cases[] = {
-      {"/data/home", "/data/home/rollway"},
-      {std::nullopt, "/users/ann/.local/share/rollway"},
-      {"", "/users/ann/.local/share/rollway"},
-      {"relative/data", "/users/ann/.local/share/rollway"},
+      {"/data/home", "/data/home/somegame"},
+      {std::nullopt, "/users/ann/.local/share/somegame"},
+      {"", "/users/ann/.local/share/somegame"},
+      {"relative/data", "/users/ann/.local/share/somegame"},
   };
   ScopedVariable home("HOME", "/users/ann");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dataHome.value_or("(unset)"));
     ScopedVariable dataHome("XDG_DATA_HOME", c.dataHome);
-    EXPECT_EQ(Preferences::DefaultDirectory(), fs::path(c.expected));
+    EXPECT_EQ(Preferences::DefaultDirectory("somegame"), fs::path(c.expected));
   }
 }
 

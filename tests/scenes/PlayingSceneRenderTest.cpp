@@ -3,13 +3,14 @@
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
-#include "RenderFixture.h"
 #include "assets/TextureFactory.h"
 #include "game/GameManager.h"
 #include "platform/core/Rotation.h"
+#include "platform/render/RenderFixture.h"
 #include "platform/render/WorldBender.h"
 #include "scenes/PathPieces.h"
 #include "scenes/Scenes.h"
+#include "support/TestWorld.h"
 #include "world/NextLevelPath.h"
 
 namespace rollway {
@@ -21,7 +22,7 @@ using platform::testing::CountPixels;
 using platform::testing::Reddish;
 
 /// The game's own scenes, drawn.
-class PlayingSceneRenderTest : public platform::testing::RenderTest {
+class PlayingSceneRenderTest : public platform::testing::RenderTestOn<testing::TestWorld> {
  protected:
   platform::Camera& SceneCamera() { return *GetEngine().FindComponent<platform::Camera>(); }
   platform::WorldBend Bend() {

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+namespace platform::detail {
+
+/// The Bullet objects of one physics world, set up the way all of ours are: gravity (0, -9.81, 0),
+/// resting contacts left a few millimetres deep, static bounds updated only when we move them.
+struct BulletWorld {
+  BulletWorld();
+  /// Takes every object out of the world first, so the world never sees one its owner freed.
+  void RemoveAll();
+
+  /// Wakes the bodies near `object` before it moves or leaves, so nothing sleeps in the air.
+  void WakeTouching(const btCollisionObject* object);
+
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher{&configuration};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  /// The shape of a body without colliders.
+  btEmptyShape emptyShape;
+};
+
+}  // namespace platform::detail

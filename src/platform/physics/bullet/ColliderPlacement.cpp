@@ -1,0 +1,294 @@
+#include "platform/physics/bullet/ColliderPlacement.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <glm/common.hpp>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/physics/bullet/CollisionGroups.h"
+#include "platform/physics/bullet/Conversions.h"
+
+namespace platform::detail {
+namespace {
+
+constexpr float kMinExtent = 1e-4f;
+
+std::unique_ptr<btCollisionShape> MakeShape(ColliderRecord& r) {
+  if (r.kind == ShapeKind::Box) {
+    const glm::vec3 half = glm::max(glm::abs(r.builtSize * r.builtScale) * 0.5f, glm::vec3(kMinExtent));
+    r.innerRadius = std::min({half.x, half.y, half.z});
+    return std::make_unique<btBoxShape>(ToBullet(half));
+  }
+  const glm::vec3 scale = glm::abs(r.builtScale);
+  r.innerRadius = std::max(std::fabs(r.builtSize.x) * std::max({scale.x, scale.y, scale.z}), kMinExtent);
+  return std::make_unique<btSphereShape>(r.innerRadius);
+}
+
+Pose ColliderWorldPose(const Collider& c) {
+  const Transform& t = c.GetTransform();
+  return {t.TransformPoint(c.center), t.Rotation()};
+}
+
+std::array<glm::vec3, 8> CornersInFrame(const BoxCollider& box, const Transform& frame) {
+  std::array<glm::vec3, 8> corners;
+  for (std::size_t i = 0; i < 8; ++i) {
+    const glm::vec3 side((i & 1) != 0 ? 0.5f : -0.5f, (i & 2) != 0 ? 0.5f : -0.5f,
+                         (i & 4) != 0 ? 0.5f : -0.5f);
+    corners[i] = PointInFrame(box.GetTransform(), box.center + box.size * side, frame);
+  }
+  return corners;
+}
+
+// Whether game code changed a field the built shape was made from.
+bool Edited(const ColliderRecord& r) {
+  const Collider& c = *r.component;
+  if (c.isTrigger != r.trigger || c.center != r.builtCenter) return true;
+  if (r.kind == ShapeKind::Box) return static_cast<const BoxCollider&>(c).size != r.builtSize;
+  return static_cast<const SphereCollider&>(c).radius != r.builtSize.x;
+}
+
+}  // namespace
+
+void ColliderPlacement::Add(Collider& c) {
+  if (c.slot_ >= 0) return;
+  ShapeKind kind;
+  if (dynamic_cast<BoxCollider*>(&c) != nullptr) {
+    kind = ShapeKind::Box;
+  } else if (dynamic_cast<SphereCollider*>(&c) != nullptr) {
+    kind = ShapeKind::Sphere;
+  } else {
+    Log::Error(
+        fmt::format("{} on \"{}\" is a collider of no known shape", c.Class().Name(), c.Owner().Path()));
+    return;
+  }
+  const int slot = WorldRecords::NewSlot(records_.colliders, records_.freeColliders);
+  ColliderRecord& r = records_.ColliderAt(slot);
+  r.component = &c;
+  r.kind = kind;
+  r.place = Place::Pending;
+  c.slot_ = slot;
+  records_.pending.push_back(slot);
+}
+
+void ColliderPlacement::Remove(Collider& c) {
+  const int slot = c.slot_;
+  if (slot < 0) return;
+  Unplace(slot);
+  ColliderRecord& r = records_.ColliderAt(slot);
+  r.component = nullptr;
+  r.place = Place::Free;
+  ++r.generation;
+  c.slot_ = -1;
+  records_.freeColliders.push_back(slot);
+}
+
+Pose ColliderPlacement::PoseInBody(const Collider& c, int body) const {
+  const Transform& t = c.GetTransform();
+  const Transform& frame = records_.BodyAt(body).component->GetTransform();
+  return {PointInFrame(t, c.center, frame), RotationInFrame(t, frame)};
+}
+
+void ColliderPlacement::PlaceCollider(int slot) {
+  ColliderRecord& r = records_.ColliderAt(slot);
+  Collider& c = *r.component;
+  Transform& t = c.GetTransform();
+  r.trigger = c.isTrigger;
+  r.builtCenter = c.center;
+  r.builtSize = r.kind == ShapeKind::Box ? static_cast<const BoxCollider&>(c).size
+                                         : glm::vec3(static_cast<const SphereCollider&>(c).radius, 0, 0);
+  r.builtScale = t.LossyScale();
+  r.seenVersion = t.HierarchyVersion();
+  const int body = bodies_.BodyOf(t);
+  if (r.trigger || (body < 0 && r.kind == ShapeKind::Sphere)) {
+    r.body = r.trigger ? body : -1;
+    PlaceOwn(slot);
+  } else if (body >= 0) {
+    r.shape = MakeShape(r);
+    r.framePose = PoseInBody(c, body);
+    r.body = body;
+    r.place = Place::Body;
+    BodyRecord& b = records_.BodyAt(body);
+    b.colliders.push_back(slot);
+    b.shapeDirty = true;
+  } else {
+    Transform& root = t.Root();
+    const int surface = surfaces_.SurfaceFor(root);
+    ColliderRecord& placed = records_.ColliderAt(slot);
+    placed.corners = CornersInFrame(static_cast<const BoxCollider&>(c), root);
+    placed.surface = surface;
+    placed.place = Place::Surface;
+    SurfaceRecord& s = records_.SurfaceAt(surface);
+    s.members.push_back(slot);
+    s.geometryDirty = true;
+  }
+}
+
+void ColliderPlacement::PlaceOwn(int slot) {
+  ColliderRecord& r = records_.ColliderAt(slot);
+  r.shape = MakeShape(r);
+  r.object = std::make_unique<btCollisionObject>();
+  btCollisionObject& object = *r.object;
+  object.setCollisionShape(r.shape.get());
+  object.setUserIndex(slot);
+  object.setUserIndex2(kColliderRole);
+  if (r.trigger) {
+    object.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                             btCollisionObject::CF_KINEMATIC_OBJECT);
+    object.forceActivationState(DISABLE_DEACTIVATION);
+  }
+  const btTransform pose = ToBullet(ColliderWorldPose(*r.component));
+  object.setWorldTransform(pose);
+  object.setInterpolationWorldTransform(pose);
+  bullet_.world.addCollisionObject(&object, r.trigger ? kTriggerGroup : kStaticGroup,
+                                   r.trigger ? kAllGroups : kMovingOrTrigger);
+  r.place = Place::Own;
+}
+
+void ColliderPlacement::Unplace(int slot) {
+  ColliderRecord& r = records_.ColliderAt(slot);
+  switch (r.place) {
+    case Place::Own:
+      if (!r.trigger) bullet_.WakeTouching(r.object.get());
+      bullet_.world.removeCollisionObject(r.object.get());
+      r.object.reset();
+      r.shape.reset();
+      break;
+    case Place::Body: {
+      const int body = r.body;
+      std::erase(records_.BodyAt(body).colliders, slot);
+      // At once, so the body's shape never holds a freed child.
+      bodies_.Rebuild(body);
+      records_.ColliderAt(slot).shape.reset();
+      break;
+    }
+    case Place::Surface: {
+      const int surface = r.surface;
+      SurfaceRecord& s = records_.SurfaceAt(surface);
+      // Rays and contacts ignore its triangles until the mesh is rebuilt at the next sync.
+      std::replace(s.triangleOwner.begin(), s.triangleOwner.end(), slot, -1);
+      std::erase(s.members, slot);
+      s.geometryDirty = true;
+      if (s.members.empty()) surfaces_.Destroy(surface);
+      break;
+    }
+    case Place::Free:
+    case Place::Pending:
+      break;
+  }
+  ColliderRecord& after = records_.ColliderAt(slot);
+  after.place = Place::Pending;
+  after.body = -1;
+  after.surface = -1;
+}
+
+void ColliderPlacement::Replace(int slot) {
+  Unplace(slot);
+  records_.pending.push_back(slot);
+}
+
+bool ColliderPlacement::Rehome(int slot) {
+  ColliderRecord& r = records_.ColliderAt(slot);
+  const Transform& t = r.component->GetTransform();
+  const int body = bodies_.BodyOf(t);
+  if (r.trigger) {
+    r.body = body;
+    return false;
+  }
+  bool home;
+  if (body >= 0) {
+    home = r.place == Place::Body && r.body == body;
+  } else if (r.kind == ShapeKind::Box) {
+    const Transform* root = &t;
+    while (root->Parent() != nullptr) root = root->Parent();
+    home = r.place == Place::Surface && records_.SurfaceAt(r.surface).rootTransform == root;
+  } else {
+    home = r.place == Place::Own;
+  }
+  if (home) return false;
+  Replace(slot);
+  return true;
+}
+
+void ColliderPlacement::SyncOne(int slot) {
+  ColliderRecord& r = records_.ColliderAt(slot);
+  if (Edited(r)) {
+    Replace(slot);
+    return;
+  }
+  const Transform& t = r.component->GetTransform();
+  const std::uint64_t version = t.HierarchyVersion();
+  if (version == r.seenVersion) return;
+  r.seenVersion = version;
+  if (Rehome(slot)) return;
+  if (t.LossyScale() != r.builtScale) {
+    Replace(slot);
+    return;
+  }
+  switch (r.place) {
+    case Place::Own: {
+      if (!r.trigger) bullet_.WakeTouching(r.object.get());
+      const btTransform pose = ToBullet(ColliderWorldPose(*r.component));
+      r.object->setWorldTransform(pose);
+      r.object->setInterpolationWorldTransform(pose);
+      bullet_.world.updateSingleAabb(r.object.get());
+      break;
+    }
+    case Place::Body: {
+      const Pose pose = PoseInBody(*r.component, r.body);
+      if (pose != r.framePose) {
+        r.framePose = pose;
+        records_.BodyAt(r.body).shapeDirty = true;
+      }
+      break;
+    }
+    case Place::Surface: {
+      SurfaceRecord& s = records_.SurfaceAt(r.surface);
+      const auto corners = CornersInFrame(static_cast<const BoxCollider&>(*r.component), *s.rootTransform);
+      if (corners != r.corners) {
+        r.corners = corners;
+        s.geometryDirty = true;
+      }
+      break;
+    }
+    case Place::Free:
+    case Place::Pending:
+      break;
+  }
+}
+
+void ColliderPlacement::Sync() {
+  std::vector<ColliderRecord>& colliders = records_.colliders;
+  // A root destroyed while boxes of its surface live on in another tree: they find their new surface.
+  for (std::size_t i = 0; i < records_.surfaces.size(); ++i) {
+    if (!records_.surfaces[i].live || records_.surfaces[i].root) continue;
+    const std::vector<int> members = records_.surfaces[i].members;
+    for (int member : members) Replace(member);
+  }
+  if (std::exchange(records_.ownershipDirty, false)) {
+    for (std::size_t i = 0; i < colliders.size(); ++i) {
+      const Place place = colliders[i].place;
+      if (place != Place::Free && place != Place::Pending) Rehome(static_cast<int>(i));
+    }
+  }
+  for (std::size_t i = 0; i < colliders.size(); ++i) {
+    const Place place = colliders[i].place;
+    if (place != Place::Free && place != Place::Pending) SyncOne(static_cast<int>(i));
+  }
+  std::vector<int>& pending = records_.pending;
+  for (std::size_t i = 0; i < pending.size(); ++i) {
+    const int slot = pending[i];
+    if (records_.ColliderAt(slot).place == Place::Pending && records_.ColliderAt(slot).component != nullptr) {
+      PlaceCollider(slot);
+    }
+  }
+  pending.clear();
+}
+
+}  // namespace platform::detail

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/physics/bullet/BodySync.h"
+#include "platform/physics/bullet/BulletWorld.h"
+#include "platform/physics/bullet/StaticSurfaces.h"
+#include "platform/physics/bullet/WorldRecords.h"
+
+namespace platform {
+class Collider;
+}
+
+namespace platform::detail {
+
+/// Places each collider where it belongs in the Bullet world: in the shape of the nearest body up its
+/// ancestors, in its root's merged static surface (a static box), or as an object of its own (a
+/// trigger, or a static sphere); and moves it when its hierarchy, transform or fields change.
+class ColliderPlacement {
+ public:
+  ColliderPlacement(WorldRecords& records, BulletWorld& bullet, BodySync& bodies, StaticSurfaces& surfaces)
+      : records_(records), bullet_(bullet), bodies_(bodies), surfaces_(surfaces) {}
+
+  /// Queues the collider for placement at the next sync.
+  void Add(Collider& c);
+  /// Takes it out of the world at once and frees its record.
+  void Remove(Collider& c);
+  /// Brings every collider up to date, then places those waiting.
+  void Sync();
+
+ private:
+  void PlaceCollider(int slot);
+  void PlaceOwn(int slot);
+  /// Takes the collider out of the Bullet world; it waits for placement again (or is freed).
+  void Unplace(int slot);
+  void Replace(int slot);
+  /// Whether the collider still lives where its place in the hierarchy says; if not it is taken out
+  /// and queued for placement (true).
+  bool Rehome(int slot);
+  void SyncOne(int slot);
+  Pose PoseInBody(const Collider& c, int body) const;
+
+  WorldRecords& records_;
+  BulletWorld& bullet_;
+  BodySync& bodies_;
+  StaticSurfaces& surfaces_;
+};
+
+}  // namespace platform::detail

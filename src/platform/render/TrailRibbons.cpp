@@ -1,0 +1,91 @@
+#include "platform/render/TrailRibbons.h"
+
+#include <epoxy/gl.h>
+
+#include <cstddef>
+#include <glm/geometric.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/core/Transform.h"
+#include "platform/render/GlProgram.h"
+#include "platform/render/ShaderSources.h"
+#include "platform/render/TrailRenderer.h"
+#include "platform/render/WorldView.h"
+
+namespace platform {
+
+std::unique_ptr<TrailRibbons> TrailRibbons::Create(std::string& error) {
+  std::unique_ptr<TrailRibbons> ribbons(new TrailRibbons());
+  const ShaderSources::Program source = ShaderSources::Trail();
+  ribbons->program_ = GlProgram::Build("trail", source.vertex.c_str(), source.fragment.c_str(), error);
+  if (!ribbons->program_) return nullptr;
+  glGenVertexArrays(1, &ribbons->vertexArray_);
+  glGenBuffers(1, &ribbons->vertexBuffer_);
+  glBindVertexArray(ribbons->vertexArray_);
+  glBindBuffer(GL_ARRAY_BUFFER, ribbons->vertexBuffer_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(0));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        reinterpret_cast<const void*>(offsetof(Vertex, r)));
+  glBindVertexArray(0);
+  return ribbons;
+}
+
+TrailRibbons::~TrailRibbons() {
+  glDeleteBuffers(1, &vertexBuffer_);
+  glDeleteVertexArrays(1, &vertexArray_);
+}
+
+bool TrailRibbons::Build(const TrailRenderer& trail, const glm::vec3& eye, std::vector<Vertex>& vertices) {
+  if (trail.PointCount() == 0) return false;
+  std::vector<glm::vec3> points = trail.Positions();
+  const glm::vec3 head = trail.GetTransform().Position();
+  if (glm::distance(points.back(), head) > 1e-4f) points.push_back(head);
+  if (points.size() < 2) return false;
+  glm::vec3 side(1, 0, 0);
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const glm::vec3 relative = points[i] - eye;
+    const glm::vec3 along = i + 1 < points.size() ? points[i + 1] - points[i] : points[i] - points[i - 1];
+    const glm::vec3 across = glm::cross(along, relative);
+    if (glm::length(across) > 1e-6f) side = glm::normalize(across);
+    const float t = static_cast<float>(i) / static_cast<float>(points.size() - 1);
+    const glm::vec4 color = glm::mix(trail.endColor, trail.color, t);
+    for (float s : {-0.5f, 0.5f}) {
+      const glm::vec3 p = relative + side * (s * trail.width);
+      vertices.push_back({p.x, p.y, p.z, color.r, color.g, color.b, color.a});
+    }
+  }
+  return true;
+}
+
+int TrailRibbons::Draw(const WorldView& view, std::span<TrailRenderer* const> trails) {
+  vertices_.clear();
+  strips_.clear();
+  for (const TrailRenderer* trail : trails) {
+    if (!trail->Enabled()) continue;
+    const auto first = static_cast<int>(vertices_.size());
+    if (Build(*trail, view.eye, vertices_))
+      strips_.emplace_back(first, static_cast<int>(vertices_.size()) - first);
+  }
+  if (strips_.empty()) return 0;
+
+  program_->Use();
+  glUniformMatrix4fv(program_->Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+  glUniform2f(program_->Uniform("uBend"), view.bend.k.x, view.bend.k.y);
+  glUniform3fv(program_->Uniform("uFogColor"), 1, glm::value_ptr(view.fogColor));
+  glUniform2f(program_->Uniform("uFogRange"), view.fogRange.x, view.fogRange.y);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  glBindVertexArray(vertexArray_);
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+               GL_STREAM_DRAW);
+  for (const auto& [first, count] : strips_) glDrawArrays(GL_TRIANGLE_STRIP, first, count);
+  glBindVertexArray(0);
+  return static_cast<int>(strips_.size());
+}
+
+}  // namespace platform

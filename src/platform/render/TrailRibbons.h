@@ -1,0 +1,47 @@
+#pragma once
+
+#include <glm/vec3.hpp>
+#include <memory>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+class GlProgram;
+class TrailRenderer;
+struct WorldView;
+
+/// The last pass of the world: each trail as a ribbon through its recorded points to its object's
+/// position, `width` wide and turned to face the camera, blended from `endColor` at the tail to
+/// `color` at the head, bent and fogged as the meshes are. Ribbons test depth but do not write it.
+class TrailRibbons {
+ public:
+  struct Vertex {
+    float x, y, z, r, g, b, a;
+  };
+
+  static std::unique_ptr<TrailRibbons> Create(std::string& error);
+  ~TrailRibbons();
+  TrailRibbons(const TrailRibbons&) = delete;
+  TrailRibbons& operator=(const TrailRibbons&) = delete;
+
+  /// Appends the ribbon of `trail` seen from `eye` to `vertices` as one triangle strip (two
+  /// vertices per point, camera-relative); false, adding nothing, when it has fewer than two points.
+  static bool Build(const TrailRenderer& trail, const glm::vec3& eye, std::vector<Vertex>& vertices);
+
+  /// Draws the ribbons of the enabled trails; the draw calls it took.
+  int Draw(const WorldView& view, std::span<TrailRenderer* const> trails);
+
+ private:
+  TrailRibbons() = default;
+
+  std::unique_ptr<GlProgram> program_;
+  unsigned vertexArray_ = 0;
+  unsigned vertexBuffer_ = 0;
+  std::vector<Vertex> vertices_;
+  std::vector<std::pair<int, int>> strips_;
+};
+
+}  // namespace platform

@@ -1,0 +1,33 @@
+# The layer check's own test: run over a small source tree whose broken includes are marked
+# "broken", it must fail and name exactly those lines. Run with
+#   cmake -DCHECK=scripts/check-layers -DFIXTURE=tests/layers/src -P CheckLayersTest.cmake
+execute_process(COMMAND ${CHECK} ${FIXTURE} RESULT_VARIABLE code OUTPUT_VARIABLE output ERROR_VARIABLE error)
+if(NOT code EQUAL 1)
+  message(FATAL_ERROR "the check should fail with exit code 1 on the fixture, got ${code}: ${output}${error}")
+endif()
+
+file(GLOB_RECURSE files ${FIXTURE}/*)
+set(expected)
+foreach(file ${files})
+  file(STRINGS ${file} lines)
+  set(number 0)
+  foreach(line IN LISTS lines)
+    math(EXPR number "${number} + 1")
+    if(line MATCHES "broken:")
+      list(APPEND expected "${file}:${number}")
+    endif()
+  endforeach()
+endforeach()
+
+string(REPLACE "\n" ";" reported "${output}")
+set(found)
+foreach(line IN LISTS reported)
+  if(line MATCHES "^([^:]+:[0-9]+):")
+    list(APPEND found "${CMAKE_MATCH_1}")
+  endif()
+endforeach()
+list(SORT expected)
+list(SORT found)
+if(NOT expected STREQUAL found)
+  message(FATAL_ERROR "the check named\n  ${found}\nbut the broken lines are\n  ${expected}")
+endif()
