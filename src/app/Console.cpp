@@ -77,6 +77,8 @@ Console::Console(GameHost& host) : host_(host), engine_(host.GetEngine()) {
   AddWorldCommands();
   AddAdCommands();
   AddRenderCommands();
+  AddUiCommands();
+  AddPlaceCommands();
   AddSettingsCommands();
 }
 

@@ -57,6 +57,10 @@ class Console {
   void AddAdCommands();
   /// screenshot, overlay (ConsoleRenderCommands.cpp).
   void AddRenderCommands();
+  /// ui, tap, click, text: the retained UI's controls (ConsoleUiCommands.cpp).
+  void AddUiCommands();
+  /// place, vibrations (ConsolePlaceCommands.cpp).
+  void AddPlaceCommands();
   /// settings, setting, settings-reset (ConsoleSettingsCommands.cpp).
   void AddSettingsCommands();
   /// An object by its path from a scene root, or `@Class` for the object of the first such component.
@@ -66,6 +70,7 @@ class Console {
   platform::Engine& engine_;
   std::vector<Command> commands_;
   bool quit_ = false;
+  int placed_ = 0;
 };
 
 /// Helpers for command handlers: each throws `CommandError` with a message naming the bad value.

@@ -27,12 +27,27 @@ struct OffscreenView {
 
 void Console::AddRenderCommands() {
   auto view = std::make_shared<OffscreenView>();
-  AddCommand("screenshot", "screenshot FILE", 1, 1, [this, view](const Arguments& args) -> std::string {
+  AddCommand("screenshot", "screenshot FILE [W H]", 1, 3, [this, view](const Arguments& args) -> std::string {
+    if (args.size() == 2) throw CommandError("usage: screenshot FILE [W H]");
+    glm::ivec2 size = host_.GetApp().ScreenSize();
+    if (args.size() == 3) {
+      // Beyond what GL ES 3.0 promises a frame buffer can be, a size is refused.
+      constexpr int kLargest = 4096;
+      size = {ParseIntArgument(args[1], "W"), ParseIntArgument(args[2], "H")};
+      if (size.x < 1 || size.y < 1 || size.x > kLargest || size.y > kLargest) {
+        throw CommandError(fmt::format("W and H must be 1 to {}, got {} {}", kLargest, args[1], args[2]));
+      }
+    }
+    // The off-screen window is made again for a new size: the off-screen driver may not resize.
+    if (view->window && view->window->DrawableSize() != size) {
+      view->renderer.reset();
+      view->window.reset();
+    }
     if (!view->renderer) {
       std::string error;
       platform::WindowOptions options;
       options.title = Product::kName;
-      options.size = host_.GetApp().ScreenSize();
+      options.size = size;
       options.offscreen = true;
       options.vsync = false;
       view->window = platform::Window::Open(options, error);

@@ -17,7 +17,8 @@ namespace rollway {
 platform::GameObject& Console::ObjectAt(const std::string& path) {
   if (path.starts_with("@")) {
     const std::string className = path.substr(1);
-    platform::Component* component = engine_.FindComponentByClass(className, platform::Search::IncludeInactive);
+    platform::Component* component =
+        engine_.FindComponentByClass(className, platform::Search::IncludeInactive);
     if (component == nullptr) throw CommandError(fmt::format("no {} in the scene", className));
     return component->Owner();
   }

@@ -50,6 +50,7 @@ int main(int argc, char** argv) {
                               ? platform::Preferences::DefaultDirectory(rollway::Product::kDataFolder)
                               : line.dataDirectory;
   options.seed = line.seed ? *line.seed : std::random_device{}();
+  options.realTime = line.mode == rollway::CommandLine::Mode::Window;
   rollway::GameHost host(options);
   if (!line.adSettings.empty()) {
     // Checked as the command line was read, so this cannot fail.

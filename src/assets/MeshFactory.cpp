@@ -1,6 +1,7 @@
 #include "assets/MeshFactory.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <numbers>
@@ -205,7 +206,44 @@ platform::MeshRef MakeTower() {
   return faces.Build("Tower");
 }
 
+platform::MeshRef MakeRing() {
+  // A flat band in the x-z plane facing up, from radius 0.4 to 0.5, both sides drawn (the magnet
+  // ring tilts with the bend and is seen from above and below).
+  constexpr int kSegments = 24;
+  std::vector<glm::vec3> positions, normals;
+  std::vector<glm::vec2> uvs;
+  std::vector<std::uint32_t> indices;
+  for (const float side : {1.0f, -1.0f}) {
+    const auto base = static_cast<std::uint32_t>(positions.size());
+    for (int i = 0; i <= kSegments; ++i) {
+      const float angle = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / kSegments;
+      const glm::vec3 direction(std::cos(angle), 0, std::sin(angle));
+      positions.insert(positions.end(), {direction * 0.4f, direction * 0.5f});
+      normals.insert(normals.end(), {glm::vec3(0, side, 0), glm::vec3(0, side, 0)});
+      const float u = static_cast<float>(i) / kSegments;
+      uvs.insert(uvs.end(), {glm::vec2(u, 0), glm::vec2(u, 1)});
+    }
+    for (std::uint32_t i = 0; i < kSegments; ++i) {
+      const std::uint32_t inner = base + 2 * i, outer = inner + 1, nextInner = inner + 2,
+                          nextOuter = inner + 3;
+      for (std::array<std::uint32_t, 3> t :
+           {std::array{inner, outer, nextOuter}, std::array{inner, nextOuter, nextInner}}) {
+        // Wound so that (b − a) × (c − a) points along the side's normal.
+        const glm::vec3 n = glm::cross(positions[t[1]] - positions[t[0]], positions[t[2]] - positions[t[0]]);
+        if (n.y * side < 0) std::swap(t[1], t[2]);
+        indices.insert(indices.end(), t.begin(), t.end());
+      }
+    }
+  }
+  return platform::Mesh::Create("Ring", positions, normals, uvs, indices);
+}
+
 }  // namespace
+
+const platform::MeshRef& MeshFactory::Ring() {
+  static const platform::MeshRef mesh = MakeRing();
+  return mesh;
+}
 
 const platform::MeshRef& MeshFactory::Arch() {
   static const platform::MeshRef mesh = MakeArch();

@@ -18,6 +18,8 @@ class MeshFactory {
   /// A round-topped arch standing on the x-y plane, its opening along z: two pillars and the
   /// half-ring over them, a tenth of the width thick.
   static const platform::MeshRef& Arch();
+  /// A flat ring in the x-z plane (outer radius 0.5, inner 0.4), seen from both sides.
+  static const platform::MeshRef& Ring();
   /// A square tower narrowing a little upward, with a ledge and a pointed roof.
   static const platform::MeshRef& Tower();
 };

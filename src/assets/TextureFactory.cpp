@@ -193,4 +193,88 @@ platform::TextureRef TextureFactory::Solid(const glm::vec4& color) {
                                    {Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)});
 }
 
+namespace {
+
+/// A square texture from a function of the pixel's centre in [0, 1]² giving grey level and alpha.
+platform::TextureRef Painted(const char* name, int size, const auto& paint) {
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size * size * 4));
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(size);
+      const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(size);
+      const glm::vec2 greyAlpha = paint(u, v);
+      std::uint8_t* p = &rgba[static_cast<std::size_t>((y * size + x) * 4)];
+      p[0] = p[1] = p[2] = Byte(std::clamp(greyAlpha.x, 0.0f, 1.0f));
+      p[3] = Byte(std::clamp(greyAlpha.y, 0.0f, 1.0f));
+    }
+  }
+  return platform::Texture::Create(name, size, size, std::move(rgba), platform::Texture::Wrap::Repeat,
+                                   platform::Texture::Filter::Linear);
+}
+
+}  // namespace
+
+const platform::TextureRef& TextureFactory::BoostArrows() {
+  static const platform::TextureRef texture = Painted("BoostArrows", 64, [](float u, float v) {
+    // Two chevrons across the width, their tips toward u = 0.
+    const float phase = std::fmod(u * 2.0f, 1.0f);
+    const float tip = 0.25f + std::abs(v - 0.5f) * 0.9f;
+    const bool arrow = phase > tip && phase < tip + 0.22f && std::abs(v - 0.5f) < 0.38f;
+    return glm::vec2(arrow ? 1.0f : 0.55f, 1.0f);
+  });
+  return texture;
+}
+
+const platform::TextureRef& TextureFactory::WarningStripes() {
+  static const platform::TextureRef texture = Painted("WarningStripes", 64, [](float u, float v) {
+    const bool light = static_cast<int>(std::floor((u + v) * 4.0f)) % 2 == 0;
+    return glm::vec2(light ? 1.0f : 0.2f, 1.0f);
+  });
+  return texture;
+}
+
+const platform::TextureRef& TextureFactory::ItemBox() {
+  static const platform::TextureRef texture = Painted("ItemBox", 32, [](float u, float v) {
+    const float x = u * 32, y = v * 32;
+    const bool frame = x < 3 || x > 29 || y < 3 || y > 29;
+    // A question mark: an arc over a stem, and a dot.
+    const float dx = x - 16, dy = y - 12;
+    const float r = std::sqrt(dx * dx + dy * dy);
+    const bool arc = r > 4 && r < 7.5f && !(dx < 0 && dy > 0);
+    const bool stem = x > 14 && x < 18 && y > 15 && y < 21;
+    const bool dot = x > 14 && x < 18 && y > 23 && y < 27;
+    return glm::vec2(frame || arc || stem || dot ? 1.0f : 0.45f, 1.0f);
+  });
+  return texture;
+}
+
+const platform::TextureRef& TextureFactory::X2Badge() {
+  static const platform::TextureRef texture = Painted("X2Badge", 32, [](float u, float v) {
+    // Within a rounded plate: an "x" on the left half and a blocky "2" on the right.
+    const float x = u * 32, y = v * 32;
+    if (std::hypot(std::max(std::abs(x - 16) - 12, 0.0f), std::max(std::abs(y - 16) - 8, 0.0f)) > 3) {
+      return glm::vec2(0, 0);
+    }
+    const bool cross =
+        x > 4 && x < 14 && y > 10 && y < 22 &&
+        (std::abs((x - 9) - (y - 16) * 0.8f) < 1.4f || std::abs((x - 9) + (y - 16) * 0.8f) < 1.4f);
+    bool two = false;
+    if (x > 17 && x < 27 && y > 7 && y < 25) {
+      const int column = static_cast<int>((x - 17) / 10 * 3);
+      const int row = static_cast<int>((y - 7) / 18 * 5);
+      two = (kDigits[2][static_cast<std::size_t>(row)] >> (2 - column) & 1) != 0;
+    }
+    return glm::vec2(cross || two ? 0.15f : 1.0f, 1.0f);
+  });
+  return texture;
+}
+
+const platform::TextureRef& TextureFactory::SoftSpot() {
+  static const platform::TextureRef texture = Painted("SoftSpot", 32, [](float u, float v) {
+    const float d = std::min(1.0f, 2.0f * std::hypot(u - 0.5f, v - 0.5f));
+    return glm::vec2(0.0f, (1.0f - d * d) * (1.0f - d));
+  });
+  return texture;
+}
+
 }  // namespace rollway

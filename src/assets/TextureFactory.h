@@ -25,6 +25,18 @@ class TextureFactory {
   static const platform::TextureRef& SkyGradient();
   /// The sky's colour at the horizon, which the distance fog fades into.
   static constexpr glm::vec4 kHorizon{0.8f, 0.89f, 0.98f, 1};
+  /// Chevrons on a boost pad, pointing toward the low end of the texture's horizontal axis, so that
+  /// scrolling the offset up makes them run that way; white on clear-ish grey so the pad's colour
+  /// tints them.
+  static const platform::TextureRef& BoostArrows();
+  /// Diagonal warning stripes for obstacles: light and dark bands, tinted by the obstacle's colour.
+  static const platform::TextureRef& WarningStripes();
+  /// The face of a power-up box: a light frame and a question mark on a darker square.
+  static const platform::TextureRef& ItemBox();
+  /// "x2" in dark blocky letters on a light badge (the double-diamond marker).
+  static const platform::TextureRef& X2Badge();
+  /// A soft round spot, opaque in the middle and fading to clear at the rim (the ball's shadow).
+  static const platform::TextureRef& SoftSpot();
   /// A plain texture of one colour (ball skins use these with their material colour).
   static platform::TextureRef Solid(const glm::vec4& color);
 };

@@ -3,10 +3,13 @@
 #include <cmath>
 #include <limits>
 
+#include "ads/ReklamScript.h"
+#include "audio/SoundManager.h"
 #include "game/DevMode.h"
 #include "game/GameManager.h"
 #include "game/GlobalValue.h"
 #include "game/Settings.h"
+#include "platform/app/AppServices.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/input/Input.h"
@@ -17,6 +20,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/storage/Preferences.h"
 #include "world/CameraFollow.h"
+#include "world/HandlePollObject.h"
 
 namespace rollway {
 namespace {
@@ -136,9 +140,85 @@ void BallController::OnCollisionBegin(const platform::Collision& collision) {
   }
 }
 
+void BallController::ActiveShield() {
+  if (!isUsingShield) StartRoutine(ActiveShieldCo());
+}
+
+void BallController::ActiveMagnet() {
+  if (!isUsingMagnet) StartRoutine(ActiveMagnetCo());
+}
+
+void BallController::ActiveX2() {
+  if (!isUsingX2Item) StartRoutine(ActiveX2Co());
+}
+
+platform::Routine BallController::ActiveShieldCo() {
+  isUsingShield = true;
+  co_await platform::WaitSeconds(shieldTime);
+  isUsingShield = false;
+}
+
+platform::Routine BallController::ActiveMagnetCo() {
+  isUsingMagnet = true;
+  co_await platform::WaitSeconds(magnetTime);
+  isUsingMagnet = false;
+}
+
+platform::Routine BallController::ActiveX2Co() {
+  isUsingX2Item = true;
+  co_await platform::WaitSeconds(x2Time);
+  isUsingX2Item = false;
+}
+
+void BallController::OnTriggerBegin(platform::Collider& other) {
+  if (!Enabled() || isFalling) return;
+  platform::GameObject& object = other.Owner();
+  if (object.CompareTag("Boost")) {
+    if (rig) rig->AddForce({0, 0, boostForce});
+  } else if (object.CompareTag("Boost II")) {
+    if (rig) rig->SetVelocity(boostForceII);
+  } else if (object.CompareTag("Dinamond")) {
+    CollectDiamond(object);
+  } else if (object.CompareTag("Falling")) {
+    StartRoutine(FallingCo());
+    ReklamScript::InsterstitialGoster();
+  } else if (object.CompareTag("Finish")) {
+    HitObstacle(object);
+  } else if (object.CompareTag("NextLevel")) {
+    if (SoundManager::Instance) SoundManager::PlaySfx(SoundManager::Instance->soundNextLevel);
+    if (GameManager::Instance) GameManager::Instance->currentLevel += 1;
+  }
+}
+
+void BallController::CollectDiamond(platform::GameObject& diamond) {
+  if (SoundManager::Instance) SoundManager::PlaySfx(SoundManager::Instance->soundCollectGem, 0.35f);
+  GlobalValue::SetStoreDiamond(GlobalValue::StoreDiamond() + (isUsingX2Item ? 2 : 1));
+  if (HandlePollObject::Instance) {
+    HandlePollObject::Instance->GetAvailableObj(true).GetTransform().SetPosition(
+        diamond.GetTransform().Position());
+  }
+  GetEngine().Destroy(diamond);
+}
+
+void BallController::HitObstacle(platform::GameObject& obstacle) {
+  platform::Engine& engine = GetEngine();
+  if (auto* app = engine.GetSystem<platform::AppServices>()) app->Vibrate();
+  if (destroyFX) engine.Instantiate(*destroyFX, GetTransform().Position(), glm::quat(1, 0, 0, 0));
+  if (isUsingShield) {
+    obstacle.SetActive(false);
+    return;
+  }
+  if (GameManager::Instance) GameManager::Instance->GameOverDelay(1);
+  if (SoundManager::Instance) SoundManager::PlaySfx(SoundManager::Instance->soundBallExplosion);
+  Owner().SetActive(false);
+}
+
 void BallController::Describe(platform::ClassBuilder<BallController>& c) {
   c.Operation("SetBallSkin", &BallController::SetBallSkin)
       .Operation("IPlay", &BallController::IPlay)
+      .Operation("ActiveShield", &BallController::ActiveShield)
+      .Operation("ActiveMagnet", &BallController::ActiveMagnet)
+      .Operation("ActiveX2", &BallController::ActiveX2)
       .Field("speedMobile", &BallController::speedMobile)
       .Field("speedPC", &BallController::speedPC)
       .Field("speed", &BallController::speed)

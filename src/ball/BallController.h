@@ -48,6 +48,12 @@ class BallController : public platform::Component, public IListener {
   /// changes nothing.
   void SetBallSkin();
 
+  /// Fire a power-up for its duration (`shieldTime`, `magnetTime`, `x2Time`). A power-up that is
+  /// running is neither restarted nor extended. The HUD's buttons and the random boxes call these.
+  void ActiveShield();
+  void ActiveMagnet();
+  void ActiveX2();
+
   void IPlay() override;
   void ISuccess() override {}
   void IPause() override {}
@@ -69,9 +75,16 @@ class BallController : public platform::Component, public IListener {
   void OnFrame() override;
   void OnPhysicsStep() override;
   void OnCollisionBegin(const platform::Collision& collision) override;
+  void OnTriggerBegin(platform::Collider& other) override;
 
  private:
   platform::Routine FallingCo();
+  platform::Routine ActiveShieldCo();
+  platform::Routine ActiveMagnetCo();
+  platform::Routine ActiveX2Co();
+  /// An obstacle met: vibration, the burst at the ball, and the shield's rule.
+  void HitObstacle(platform::GameObject& obstacle);
+  void CollectDiamond(platform::GameObject& diamond);
   void FallCheck();
 
   platform::Ref<platform::RigidBody> rig;

@@ -1,8 +1,8 @@
 #include "game/FPSDisplay.h"
 
-#include <cmath>
-
 #include <fmt/format.h>
+
+#include <cmath>
 
 #include "platform/app/AppServices.h"
 #include "platform/core/Engine.h"
@@ -25,9 +25,7 @@ void FPSDisplay::OnStart() {
   }
 }
 
-void FPSDisplay::OnFrame() {
-  deltaTime += (GetEngine().Time().UnscaledDeltaTime() - deltaTime) * 0.1f;
-}
+void FPSDisplay::OnFrame() { deltaTime += (GetEngine().Time().UnscaledDeltaTime() - deltaTime) * 0.1f; }
 
 void FPSDisplay::OnOverlay(platform::Overlay& overlay) {
   if (!showInfor) return;

@@ -12,6 +12,7 @@
 #include "scenes/PieceBuilder.h"
 #include "world/BuildingEndPoint.h"
 #include "world/NextLevelPath.h"
+#include "world/SpawnRotations.h"
 
 namespace rollway {
 namespace {
@@ -27,9 +28,6 @@ constexpr glm::vec3 kEntry{0, -0.05f, 0};
 constexpr float kStartSlope = 14;
 constexpr float kStartLength = 34;
 constexpr glm::vec3 kStartFrom{0, 0, -4};
-
-glm::quat PieceRotation() { return platform::EulerToQuaternion({-45, 0, 0}); }
-glm::quat BuildingRotation() { return platform::EulerToQuaternion({45, 0, 0}); }
 
 MaterialRef Material(const char* name, const glm::vec4& color,
                      const platform::TextureRef& texture = nullptr) {
@@ -69,7 +67,7 @@ struct Segment {
 
 TemplateRef Piece(const std::string& name, std::vector<Segment> segments, const MaterialRef& material) {
   return MakeTemplate(name, [segments, material](GameObject& root) {
-    PieceBuilder piece(root, PieceRotation());
+    PieceBuilder piece(root, kPieceRotation);
     glm::vec3 at = kEntry;
     for (std::size_t i = 0; i < segments.size(); ++i) {
       const Segment& s = segments[i];
@@ -103,10 +101,11 @@ TemplateRef PathPieces::Gate(int levels) {
   std::vector<platform::TextureRef> pictures;
   for (int level = 1; level <= levels; ++level) pictures.push_back(TextureFactory::LevelPicture(level));
   return MakeTemplate("NextLevelPath", [pictures](GameObject& root) {
-    PieceBuilder piece(root, PieceRotation());
+    PieceBuilder piece(root, kPieceRotation);
     const glm::vec3 end = piece.Slab("Floor", kEntry, 20, 7, 6, EasyFloor());
     const glm::vec3 middle = (kEntry + end) * 0.5f;
-    piece.Decoration("Arch", middle + glm::vec3(0, 2.9f, 0), {8.8f, 5.8f, 0.8f}, Stone(), MeshFactory::Arch());
+    piece.Decoration("Arch", middle + glm::vec3(0, 2.9f, 0), {8.8f, 5.8f, 0.8f}, Stone(),
+                     MeshFactory::Arch());
 
     GameObject& number = piece.Child("Number", middle + glm::vec3(0, 6.6f, 0));
     number.GetTransform().SetLocalScale({3.2f, 2.2f, 1});
@@ -129,7 +128,7 @@ TemplateRef PathPieces::Gate(int levels) {
 
 TemplateRef PathPieces::Building() {
   return MakeTemplate("Building", [](GameObject& root) {
-    PieceBuilder building(root, BuildingRotation());
+    PieceBuilder building(root, kBuildingRotation);
     building.Decoration("TowerLeft", {-38, 110, 40}, {24, 260, 24}, Stone(), MeshFactory::Tower());
     building.Decoration("TowerRight", {42, 95, 120}, {30, 230, 30}, Stone(), MeshFactory::Tower());
     // Walls across the ball's way at the building's depth: the ball meets the building placed at
@@ -143,17 +142,6 @@ TemplateRef PathPieces::Building() {
       wall.size = {60, height == 0 ? 60.0f : 240.0f, 2};
       end.Add<BuildingEndPoint>().parentBulding = root;
     }
-  });
-}
-
-TemplateRef PathPieces::DiamondEffect() {
-  return MakeTemplate("DiamondFX", [](GameObject& root) {
-    GameObject& sparkle = root.GetEngine().CreateObject("Sparkle", &root.GetTransform());
-    sparkle.GetTransform().SetLocalScale({0.6f, 0.6f, 0.6f});
-    auto& renderer = sparkle.Add<platform::MeshRenderer>();
-    renderer.mesh = MeshFactory::Gem();
-    renderer.SetSharedMaterial(Material("Sparkle", {0.6f, 1.0f, 1.0f, 0.8f}));
-    root.Add<AutoDisableObject>().delay = 0.6f;
   });
 }
 

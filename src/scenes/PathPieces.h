@@ -8,11 +8,10 @@
 
 namespace rollway {
 
-/// The templates of the endless path: the start piece, the level gate, the background building,
-/// the diamond effect, and three groups of ordinary pieces from easy to hard. Every spawned piece
-/// is designed for the spawner's fixed rotation (−45, 0, 0): its floors descend gently in the world,
-/// its "Path" colliders sit one level below its root, and its child "End" is where the next piece
-/// attaches.
+/// The templates of the endless path: the start piece, the level gate, the background building and three
+/// groups of ordinary pieces from easy to hard. Every spawned piece is designed for the spawner's fixed
+/// rotation (−45, 0, 0): its floors descend gently in the world, its "Path" colliders sit one level below its
+/// root, and its child "End" is where the next piece attaches.
 class PathPieces {
  public:
   PathPieces() = delete;
@@ -21,7 +20,6 @@ class PathPieces {
   /// The gate; its number display shows the pictures of levels 1 to `levels`.
   static platform::TemplateRef Gate(int levels);
   static platform::TemplateRef Building();
-  static platform::TemplateRef DiamondEffect();
   /// Group 1 (easy), 2 (medium) or 3 (hard), with each entry's own weight.
   static std::vector<WeightedObject> Group(int group);
 

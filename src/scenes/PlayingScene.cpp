@@ -22,7 +22,9 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/render/WorldBender.h"
+#include "scenes/ContactObjects.h"
 #include "scenes/PathPieces.h"
+#include "scenes/PlayerBall.h"
 #include "scenes/Scenes.h"
 #include "world/CameraFollow.h"
 #include "world/CurvedController.h"
@@ -36,7 +38,6 @@ namespace {
 using platform::Engine;
 using platform::GameObject;
 
-constexpr glm::vec3 kBallStart{0, 0.2f, 0};
 constexpr glm::vec3 kCameraStart{0, 5.2f, -10};
 constexpr glm::vec3 kCameraTilt{18, 0, 0};
 
@@ -48,61 +49,6 @@ std::vector<UpdateWave> Waves() {
       {{0, -2.5f, 13}, 20, 16, 0.6f, 1.0f, 0.2f, 10}, {{0, -2.5f, 14}, 25, 17, 0.4f, 1.0f, 0.5f, 12},
       {{0, -3, 15}, 30, 18, 0.2f, 0.8f, 1.0f, 14},    {{0, -3, 16}, 35, 19, 0.1f, 0.6f, 1.0f, 16},
   };
-}
-
-std::vector<platform::MaterialRef> BallSkins() {
-  const glm::vec4 colors[] = {{0.95f, 0.95f, 0.95f, 1}, {0.95f, 0.3f, 0.3f, 1},  {0.3f, 0.8f, 0.35f, 1},
-                              {0.3f, 0.5f, 0.95f, 1},   {0.98f, 0.8f, 0.2f, 1},  {0.7f, 0.35f, 0.9f, 1},
-                              {1.0f, 0.55f, 0.2f, 1},   {0.2f, 0.85f, 0.85f, 1}, {0.2f, 0.2f, 0.25f, 1},
-                              {1.0f, 0.5f, 0.75f, 1}};
-  std::vector<platform::MaterialRef> skins;
-  int index = 0;
-  for (const glm::vec4& color : colors) {
-    auto skin = platform::Material::Create("Skin" + std::to_string(index));
-    skin->color = color;
-    skin->mainTexture = TextureFactory::BallSkin(index++);
-    skins.push_back(skin);
-  }
-  return skins;
-}
-
-GameObject& Marker(Engine& engine, GameObject& ball, const char* name, const glm::vec4& color, float size) {
-  GameObject& marker = engine.CreateObject(name, &ball.GetTransform());
-  marker.GetTransform().SetLocalScale({size, size, size});
-  auto& renderer = marker.Add<platform::MeshRenderer>();
-  renderer.mesh = MeshFactory::Sphere();
-  auto material = platform::Material::Create(std::string(name) + "Glow");
-  material->color = color;
-  renderer.SetSharedMaterial(material);
-  marker.SetActive(false);
-  return marker;
-}
-
-GameObject& BuildBall(Engine& engine) {
-  GameObject& ball = engine.CreateObject("Ball");
-  ball.SetTag("Player");
-  ball.GetTransform().SetPosition(kBallStart);
-  auto& body = ball.Add<platform::RigidBody>();
-  body.mass = 1;
-  body.drag = 0.05f;
-  body.continuousCollision = true;
-  ball.Add<platform::SphereCollider>().radius = 0.5f;
-  auto& renderer = ball.Add<platform::MeshRenderer>();
-  renderer.mesh = MeshFactory::Sphere();
-  auto& trail = ball.Add<platform::TrailRenderer>();
-  trail.time = 0.4f;
-  trail.width = 0.8f;
-  trail.SetEnabled(false);
-
-  auto& controller = ball.Add<BallController>();
-  controller.ballTrailRenderer = trail;
-  controller.ballSkinMaterials = BallSkins();
-  controller.destroyFX = PathPieces::DiamondEffect();
-  GameObject& magnet = Marker(engine, ball, "Magnet", {0.9f, 0.3f, 0.3f, 0.25f}, 2.4f);
-  controller.magnetObj = magnet;
-  controller.shieldObj = Marker(engine, ball, "Shield", {0.4f, 0.7f, 1.0f, 0.35f}, 1.6f);
-  controller.x2Obj = Marker(engine, ball, "X2", {1.0f, 0.85f, 0.2f, 0.35f}, 1.3f);
-  return ball;
 }
 
 void BuildCamera(Engine& engine) {
@@ -175,22 +121,12 @@ void BuildWorldBend(Engine& engine) {
 /// own; the stand-alone interstitials live with the scene.
 void BuildAds(Engine& engine) {
   const AdProductIds& ids = AdProductIds::Build();
-  auto& network = engine.CreateObject("ReklamScript").Add<ReklamScript>();
-  network.bannerKimligi = ids.bannerId;
-  network.interstitialKimligi = ids.interstitialId;
-  network.rewardedVideoKimligi = ids.rewardedVideoId;
-  network.testDeviceID = ids.testDeviceId;
-  // A build without ad unit ids of its own shows the network's test ads.
-  network.testModu = ids.bannerId.empty() && ids.interstitialId.empty() && ids.rewardedVideoId.empty();
-
-  auto& video = engine.CreateObject("EngineAds").Add<EngineAds>();
-  video.ENGINE_ANDROID_ID = ids.engineAndroidId;
-  video.ENGINE_IOS_ID = ids.engineIosId;
-  video.isTestMode = ids.engineTestMode;
+  // Each format without an id of this build's own shows test ads (see AdProductIds).
+  ids.Configure(engine.CreateObject("ReklamScript").Add<ReklamScript>());
+  ids.Configure(engine.CreateObject("EngineAds").Add<EngineAds>());
 
   GameObject& standalone = engine.CreateObject("StandaloneAds");
-  standalone.Add<ReklamInterstitial>().reklamKimligi =
-      ids.interstitialId.empty() ? ReklamScript::kTestInterstitialId : ids.interstitialId;
+  ids.Configure(standalone.Add<ReklamInterstitial>());
   standalone.Add<Extra_Ads>();
 }
 
@@ -205,11 +141,11 @@ void BuildPlaying(Engine& engine) {
   engine.CreateObject("GameManager").Add<GameManager>();
   // Its own object: SetupGameValue keeps its object across loads, which the manager must not follow.
   engine.CreateObject("GameSettings").Add<SetupGameValue>();
-  BuildBall(engine);
+  PlayerBall::Build(engine);
   BuildCamera(engine);
   BuildSun(engine);
   BuildSpawner(engine);
-  engine.CreateObject("EffectPool").Add<HandlePollObject>().diamondFX = PathPieces::DiamondEffect();
+  engine.CreateObject("EffectPool").Add<HandlePollObject>().diamondFX = ContactObjects::DiamondBurst();
   BuildSound(engine);
   BuildWorldBend(engine);
   BuildAds(engine);

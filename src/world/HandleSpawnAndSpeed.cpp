@@ -8,6 +8,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Rotation.h"
 #include "world/NextLevelPath.h"
+#include "world/SpawnRotations.h"
 #include "world/UltiHepler.h"
 
 namespace rollway {
@@ -28,9 +29,8 @@ void HandleSpawnAndSpeed::OnStart() {
   platform::Engine& engine = GetEngine();
   if (pathStart) engine.Instantiate(*pathStart, {0, 0, 0}, glm::quat(1, 0, 0, 0));
   if (building) {
-    const glm::quat tilt = platform::EulerToQuaternion({45, 0, 0});
-    engine.Instantiate(*building, {0, 0, 0}, tilt);
-    engine.Instantiate(*building, {0, -240, 210}, tilt);
+    engine.Instantiate(*building, {0, 0, 0}, kBuildingRotation);
+    engine.Instantiate(*building, {0, -240, 210}, kBuildingRotation);
   }
 }
 
@@ -60,7 +60,6 @@ int HandleSpawnAndSpeed::RandomWeightedObject() const {
 
 platform::Routine HandleSpawnAndSpeed::CreatePathCo() {
   platform::Engine& engine = GetEngine();
-  const glm::quat pieceRotation = platform::EulerToQuaternion({-45, 0, 0});
   for (;;) {
     while (!IsPlaying()) co_await platform::NextFrame();
     co_await platform::WaitSeconds(0.5);
@@ -85,7 +84,7 @@ platform::Routine HandleSpawnAndSpeed::CreatePathCo() {
                                     : "a path group entry has no template");
       } else {
         const glm::vec3 at = endPointObj->GetTransform().Position();
-        platform::GameObject& piece = engine.Instantiate(*source, at, pieceRotation);
+        platform::GameObject& piece = engine.Instantiate(*source, at, kPieceRotation);
         if (isGate) {
           if (auto* gate = piece.Get<NextLevelPath>()) gate->Init(currentLevel);
         }

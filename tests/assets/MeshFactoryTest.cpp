@@ -12,8 +12,9 @@ namespace {
 /// out (invisible from outside, and lit from the wrong side where it shows).
 TEST(MeshFactoryTest, EveryTriangleWindsCounterClockwiseRoundItsNormals) {
   const std::pair<const char*, const platform::MeshRef*> meshes[] = {
-      {"Box", &MeshFactory::Box()}, {"Sphere", &MeshFactory::Sphere()}, {"Quad", &MeshFactory::Quad()},
-      {"Gem", &MeshFactory::Gem()}, {"Arch", &MeshFactory::Arch()},     {"Tower", &MeshFactory::Tower()},
+      {"Box", &MeshFactory::Box()},   {"Sphere", &MeshFactory::Sphere()}, {"Quad", &MeshFactory::Quad()},
+      {"Gem", &MeshFactory::Gem()},   {"Arch", &MeshFactory::Arch()},     {"Tower", &MeshFactory::Tower()},
+      {"Ring", &MeshFactory::Ring()},
   };
   for (const auto& [name, mesh] : meshes) {
     SCOPED_TRACE(name);

@@ -7,7 +7,8 @@ namespace platform {
 namespace {
 
 constexpr std::array<std::string_view, kKeyCount> kNames = {
-    "Left", "Right", "Up", "Down", "A", "D", "S", "W", "R", "Escape", "Space", "Enter", "Backspace", "Tab",
+    "Left",   "Right", "Up",    "Down",      "A",   "D", "S",        "W",        "R",
+    "Escape", "Space", "Enter", "Backspace", "Tab", "P", "GamepadA", "GamepadB", "GamepadStart",
 };
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {

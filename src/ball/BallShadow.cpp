@@ -1,0 +1,39 @@
+#include "ball/BallShadow.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Rotation.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace rollway {
+
+void BallShadow::OnFrame() {
+  auto* renderer = Owner().Get<platform::MeshRenderer>();
+  auto* physics = GetEngine().GetSystem<platform::PhysicsWorld>();
+  if (renderer == nullptr) return;
+  platform::RaycastHit hit;
+  const bool ground = ball && ball->ActiveInHierarchy() && physics != nullptr &&
+                      physics->Raycast(ball->GetTransform().Position(), {0, -1, 0}, reach, &hit, ball.Get());
+  renderer->SetEnabled(ground);
+  if (!ground) return;
+  const float height = std::max(hit.distance - 0.5f, 0.0f);
+  const float fade = 1 - height / reach;
+  // Lies on the floor (a quad faces −z; tipped over it faces up), a hair above it against flicker.
+  GetTransform().SetPosition(hit.point + hit.normal * 0.03f);
+  static const glm::quat flat = platform::EulerToQuaternion({90, 0, 0});
+  GetTransform().SetRotation(flat);
+  const float scale = size * (0.5f + 0.5f * fade);
+  GetTransform().SetLocalScale({scale, scale, 1});
+  renderer->GetMaterial()->color.a = opacity * fade;
+}
+
+void BallShadow::Describe(platform::ClassBuilder<BallShadow>& c) {
+  c.Field("ball", &BallShadow::ball)
+      .Field("size", &BallShadow::size)
+      .Field("reach", &BallShadow::reach)
+      .Field("opacity", &BallShadow::opacity);
+}
+
+}  // namespace rollway

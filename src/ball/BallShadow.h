@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+
+namespace rollway {
+
+/// A soft round shadow on the floor under the ball, so its height over the floor reads at a glance:
+/// it shrinks and fades as the ball rises, and goes when no floor is within `reach`. Its object is
+/// a flat quad of its own (not a child of the rolling ball).
+class BallShadow : public platform::Component {
+ public:
+  platform::Ref<platform::GameObject> ball;
+  float size = 1.1f;
+  float reach = 12;
+  float opacity = 0.45f;
+
+  static void Describe(platform::ClassBuilder<BallShadow>& c);
+
+ protected:
+  void OnFrame() override;
+};
+
+}  // namespace rollway

@@ -1,0 +1,67 @@
+#include "ball/RandomBoxItem.h"
+
+#include "audio/SoundManager.h"
+#include "ball/BallController.h"
+#include "game/GameManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
+#include "platform/physics/Collider.h"
+
+namespace rollway {
+namespace {
+
+/// The ball's object, or a part of it (its magnet sphere reaches a box before the ball does).
+bool IsBall(const platform::GameObject& object) {
+  for (const platform::Transform* t = &object.GetTransform(); t != nullptr; t = t->Parent()) {
+    if (t->Owner().CompareTag("Player")) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void RandomBoxItem::OnTriggerBegin(platform::Collider& other) {
+  // The ball and its magnet can touch the box in the same step: it breaks once.
+  if (broken) return;
+  broken = true;
+  if (IsBall(other.Owner())) {
+    switch (static_cast<ITEM>(platform::Random::Range(0, 3))) {
+      case ITEM::MAGNET:
+        ActiveMagnet();
+        break;
+      case ITEM::X2:
+        ActiveX2();
+        break;
+      case ITEM::SHIELD:
+        ActiveShield();
+        break;
+    }
+  }
+  platform::Engine& engine = GetEngine();
+  if (destroyFX) engine.Instantiate(*destroyFX, GetTransform().Position(), glm::quat(1, 0, 0, 0));
+  SoundManager::PlaySfx(soundCollect);
+  engine.Destroy(Owner());
+}
+
+void RandomBoxItem::ActiveMagnet() {
+  if (GameManager::Instance && GameManager::Instance->Ball) GameManager::Instance->Ball->ActiveMagnet();
+}
+
+void RandomBoxItem::ActiveX2() {
+  if (GameManager::Instance && GameManager::Instance->Ball) GameManager::Instance->Ball->ActiveX2();
+}
+
+void RandomBoxItem::ActiveShield() {
+  if (GameManager::Instance && GameManager::Instance->Ball) GameManager::Instance->Ball->ActiveShield();
+}
+
+void RandomBoxItem::Describe(platform::ClassBuilder<RandomBoxItem>& c) {
+  c.Field(
+      "destroyFX", platform::ValueKind::Text,
+      [](const RandomBoxItem& box) {
+        return platform::Value(box.destroyFX ? box.destroyFX->Name() : std::string("none"));
+      },
+      [](RandomBoxItem&, const platform::Value&) { return false; });
+}
+
+}  // namespace rollway

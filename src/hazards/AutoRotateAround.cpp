@@ -1,0 +1,29 @@
+#include "hazards/AutoRotateAround.h"
+
+#include <cmath>
+
+#include "platform/core/Engine.h"
+
+namespace rollway {
+
+void AutoRotateAround::OnFrame() {
+  alpha += speed * GetEngine().Time().DeltaTime();
+  glm::vec3 euler = GetTransform().LocalEulerAngles();
+  euler[static_cast<int>(axis)] = std::fmod(alpha, 360.0f);
+  GetTransform().SetLocalEulerAngles(euler);
+}
+
+void AutoRotateAround::Describe(platform::ClassBuilder<AutoRotateAround>& c) {
+  c.Field("speed", &AutoRotateAround::speed)
+      .Field(
+          "axis", platform::ValueKind::Int,
+          [](const AutoRotateAround& r) { return platform::Value(static_cast<std::int32_t>(r.axis)); },
+          [](AutoRotateAround& r, const platform::Value& v) {
+            const std::int32_t value = std::get<std::int32_t>(v);
+            if (value < 0 || value > 2) return false;  // X 0, Y 1, Z 2
+            r.axis = static_cast<AXIS>(value);
+            return true;
+          });
+}
+
+}  // namespace rollway

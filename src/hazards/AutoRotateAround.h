@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/core/Component.h"
+
+namespace rollway {
+
+/// Spins its object about one of its local Euler axes at `speed` degrees per second (spinning bars,
+/// diamonds).
+class AutoRotateAround : public platform::Component {
+ public:
+  enum class AXIS : std::int32_t { X = 0, Y = 1, Z = 2 };
+
+  float speed = 100;
+  AXIS axis = AXIS::Y;
+
+  static void Describe(platform::ClassBuilder<AutoRotateAround>& c);
+
+ protected:
+  void OnFrame() override;
+
+ private:
+  float alpha = 0;
+};
+
+}  // namespace rollway

@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <glm/geometric.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ball/BallController.h"
+#include "ball/MoveToPlayer_Magnet.h"
+#include "game/GameManager.h"
+#include "game/GlobalValue.h"
+#include "platform/app/AppServices.h"
+#include "platform/app/HeadlessAppBackend.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/RecordingAudioBackend.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
+#include "scenes/ContactObjects.h"
+#include "scenes/PathPieces.h"
+#include "scenes/Scenes.h"
+#include "support/TestWorld.h"
+#include "world/HandlePollObject.h"
+#include "world/SpawnRotations.h"
+
+namespace rollway {
+namespace {
+
+using Kind = ContactObjects::Kind;
+using State = GameManager::State;
+
+/// The playing scene with a run under way; contact objects are put right where the ball is.
+class BallContactsTest : public ::testing::Test {
+ protected:
+  BallContactsTest() {
+    Engine().LoadScene(kPlayingScene);
+    world.Step();
+    GameManager::Instance->StartGame();
+    world.Seconds(0.5);  // rolling down the start piece
+    GlobalValue::SetStoreDiamond(0);
+    Sounds();  // forget the music
+  }
+  platform::Engine& Engine() { return world.Engine(); }
+  BallController& Ball() { return *GameManager::Instance->Ball; }
+  platform::RigidBody& Body() { return *Ball().Body(); }
+  glm::vec3 BallAt() { return Ball().GetTransform().Position(); }
+  /// A copy of the object on the ball, where the next physics step finds it.
+  platform::GameObject& PlaceOnBall(Kind kind, const glm::vec3& offset = {0, 0, 0}) {
+    return Engine().Instantiate(*ContactObjects::Template(kind), BallAt() + offset, glm::quat(1, 0, 0, 0));
+  }
+  std::vector<std::string> Sounds() {
+    std::vector<std::string> clips;
+    for (const auto& sound : Engine().GetSystem<platform::Audio>()->Recording()->TakeStarted()) {
+      clips.push_back(sound.clip);
+    }
+    return clips;
+  }
+  int Vibrations() { return Engine().GetSystem<platform::AppServices>()->Headless()->Vibrations(); }
+  /// Moves the ball into empty air with no gravity, still, so that a contact's effect on its velocity
+  /// stands alone.
+  void Float() {
+    Engine().GetSystem<platform::PhysicsWorld>()->SetGravity({0, 0, 0});
+    Ball().GetTransform().SetPosition({0, 80, BallAt().z});
+    Body().SetVelocity({0, 0, 0});
+    world.Step(1, 0.02f);
+  }
+
+  testing::TestWorld world{3};
+};
+
+TEST_F(BallContactsTest, ADiamondCountsOneOrTwoWithDoubleDiamondsAndBurstsFromThePool) {
+  for (const auto& [x2, total] : std::vector<std::pair<bool, int>>{{false, 1}, {true, 3}}) {
+    SCOPED_TRACE(x2);
+    if (x2) Ball().ActiveX2();
+    platform::Ref<platform::GameObject> diamond(&PlaceOnBall(Kind::Diamond));
+    const glm::vec3 where = diamond->GetTransform().Position();
+    world.Step();
+    EXPECT_EQ(GlobalValue::StoreDiamond(), total);
+    EXPECT_FALSE(diamond);
+    EXPECT_EQ(Sounds(), std::vector<std::string>{"CollectGem"});
+    // The pool's first copy came out, at the diamond.
+    const platform::GameObject* burst = HandlePollObject::Instance->Copy(x2 ? 1 : 0);
+    ASSERT_NE(burst, nullptr);
+    EXPECT_TRUE(burst->ActiveInHierarchy());
+    EXPECT_LT(glm::distance(burst->GetTransform().Position(), where), 1e-4f);
+  }
+}
+
+TEST_F(BallContactsTest, AnObstacleEndsTheRunASecondLaterUnlessTheShieldIsUp) {
+  platform::Ref<platform::GameObject> obstacle(&PlaceOnBall(Kind::Obstacle));
+  world.Step();
+  EXPECT_EQ(Vibrations(), 1);
+  EXPECT_FALSE(Ball().Owner().ActiveSelf());  // the ball is gone at once
+  EXPECT_TRUE(obstacle->ActiveSelf());
+  EXPECT_EQ(Sounds(), std::vector<std::string>{"BallExplosion"});
+  EXPECT_EQ(Engine().FindObject("Explosion") != nullptr, true);
+  world.Seconds(0.9);
+  EXPECT_EQ(GameManager::Instance->state, State::Playing);
+  world.Seconds(0.15);
+  EXPECT_EQ(GameManager::Instance->state, State::GameOver);
+}
+
+TEST_F(BallContactsTest, WithTheShieldAnObstacleGoesAndTheBallRollsOn) {
+  Ball().ActiveShield();
+  world.Step();
+  const float speed = glm::length(Body().Velocity());
+  platform::Ref<platform::GameObject> obstacle(&PlaceOnBall(Kind::Obstacle));
+  world.Step(1, 0.02f);
+  EXPECT_EQ(Vibrations(), 1);
+  EXPECT_FALSE(obstacle->ActiveSelf());
+  EXPECT_TRUE(Ball().Owner().ActiveSelf());
+  EXPECT_NEAR(glm::length(Body().Velocity()), speed, 0.5f);
+  EXPECT_NE(Engine().FindObject("Explosion"), nullptr);  // the flash still shows
+  world.Seconds(2);
+  EXPECT_EQ(GameManager::Instance->state, State::Playing);
+  EXPECT_TRUE(Sounds().empty());
+}
+
+TEST_F(BallContactsTest, BoostPadsPushOnceOrSetTheVelocity) {
+  Float();
+  PlaceOnBall(Kind::Boost);
+  world.Step(1, 0.02f);  // the contact begins; the force goes in with the next step
+  world.Step(1, 0.02f);
+  // 100 units of force for one 0.02 s step on a 1 kg ball (less the body's light drag).
+  EXPECT_NEAR(Body().Velocity().z, 2.0f, 0.05f);
+  world.Step(5, 0.02f);
+  EXPECT_NEAR(Body().Velocity().z, 2.0f, 0.05f);  // once
+
+  Body().SetVelocity({3, 0, 0});
+  PlaceOnBall(Kind::Boost2);
+  world.Step(1, 0.02f);
+  EXPECT_EQ(Body().Velocity(), Ball().boostForceII);
+}
+
+TEST_F(BallContactsTest, AGateCountsALevelWithItsSound) {
+  Float();
+  platform::GameObject& gate = Engine().Instantiate(*PathPieces::Gate(1), BallAt(), kPieceRotation);
+  // Moved so that its trigger is just ahead of the ball, which then drifts into it.
+  const glm::vec3 trigger = gate.GetTransform().FindChild("Gate")->Position();
+  gate.GetTransform().SetPosition(BallAt() + (BallAt() - trigger) + glm::vec3(0, 0, 1.5f));
+  Body().SetVelocity({0, 0, 3});
+  for (int i = 0; i < 120 && GameManager::Instance->currentLevel == 0; ++i) world.Step();
+  EXPECT_EQ(GameManager::Instance->currentLevel, 1);
+  EXPECT_EQ(Sounds(), std::vector<std::string>{"NextLevel"});
+}
+
+TEST_F(BallContactsTest, AFallingZoneStartsTheFallAndFromThenOnEveryTriggerIsIgnored) {
+  Float();
+  PlaceOnBall(Kind::Falling);
+  world.Step(1, 0.02f);
+  EXPECT_EQ(GameManager::Instance->state, State::Falling);
+  EXPECT_TRUE(Ball().IsFalling());
+  for (Kind kind : {Kind::Diamond, Kind::Obstacle, Kind::Boost2, Kind::Box}) PlaceOnBall(kind, {0, 0, 0.2f});
+  world.Step(1, 0.02f);
+  EXPECT_EQ(GlobalValue::StoreDiamond(), 0);
+  EXPECT_EQ(Vibrations(), 0);
+  EXPECT_TRUE(Ball().Owner().ActiveSelf());
+  EXPECT_NE(Body().Velocity(), Ball().boostForceII);
+}
+
+TEST_F(BallContactsTest, ADiamondTheMagnetCaughtFliesToTheBallAtThirtyUnitsASecond) {
+  // The ball frozen (as during a continue's countdown) and the diamond 10 units off.
+  Body().SetKinematic(true);
+  platform::Ref<platform::GameObject> diamond(&PlaceOnBall(Kind::Diamond, {0, 0, 10}));
+  diamond->Add<MoveToPlayer_Magnet>();
+  world.Step(10);
+  EXPECT_NEAR(glm::distance(diamond->GetTransform().Position(), BallAt()), 5.0f, 1e-3f);
+  world.Step(10);  // a third of a second: exactly on the ball, not past it, and collected
+  EXPECT_TRUE(!diamond || glm::distance(diamond->GetTransform().Position(), BallAt()) < 1e-4f);
+  world.Step(2);
+  EXPECT_FALSE(diamond);
+  EXPECT_EQ(GlobalValue::StoreDiamond(), 1);
+}
+
+TEST_F(BallContactsTest, TheMagnetCatchesADiamondOnceAndOnlyDiamonds) {
+  Ball().ActiveMagnet();
+  world.Step();  // the marker with its trigger shows
+  platform::Ref<platform::GameObject> diamond(&PlaceOnBall(Kind::Diamond, {4, 3, 0}));
+  platform::Ref<platform::GameObject> boost(&PlaceOnBall(Kind::Boost, {-4, 3, 0}));
+  world.Step(1, 0.02f);
+  ASSERT_TRUE(diamond);
+  EXPECT_EQ(diamond->GetAll<MoveToPlayer_Magnet>().size(), 1u);
+  EXPECT_EQ(boost->GetAll<MoveToPlayer_Magnet>().size(), 0u);
+  // The magnet switched off and on while the diamond is inside it: no second pull.
+  Ball().magnetObj->SetActive(false);
+  world.Step(1, 0.02f);
+  EXPECT_EQ(diamond->GetAll<MoveToPlayer_Magnet>().size(), 1u);
+  world.Seconds(0.5);
+  EXPECT_FALSE(diamond);
+  EXPECT_EQ(GlobalValue::StoreDiamond(), 1);
+}
+
+TEST_F(BallContactsTest, ABoxTheBallBreaksGrantsThePowerUpItDrew) {
+  std::set<int> kinds;
+  for (int i = 0; i < 8; ++i) {
+    SCOPED_TRACE(i);
+    platform::Ref<platform::GameObject> box(&PlaceOnBall(Kind::Box));
+    world.Step(1, 0.02f);
+    EXPECT_FALSE(box);
+    EXPECT_EQ(Sounds(), std::vector<std::string>{"BuyItem"});
+    EXPECT_NE(Engine().FindObject("BoxFX"), nullptr);
+    const bool on[] = {Ball().isUsingMagnet, Ball().isUsingX2Item, Ball().isUsingShield};
+    EXPECT_EQ(std::count(std::begin(on), std::end(on), true), 1);
+    kinds.insert(static_cast<int>(std::find(std::begin(on), std::end(on), true) - std::begin(on)));
+    Ball().IGameOver();  // the power-ups off again for the next box
+  }
+  EXPECT_GT(kinds.size(), 1u);  // drawn, not always the same
+}
+
+TEST_F(BallContactsTest, ABoxAnythingElseTouchesBreaksTheSameWayWithoutAGift) {
+  platform::Ref<platform::GameObject> box(&PlaceOnBall(Kind::Box, {0, 40, 0}));
+  PlaceOnBall(Kind::Obstacle, {0, 40, 0.3f});  // another trigger, far from the ball
+  world.Step(1, 0.02f);
+  EXPECT_FALSE(box);
+  EXPECT_EQ(Sounds(), std::vector<std::string>{"BuyItem"});
+  EXPECT_FALSE(Ball().isUsingMagnet || Ball().isUsingShield || Ball().isUsingX2Item);
+}
+
+TEST_F(BallContactsTest, PowerUpsRunFifteenSecondsEachAndAreNotRestarted) {
+  Ball().ActiveShield();
+  world.Seconds(5);
+  Ball().ActiveShield();  // ignored: still ends 15 s after the first
+  Ball().ActiveMagnet();
+  Ball().ActiveX2();
+  world.Seconds(9.9);
+  EXPECT_TRUE(Ball().isUsingShield && Ball().isUsingMagnet && Ball().isUsingX2Item);
+  world.Seconds(0.2);
+  EXPECT_FALSE(Ball().isUsingShield);
+  EXPECT_TRUE(Ball().isUsingMagnet && Ball().isUsingX2Item);
+  EXPECT_TRUE(Ball().shieldObj->ActiveSelf() == false && Ball().magnetObj->ActiveSelf());
+  world.Seconds(5);
+  EXPECT_FALSE(Ball().isUsingMagnet || Ball().isUsingX2Item);
+}
+
+TEST_F(BallContactsTest, AGameOverSwitchesEveryPowerUpOffAndAContinueGivesNoneBack) {
+  Ball().ActiveShield();
+  Ball().ActiveMagnet();
+  Ball().ActiveX2();
+  world.Seconds(5);
+  GameManager::Instance->GameOver();
+  EXPECT_FALSE(Ball().isUsingShield || Ball().isUsingMagnet || Ball().isUsingX2Item);
+  GameManager::Instance->Continue();
+  world.Seconds(12);
+  EXPECT_FALSE(Ball().isUsingShield || Ball().isUsingMagnet || Ball().isUsingX2Item);
+  Ball().ActiveShield();  // fired afresh after the continue, it runs its full time
+  world.Seconds(14.9);
+  EXPECT_TRUE(Ball().isUsingShield);
+}
+
+}  // namespace
+}  // namespace rollway
