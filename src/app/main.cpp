@@ -70,6 +70,8 @@ int main(int argc, char** argv) {
   if (line.mode == rollway::CommandLine::Mode::Headless) {
     const auto summary = rollway::HeadlessRun::Play(host, line.seconds, line.autopilot);
     std::fputs(rollway::HeadlessRun::Format(summary).c_str(), stdout);
+    // Out before the game is torn down, so nothing that goes wrong in the teardown can lose it.
+    std::fflush(stdout);
     return 0;
   }
   host.GetAutopilot().enabled = line.autopilot;
