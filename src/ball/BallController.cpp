@@ -192,7 +192,7 @@ void BallController::OnTriggerBegin(platform::Collider& other) {
 
 void BallController::CollectDiamond(platform::GameObject& diamond) {
   if (SoundManager::Instance) SoundManager::PlaySfx(SoundManager::Instance->soundCollectGem, 0.35f);
-  GlobalValue::SetStoreDiamond(GlobalValue::StoreDiamond() + (isUsingX2Item ? 2 : 1));
+  GlobalValue::AddStoreDiamond(isUsingX2Item ? 2 : 1);
   if (HandlePollObject::Instance) {
     HandlePollObject::Instance->GetAvailableObj(true).GetTransform().SetPosition(
         diamond.GetTransform().Position());
