@@ -67,6 +67,10 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments, std::s
       line.seconds = seconds.value;
     } else if (argument == "--start") {
       line.start = true;
+    } else if (argument == "--dev") {
+      line.dev = true;
+    } else if (argument == "--reset-settings") {
+      line.resetSettings = true;
     } else if (argument == "--fullscreen") {
       line.fullScreen = true;
     } else if (argument == "--screenshot") {
@@ -174,6 +178,10 @@ Flags:
                      Keys: fill (0-1), latency (seconds), message (a load failure's text),
                      outcome (finished, skipped, failed), show (seconds on screen, or never),
                      supported (true, false: video only). May be given more than once.
+  --reset-settings   restore every setting (volumes, steering, vibration, readout, anti-aliasing)
+                     to its default first; the progress (diamonds, best, balls) is kept
+  --dev              developer keys in the window: R clears every saved value (otherwise R
+                     restarts the run; the console always has the developer keys)
   --help, -h         show this text
 
 Exit codes: 0 success, 1 failure while running, 2 bad command line.

@@ -28,6 +28,10 @@ struct CommandLine {
   double at = 3;
   /// Window, screenshot and console: the anti-aliasing to draw with; none follows the driver.
   std::optional<platform::Antialiasing> antialias;
+  /// The developer's keys (R clears every saved value); the console always has them.
+  bool dev = false;
+  /// Restore every setting to its default before the mode starts; progress is kept.
+  bool resetSettings = false;
   /// Settings of the simulated ad services (`fill=0.5,latency=2`), checked as they are read.
   std::string adSettings;
 

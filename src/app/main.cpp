@@ -12,6 +12,8 @@
 #include "app/Product.h"
 #include "app/WindowRun.h"
 #include "ball/Autopilot.h"
+#include "game/DevMode.h"
+#include "game/Settings.h"
 #include "platform/ads/SimulatedAds.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/storage/Preferences.h"
@@ -55,6 +57,14 @@ int main(int argc, char** argv) {
     // Checked as the command line was read, so this cannot fail.
     std::string unused;
     host.GetAds().Settings().Apply(line.adSettings, unused);
+  }
+  rollway::DevMode::enabled = line.dev;
+  if (line.resetSettings) {
+    platform::Preferences* store = host.GetEngine().GetPreferences();
+    if (store == nullptr || !rollway::Settings::ResetAll(*store)) {
+      std::fputs("rollway: the settings could not be reset\n", stderr);
+      return 1;
+    }
   }
   if (line.antialias) host.GetRenderSettings().SetAntialiasing(line.antialias);
   if (line.mode == rollway::CommandLine::Mode::Window) return rollway::WindowRun::Play(host, line);
