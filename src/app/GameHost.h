@@ -26,6 +26,8 @@ class GameHost {
   struct Options {
     std::filesystem::path dataDirectory;
     std::uint64_t seed = 1;
+    /// The real clock drives the engine (the window): the ad services keep time by themselves.
+    bool realTime = false;
   };
 
   explicit GameHost(const Options& options);
