@@ -60,6 +60,7 @@ class UiConsoleTest : public ::testing::Test {
 
 TEST_F(UiConsoleTest, UiListsTheShownControlsInDrawingOrder) {
   EXPECT_EQ(console.Execute("ui"),
+            "lines 6\n"
             "Canvas/Menu panel - - -\n"
             "Canvas/Menu/Play button true GameManager.StartGame PLAY NOW\n"
             "Canvas/Menu/Play/Label label - - PLAY NOW\n"
