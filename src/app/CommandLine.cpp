@@ -25,6 +25,12 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments, std::s
     if (argument == "--help" || argument == "-h") {
       line.mode = Mode::Help;
       return line;
+    } else if (argument == "--version") {
+      line.mode = Mode::Version;
+      return line;
+    } else if (argument == "--check-display") {
+      line.mode = Mode::CheckDisplay;
+      return line;
     } else if (argument == "--data-dir") {
       const std::string* dir = value("--data-dir");
       if (dir == nullptr) return line;
@@ -145,7 +151,8 @@ Flags:
                      `autopilot on` in the console)
   --seconds S        end a headless run after S seconds of game time (default 120)
   --start            begin a run as soon as the playing scene is up (window, --screenshot)
-  --fullscreen       fill the screen rather than open a 1280x720 window
+  --fullscreen       fill the screen rather than open a 1280x720 window (F11 or Alt+Enter switch
+                     it on and off in the window)
   --at S             take the screenshot after S seconds of game time (default 3)
   --ads SETTINGS     set the simulated ad services: [TARGET.]KEY=VALUE pairs joined by commas,
                      e.g. fill=0.5,latency=2,rewarded.outcome=skipped. Targets: banner,
@@ -154,7 +161,13 @@ Flags:
                      Keys: fill (0-1), latency (seconds), message (a load failure's text),
                      outcome (finished, skipped, failed), show (seconds on screen, or never),
                      supported (true, false: video only). May be given more than once.
+  --check-display    say whether a window can open here (exit code 0), or why not (exit code 1)
+  --version          print the version
   --help, -h         show this text
+
+In the window: arrow keys or A/D tilt the ball, and so does the mouse while its button is held.
+A gamepad steers with its left stick or its d-pad; Start pauses (as Escape does) and A presses (as
+Enter does). F11 or Alt+Enter switch full screen on and off.
 
 Exit codes: 0 success, 1 failure while running, 2 bad command line.
 )";

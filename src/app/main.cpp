@@ -1,5 +1,6 @@
 // The rollway program: reads the command line and runs the mode it asks for.
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <random>
 #include <string>
@@ -10,9 +11,11 @@
 #include "app/GameHost.h"
 #include "app/HeadlessRun.h"
 #include "app/Product.h"
+#include "app/Version.h"  // generated
 #include "app/WindowRun.h"
 #include "ball/Autopilot.h"
 #include "platform/ads/SimulatedAds.h"
+#include "platform/core/Assets.h"
 #include "platform/storage/Preferences.h"
 
 namespace {
@@ -33,6 +36,9 @@ int RunConsole(rollway::GameHost& host) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Installed, the assets are in share/ beside bin/ (cmake --install puts them there).
+  platform::Assets::AddFolderBesideProgram(std::filesystem::path("..") / "share" /
+                                           rollway::Product::kDataFolder / "assets");
   std::string error;
   const rollway::CommandLine line = rollway::CommandLine::Parse({argv + 1, argv + argc}, error);
   if (!error.empty()) {
@@ -43,6 +49,11 @@ int main(int argc, char** argv) {
     std::fputs(rollway::CommandLine::HelpText().c_str(), stdout);
     return 0;
   }
+  if (line.mode == rollway::CommandLine::Mode::Version) {
+    std::printf("rollway %s\n", rollway::kVersion);
+    return 0;
+  }
+  if (line.mode == rollway::CommandLine::Mode::CheckDisplay) return rollway::WindowRun::CheckDisplay();
   rollway::GameHost::Options options;
   options.dataDirectory = line.dataDirectory.empty()
                               ? platform::Preferences::DefaultDirectory(rollway::Product::kDataFolder)
