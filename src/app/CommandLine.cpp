@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "platform/ads/AdSimulationSettings.h"
+#include "platform/core/NumberText.h"
 
 namespace rollway {
 
@@ -42,13 +43,12 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments, std::s
     } else if (argument == "--seed") {
       const std::string* text = value("--seed");
       if (text == nullptr) return line;
-      std::uint64_t seed = 0;
-      auto [end, failure] = std::from_chars(text->data(), text->data() + text->size(), seed);
-      if (failure != std::errc() || end != text->data() + text->size()) {
-        error = fmt::format("--seed needs a whole number from 0 to 18446744073709551615, got \"{}\"", *text);
+      const auto seed = platform::ParseNumber<std::uint64_t>(*text);
+      if (!seed) {
+        error = seed.Message("--seed", *text);
         return line;
       }
-      line.seed = seed;
+      line.seed = seed.value;
     } else if (argument == "--headless") {
       if (modeGiven && line.mode != Mode::Headless) {
         error = "--headless cannot be combined with another mode";
@@ -61,15 +61,22 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments, std::s
     } else if (argument == "--seconds") {
       const std::string* text = value("--seconds");
       if (text == nullptr) return line;
-      double seconds = 0;
-      auto [end, failure] = std::from_chars(text->data(), text->data() + text->size(), seconds);
-      if (failure != std::errc() || end != text->data() + text->size() || !(seconds > 0) || seconds > 86400) {
+      const auto seconds = platform::ParseNumber<double>(*text);
+      if (!seconds) {
+        error = seconds.Message("--seconds", *text);
+        return line;
+      }
+      if (!(seconds.value > 0) || seconds.value > 86400) {
         error = fmt::format("--seconds needs a number of seconds above 0 and up to 86400, got \"{}\"", *text);
         return line;
       }
-      line.seconds = seconds;
+      line.seconds = seconds.value;
     } else if (argument == "--start") {
       line.start = true;
+    } else if (argument == "--dev") {
+      line.dev = true;
+    } else if (argument == "--reset-settings") {
+      line.resetSettings = true;
     } else if (argument == "--fullscreen") {
       line.fullScreen = true;
     } else if (argument == "--screenshot") {
@@ -89,14 +96,25 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments, std::s
     } else if (argument == "--at") {
       const std::string* text = value("--at");
       if (text == nullptr) return line;
-      double at = 0;
-      auto [end, failure] = std::from_chars(text->data(), text->data() + text->size(), at);
-      if (failure != std::errc() || end != text->data() + text->size() || !(at >= 0) || at > 3600) {
+      const auto at = platform::ParseNumber<double>(*text);
+      if (!at) {
+        error = at.Message("--at", *text);
+        return line;
+      }
+      if (at.value < 0 || at.value > 3600) {
         error = fmt::format("--at needs a number of seconds from 0 to 3600, got \"{}\"", *text);
         return line;
       }
-      line.at = at;
+      line.at = at.value;
       atGiven = true;
+    } else if (argument == "--antialias") {
+      const std::string* text = value("--antialias");
+      if (text == nullptr) return line;
+      line.antialias = platform::ParseAntialiasing(*text);
+      if (!line.antialias) {
+        error = fmt::format("--antialias needs off, 2 or 4, got \"{}\"", *text);
+        return line;
+      }
     } else if (argument == "--ads") {
       const std::string* text = value("--ads");
       if (text == nullptr) return line;
@@ -123,6 +141,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments, std::s
     error = "--at works only with --screenshot";
   } else if (line.fullScreen && line.mode != Mode::Window) {
     error = "--fullscreen works only in the window";
+  } else if (line.antialias && line.mode == Mode::Headless) {
+    error = "--antialias works only where something is drawn (window, --screenshot, console)";
   } else if (line.start && line.mode != Mode::Window && line.mode != Mode::Screenshot) {
     error = "--start works only in the window or with --screenshot";
   }
@@ -153,6 +173,10 @@ Flags:
   --start            begin a run as soon as the playing scene is up (window, --screenshot)
   --fullscreen       fill the screen rather than open a 1280x720 window (F11 or Alt+Enter switch
                      it on and off in the window)
+  --antialias off|2|4
+                     smooth the edges by multisampling with 2 or 4 samples a pixel, or not
+                     (window, --screenshot, console; default: off on a software renderer such as
+                     llvmpipe, 4 on a graphics chip)
   --at S             take the screenshot after S seconds of game time (default 3)
   --ads SETTINGS     set the simulated ad services: [TARGET.]KEY=VALUE pairs joined by commas,
                      e.g. fill=0.5,latency=2,rewarded.outcome=skipped. Targets: banner,
@@ -161,13 +185,17 @@ Flags:
                      Keys: fill (0-1), latency (seconds), message (a load failure's text),
                      outcome (finished, skipped, failed), show (seconds on screen, or never),
                      supported (true, false: video only). May be given more than once.
+  --reset-settings   restore every setting (volumes, steering, vibration, readout, anti-aliasing)
+                     to its default first; the progress (diamonds, best, balls) is kept
+  --dev              developer keys in the window: R clears every saved value (otherwise R
+                     restarts the run; the console always has the developer keys)
   --check-display    say whether a window can open here (exit code 0), or why not (exit code 1)
   --version          print the version
   --help, -h         show this text
 
 In the window: arrow keys or A/D tilt the ball, and so does the mouse while its button is held.
-A gamepad steers with its left stick or its d-pad; Start pauses (as Escape does) and A presses (as
-Enter does). F11 or Alt+Enter switch full screen on and off.
+A gamepad steers with its left stick or its d-pad; A presses (as Enter does), B goes back (as
+Escape does), and Start is the pause key. F11 or Alt+Enter switch full screen on and off.
 
 Exit codes: 0 success, 1 failure while running, 2 bad command line.
 )";

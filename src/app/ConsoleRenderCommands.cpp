@@ -1,8 +1,9 @@
-// The console's commands for what is drawn: a screenshot of the scene as it stands, and the labels
-// the overlay hooks draw.
+// The console's commands for what is drawn: a screenshot of the scene as it stands, the
+// anti-aliasing it is drawn with, and the labels the overlay hooks draw.
 #include <fmt/format.h>
 
 #include <memory>
+#include <optional>
 
 #include "app/Console.h"
 #include "app/GameHost.h"
@@ -10,6 +11,8 @@
 #include "platform/app/AppServices.h"
 #include "platform/app/Window.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Value.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Overlay.h"
 
@@ -27,39 +30,81 @@ struct OffscreenView {
 
 void Console::AddRenderCommands() {
   auto view = std::make_shared<OffscreenView>();
-  AddCommand("screenshot", "screenshot FILE", 1, 1, [this, view](const Arguments& args) -> std::string {
+  // The view is made at its first use, so a console that never draws never starts OpenGL ES, and
+  // made again for a new size: the off-screen driver may not resize.
+  auto drawing = [this, view](glm::ivec2 size) -> platform::Renderer& {
+    if (view->window && view->window->DrawableSize() != size) {
+      view->renderer.reset();
+      view->window.reset();
+    }
     if (!view->renderer) {
       std::string error;
       platform::WindowOptions options;
       options.title = Product::kName;
-      options.size = host_.GetApp().ScreenSize();
+      options.size = size;
       options.offscreen = true;
       options.vsync = false;
       view->window = platform::Window::Open(options, error);
       if (!view->window) throw CommandError(fmt::format("no off-screen drawing: {}", error));
       platform::RendererOptions rendererOptions;
-      rendererOptions.samples = 4;
       rendererOptions.present = false;
       view->renderer = platform::Renderer::Create(engine_, view->window, rendererOptions, error);
       if (!view->renderer) throw CommandError(fmt::format("no off-screen drawing: {}", error));
     }
-    view->renderer->DrawFrame();
-    std::string error;
-    if (!view->renderer->SaveScreenshot(args[0], error)) throw CommandError(error);
-    return {};
-  });
+    return *view->renderer;
+  };
+
+  AddCommand(
+      "screenshot", "screenshot FILE [W H]", 1, 3, [this, drawing](const Arguments& args) -> std::string {
+        if (args.size() == 2) throw CommandError("usage: screenshot FILE [W H]");
+        glm::ivec2 size = host_.GetApp().ScreenSize();
+        if (args.size() == 3) {
+          // Beyond what GL ES 3.0 promises a frame buffer can be, a size is refused.
+          constexpr int kLargest = 4096;
+          size = {ParseIntArgument(args[1], "W"), ParseIntArgument(args[2], "H")};
+          if (size.x < 1 || size.y < 1 || size.x > kLargest || size.y > kLargest) {
+            throw CommandError(fmt::format("W and H must be 1 to {}, got {} {}", kLargest, args[1], args[2]));
+          }
+        }
+        platform::Renderer& renderer = drawing(size);
+        renderer.DrawFrame();
+        std::string error;
+        if (!renderer.SaveScreenshot(args[0], error)) throw CommandError(error);
+        return {};
+      });
+
+  AddCommand("antialias", "antialias [off|2|4|default]", 0, 1,
+             [this, view, drawing](const Arguments& args) -> std::string {
+               platform::RenderSettings& settings = host_.GetRenderSettings();
+               if (args.empty()) {
+                 // The driver decides the default: the one screenshots are drawn by.
+                 const platform::Renderer& renderer =
+                     view->renderer ? *view->renderer : drawing(host_.GetApp().ScreenSize());
+                 return std::string(
+                     platform::AntialiasingName(settings.AntialiasingFor(renderer.SoftwareRasteriser())));
+               }
+               if (args[0] == "default") {
+                 settings.SetAntialiasing(std::nullopt);
+                 return {};
+               }
+               const std::optional<platform::Antialiasing> choice = platform::ParseAntialiasing(args[0]);
+               if (!choice)
+                 throw CommandError(fmt::format("antialias takes off, 2, 4 or default, got \"{}\"", args[0]));
+               settings.SetAntialiasing(choice);
+               return {};
+             });
 
   AddCommand("overlay", "overlay", 0, 0, [this](const Arguments&) -> std::string {
     platform::Overlay overlay(host_.GetApp().ScreenSize());
     engine_.DispatchOverlay(overlay);
-    std::string answer;
+    std::vector<std::string> lines;
     for (const platform::Overlay::Command* label : overlay.Labels()) {
-      std::string text;
-      for (char c : label->text) text += (c == '\n' || c == '\r') ? ' ' : c;
-      answer += fmt::format("{:g} {:g} {:g} {:g} {} {}\n", label->rect.x, label->rect.y, label->rect.width,
-                            label->rect.height, label->style.ResolvedFontSize(), text);
+      lines.push_back(fmt::format(
+          "{} {} {} {} {} {}", platform::FormatFloat(label->rect.x), platform::FormatFloat(label->rect.y),
+          platform::FormatFloat(label->rect.width), platform::FormatFloat(label->rect.height),
+          label->style.ResolvedFontSize(), label->text));
     }
-    return answer + ".";
+    return BlockAnswer(lines);
   });
 }
 

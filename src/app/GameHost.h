@@ -10,7 +10,9 @@ class AppServices;
 class Audio;
 class Input;
 class PhysicsWorld;
+class RenderSettings;
 class SimulatedAds;
+class UiSystem;
 }  // namespace platform
 
 namespace rollway {
@@ -25,16 +27,21 @@ class GameHost {
   struct Options {
     std::filesystem::path dataDirectory;
     std::uint64_t seed = 1;
+    /// The real clock drives the engine (the window): the ad services keep time by themselves.
+    bool realTime = false;
   };
 
   explicit GameHost(const Options& options);
 
   platform::Engine& GetEngine() { return engine_; }
   platform::Input& GetInput() { return *input_; }
+  /// The retained UI: layout, pointer and key handling of the controls.
+  platform::UiSystem& GetUi() { return *ui_; }
   platform::PhysicsWorld& GetPhysics() { return *physics_; }
   platform::Audio& GetAudio() { return *audio_; }
   /// Frame rate, screen, links, vibration: recorded headless until the window sets its backend.
   platform::AppServices& GetApp() { return *app_; }
+  platform::RenderSettings& GetRenderSettings() { return *renderSettings_; }
   /// The ad services: the engine's video ads, the ad network and the second network, simulated.
   platform::SimulatedAds& GetAds() { return *ads_; }
   /// The autopilot tilt source: off until switched on.
@@ -43,9 +50,11 @@ class GameHost {
  private:
   platform::Engine engine_;
   platform::Input* input_ = nullptr;
+  platform::UiSystem* ui_ = nullptr;
   platform::PhysicsWorld* physics_ = nullptr;
   platform::Audio* audio_ = nullptr;
   platform::AppServices* app_ = nullptr;
+  platform::RenderSettings* renderSettings_ = nullptr;
   platform::SimulatedAds* ads_ = nullptr;
   Autopilot* autopilot_ = nullptr;
 };

@@ -106,7 +106,6 @@ int WindowRun::Play(GameHost& host, const CommandLine& line) {
   windowOptions.title = Product::kName;
   windowOptions.fullScreen = line.fullScreen;
   platform::RendererOptions rendererOptions;
-  rendererOptions.samples = 4;
   std::shared_ptr<platform::Window> window;
   platform::Renderer* renderer = OpenDisplay(host, windowOptions, rendererOptions, &window);
   if (renderer == nullptr) return 1;
@@ -161,7 +160,6 @@ int WindowRun::Screenshot(GameHost& host, const CommandLine& line) {
   windowOptions.offscreen = true;
   windowOptions.vsync = false;
   platform::RendererOptions rendererOptions;
-  rendererOptions.samples = 4;
   rendererOptions.present = false;
   platform::Renderer* renderer = OpenDisplay(host, windowOptions, rendererOptions);
   if (renderer == nullptr) return 1;

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <string_view>
 
 #include "platform/app/Window.h"
 #include "platform/core/Engine.h"
@@ -16,13 +17,15 @@
 #include "platform/render/MeshPass.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/OverlayPainter.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/SkyPass.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/render/TrailRibbons.h"
+#include "platform/render/UiCanvas.h"
 #include "platform/render/WorldBend.h"
 #include "platform/render/WorldBender.h"
 #include "platform/render/WorldView.h"
-#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
 
 namespace platform {
 namespace {
@@ -34,6 +37,13 @@ const Material& DefaultMaterial() {
     return m;
   }();
   return material;
+}
+
+bool IsSoftwareRasteriser(std::string_view renderer) {
+  for (std::string_view name : {"llvmpipe", "softpipe", "SwiftShader", "swrast"}) {
+    if (renderer.find(name) != std::string_view::npos) return true;
+  }
+  return false;
 }
 
 /// The first enabled component of a kind among the active objects, or null.
@@ -52,6 +62,7 @@ struct Renderer::Gpu {
   std::unique_ptr<MeshPass> meshes;
   std::unique_ptr<TrailRibbons> trails;
   std::unique_ptr<OverlayPainter> painter;
+  std::unique_ptr<UiCanvas> canvas;
   std::unique_ptr<FrameTarget> target;
   GlResourceCache cache;
 };
@@ -83,22 +94,46 @@ std::unique_ptr<Renderer> Renderer::Create(Engine& engine, std::shared_ptr<Windo
   if (gpu->trails) gpu->sky = SkyPass::Create(error);
   if (gpu->sky) gpu->painter = OverlayPainter::Create(error);
   if (!gpu->painter) return nullptr;
+  gpu->canvas = UiCanvas::Create(error);
+  if (!gpu->canvas) return nullptr;
 
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-  const int samples = std::clamp(options.samples, 0, static_cast<int>(maxSamples));
-  gpu->target =
-      FrameTarget::Create(samples, glm::max(renderer->window_->DrawableSize(), glm::ivec2(1)), error);
+  renderer->maxSamples_ = static_cast<int>(maxSamples);
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  renderer->softwareRasteriser_ = name != nullptr && IsSoftwareRasteriser(name);
+  gpu->target = FrameTarget::Create(options.present, renderer->WantedSamples(),
+                                    glm::max(renderer->window_->DrawableSize(), glm::ivec2(1)), error);
   if (!gpu->target) return nullptr;
   renderer->gpu_ = std::move(gpu);
   return renderer;
 }
 
 void Renderer::Render() {
-  if (drawing_) DrawFrame();
+  if (!drawing_) return;
+  DrawFrame();
+  if (options_.present && !contextLost_) window_->Present();
 }
 
 glm::ivec2 Renderer::FrameSize() const { return gpu_->target->Size(); }
+
+Antialiasing Renderer::FrameAntialiasing() const {
+  switch (gpu_->target->Samples()) {
+    case 0:
+      return Antialiasing::Off;
+    case 2:
+      return Antialiasing::X2;
+    default:
+      return Antialiasing::X4;
+  }
+}
+
+int Renderer::WantedSamples() const {
+  const RenderSettings* settings = engine_.GetSystem<RenderSettings>();
+  const Antialiasing wanted = settings != nullptr ? settings->AntialiasingFor(softwareRasteriser_)
+                                                  : RenderSettings::DefaultAntialiasing(softwareRasteriser_);
+  return std::min(static_cast<int>(wanted), maxSamples_);
+}
 
 void Renderer::DrawFrame() {
   if (contextLost_) return;
@@ -111,7 +146,7 @@ void Renderer::DrawFrame() {
   if (size.x <= 0 || size.y <= 0) return;  // minimised
   FrameTarget& target = *gpu_->target;
   std::string error;
-  if (!target.Resize(size, error)) {
+  if (!target.Configure(WantedSamples(), size, error)) {
     Log::Error(fmt::format("renderer: {}", error));
     return;
   }
@@ -121,10 +156,6 @@ void Renderer::DrawFrame() {
   DrawWorld(size);
   DrawUi(size);
   target.Resolve();
-  if (options_.present) {
-    target.Present();
-    window_->Present();
-  }
   gpu_->cache.Purge();
   CheckContext();
 }
@@ -165,11 +196,8 @@ void Renderer::DrawWorld(glm::ivec2 size) {
 }
 
 void Renderer::DrawUi(glm::ivec2 size) {
-  canvas_.Begin(size);
-  for (const Text* text : engine_.FindComponents<Text>()) {
-    if (text->Enabled()) canvas_.Draw(*text);
-  }
-  stats_.drawCalls += gpu_->painter->Paint(canvas_.Drawn(), size, gpu_->cache);
+  if (auto* ui = engine_.GetSystem<UiSystem>())
+    stats_.drawCalls += gpu_->canvas->Draw(*ui, size, gpu_->cache);
 
   overlay_.Reset(size);
   engine_.DispatchOverlay(overlay_);
