@@ -1,10 +1,10 @@
 #include "app/HeadlessRun.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <chrono>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "app/GameHost.h"
 #include "ball/Autopilot.h"
@@ -35,7 +35,8 @@ HeadlessRun::Summary HeadlessRun::Play(GameHost& host, double seconds, bool auto
     ++summary.frames;
     if (HandleSpawnAndSpeed::Instance) {
       summary.piecesAliveMax =
-          std::max(summary.piecesAliveMax, static_cast<int>(HandleSpawnAndSpeed::Instance->GetTransform().ChildCount()));
+          std::max(summary.piecesAliveMax,
+                   static_cast<int>(HandleSpawnAndSpeed::Instance->GetTransform().ChildCount()));
     }
     if (GameManager::Instance && GameManager::Instance->Ball) {
       const float ballZ = GameManager::Instance->Ball->GetTransform().Position().z;
@@ -49,13 +50,13 @@ HeadlessRun::Summary HeadlessRun::Play(GameHost& host, double seconds, bool auto
     }
   }
 
-  summary.end = GameManager::Instance && GameManager::Instance->state == GameManager::State::GameOver ? "gameover"
-                                                                                                       : "time";
+  summary.end = GameManager::Instance && GameManager::Instance->state == GameManager::State::GameOver
+                    ? "gameover"
+                    : "time";
   summary.distance = GameManager::Instance ? GameManager::Instance->ballDistance : 0;
   summary.piecesCreated = HandleSpawnAndSpeed::Instance ? HandleSpawnAndSpeed::Instance->PiecesCreated() : 0;
   summary.gameSeconds = engine.Time().GameTime() - start;
-  summary.wallSeconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  summary.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   return summary;
 }
 
