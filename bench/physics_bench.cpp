@@ -3,8 +3,6 @@
 // percentile of a step, and the heap allocations per step (which should be none).
 #include <benchmark/benchmark.h>
 
-#include "bench/Percentile.h"
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -14,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/Percentile.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/physics/BoxCollider.h"

@@ -3,8 +3,6 @@
 // the draw calls it takes. Budget: at most 60 draw calls a frame.
 #include <benchmark/benchmark.h>
 
-#include "bench/Percentile.h"
-
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -13,6 +11,7 @@
 
 #include "app/GameHost.h"
 #include "ball/Autopilot.h"
+#include "bench/Percentile.h"
 #include "game/GameManager.h"
 #include "platform/app/Window.h"
 #include "platform/core/Log.h"

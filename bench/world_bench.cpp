@@ -2,8 +2,6 @@
 // same world stepped by the physics alone, as a ratio.
 #include <benchmark/benchmark.h>
 
-#include "bench/Percentile.h"
-
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -11,6 +9,7 @@
 
 #include "app/GameHost.h"
 #include "ball/Autopilot.h"
+#include "bench/Percentile.h"
 #include "game/GameManager.h"
 #include "platform/core/Log.h"
 #include "scenes/Scenes.h"

@@ -10,6 +10,7 @@
 #include "platform/app/AppServices.h"
 #include "platform/app/Window.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Value.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Overlay.h"
 
@@ -27,12 +28,27 @@ struct OffscreenView {
 
 void Console::AddRenderCommands() {
   auto view = std::make_shared<OffscreenView>();
-  AddCommand("screenshot", "screenshot FILE", 1, 1, [this, view](const Arguments& args) -> std::string {
+  AddCommand("screenshot", "screenshot FILE [W H]", 1, 3, [this, view](const Arguments& args) -> std::string {
+    if (args.size() == 2) throw CommandError("usage: screenshot FILE [W H]");
+    glm::ivec2 size = host_.GetApp().ScreenSize();
+    if (args.size() == 3) {
+      // Beyond what GL ES 3.0 promises a frame buffer can be, a size is refused.
+      constexpr int kLargest = 4096;
+      size = {ParseIntArgument(args[1], "W"), ParseIntArgument(args[2], "H")};
+      if (size.x < 1 || size.y < 1 || size.x > kLargest || size.y > kLargest) {
+        throw CommandError(fmt::format("W and H must be 1 to {}, got {} {}", kLargest, args[1], args[2]));
+      }
+    }
+    // The off-screen window is made again for a new size: the off-screen driver may not resize.
+    if (view->window && view->window->DrawableSize() != size) {
+      view->renderer.reset();
+      view->window.reset();
+    }
     if (!view->renderer) {
       std::string error;
       platform::WindowOptions options;
       options.title = Product::kName;
-      options.size = host_.GetApp().ScreenSize();
+      options.size = size;
       options.offscreen = true;
       options.vsync = false;
       view->window = platform::Window::Open(options, error);
@@ -52,14 +68,14 @@ void Console::AddRenderCommands() {
   AddCommand("overlay", "overlay", 0, 0, [this](const Arguments&) -> std::string {
     platform::Overlay overlay(host_.GetApp().ScreenSize());
     engine_.DispatchOverlay(overlay);
-    std::string answer;
+    std::vector<std::string> lines;
     for (const platform::Overlay::Command* label : overlay.Labels()) {
-      std::string text;
-      for (char c : label->text) text += (c == '\n' || c == '\r') ? ' ' : c;
-      answer += fmt::format("{:g} {:g} {:g} {:g} {} {}\n", label->rect.x, label->rect.y, label->rect.width,
-                            label->rect.height, label->style.ResolvedFontSize(), text);
+      lines.push_back(fmt::format(
+          "{} {} {} {} {} {}", platform::FormatFloat(label->rect.x), platform::FormatFloat(label->rect.y),
+          platform::FormatFloat(label->rect.width), platform::FormatFloat(label->rect.height),
+          label->style.ResolvedFontSize(), label->text));
     }
-    return answer + ".";
+    return BlockAnswer(lines);
   });
 }
 

@@ -17,7 +17,8 @@ namespace rollway {
 platform::GameObject& Console::ObjectAt(const std::string& path) {
   if (path.starts_with("@")) {
     const std::string className = path.substr(1);
-    platform::Component* component = engine_.FindComponentByClass(className, platform::Search::IncludeInactive);
+    platform::Component* component =
+        engine_.FindComponentByClass(className, platform::Search::IncludeInactive);
     if (component == nullptr) throw CommandError(fmt::format("no {} in the scene", className));
     return component->Owner();
   }
@@ -68,11 +69,11 @@ void Console::AddWorldCommands() {
   AddCommand("sounds", "sounds", 0, 0, [this](const Arguments&) -> std::string {
     platform::RecordingAudioBackend* recording = host_.GetAudio().Recording();
     if (recording == nullptr) throw CommandError("sounds are not being recorded");
-    std::string answer;
+    std::vector<std::string> lines;
     for (const auto& sound : recording->TakeStarted()) {
-      answer += fmt::format("{} {}\n", sound.clip, platform::FormatFloat(sound.gain));
+      lines.push_back(fmt::format("{} {}", sound.clip, platform::FormatFloat(sound.gain)));
     }
-    return answer + ".";
+    return BlockAnswer(lines);
   });
 }
 

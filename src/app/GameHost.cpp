@@ -13,6 +13,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/storage/Preferences.h"
+#include "platform/ui/UiSystem.h"
 #include "scenes/Scenes.h"
 
 namespace rollway {
@@ -24,11 +25,14 @@ GameHost::GameHost(const Options& options) {
   input_ = &engine_.AddSystem(std::make_unique<platform::Input>());
   autopilot_ = &input_->AddTiltSource(std::make_unique<Autopilot>());
   autopilot_->enabled = false;
+  // The UI right after input: taps and keys reach the controls before any component acts.
+  ui_ = &engine_.AddSystem(std::make_unique<platform::UiSystem>(engine_));
   physics_ = &engine_.AddSystem(std::make_unique<platform::PhysicsWorld>(engine_));
   audio_ = &engine_.AddSystem(std::make_unique<platform::Audio>());
   app_ = &engine_.AddSystem(std::make_unique<platform::AppServices>());
   ads_ = &engine_.AddSystem(std::make_unique<platform::SimulatedAds>(
-      engine_.Time(), platform::SimulatedAds::Options{options.seed, AdProductIds::Build().secondNetwork}));
+      engine_.Time(),
+      platform::SimulatedAds::Options{options.seed, AdProductIds::Build().secondNetwork, options.realTime}));
   ads_->VideoSimulation().AddPlacement(EngineAds::kRewardedPlacement);
   // The test-ad plate, over every scene: drawn in the window, ended by its button or by time.
   platform::GameObject& adScreen = engine_.CreateObject("TestAdScreen");

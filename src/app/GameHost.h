@@ -11,6 +11,7 @@ class Audio;
 class Input;
 class PhysicsWorld;
 class SimulatedAds;
+class UiSystem;
 }  // namespace platform
 
 namespace rollway {
@@ -25,12 +26,16 @@ class GameHost {
   struct Options {
     std::filesystem::path dataDirectory;
     std::uint64_t seed = 1;
+    /// The real clock drives the engine (the window): the ad services keep time by themselves.
+    bool realTime = false;
   };
 
   explicit GameHost(const Options& options);
 
   platform::Engine& GetEngine() { return engine_; }
   platform::Input& GetInput() { return *input_; }
+  /// The retained UI: layout, pointer and key handling of the controls.
+  platform::UiSystem& GetUi() { return *ui_; }
   platform::PhysicsWorld& GetPhysics() { return *physics_; }
   platform::Audio& GetAudio() { return *audio_; }
   /// Frame rate, screen, links, vibration: recorded headless until the window sets its backend.
@@ -43,6 +48,7 @@ class GameHost {
  private:
   platform::Engine engine_;
   platform::Input* input_ = nullptr;
+  platform::UiSystem* ui_ = nullptr;
   platform::PhysicsWorld* physics_ = nullptr;
   platform::Audio* audio_ = nullptr;
   platform::AppServices* app_ = nullptr;

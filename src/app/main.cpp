@@ -48,6 +48,7 @@ int main(int argc, char** argv) {
                               ? platform::Preferences::DefaultDirectory(rollway::Product::kDataFolder)
                               : line.dataDirectory;
   options.seed = line.seed ? *line.seed : std::random_device{}();
+  options.realTime = line.mode == rollway::CommandLine::Mode::Window;
   rollway::GameHost host(options);
   if (!line.adSettings.empty()) {
     // Checked as the command line was read, so this cannot fail.
@@ -59,6 +60,8 @@ int main(int argc, char** argv) {
   if (line.mode == rollway::CommandLine::Mode::Headless) {
     const auto summary = rollway::HeadlessRun::Play(host, line.seconds, line.autopilot);
     std::fputs(rollway::HeadlessRun::Format(summary).c_str(), stdout);
+    // Out before the game is torn down, so nothing that goes wrong in the teardown can lose it.
+    std::fflush(stdout);
     return 0;
   }
   host.GetAutopilot().enabled = line.autopilot;

@@ -1,8 +1,8 @@
 #include "game/FPSDisplay.h"
 
-#include <cmath>
-
 #include <fmt/format.h>
+
+#include <cmath>
 
 #include "platform/app/AppServices.h"
 #include "platform/core/Engine.h"
@@ -25,9 +25,7 @@ void FPSDisplay::OnStart() {
   }
 }
 
-void FPSDisplay::OnFrame() {
-  deltaTime += (GetEngine().Time().UnscaledDeltaTime() - deltaTime) * 0.1f;
-}
+void FPSDisplay::OnFrame() { deltaTime += (GetEngine().Time().UnscaledDeltaTime() - deltaTime) * 0.1f; }
 
 void FPSDisplay::OnOverlay(platform::Overlay& overlay) {
   if (!showInfor) return;
@@ -47,7 +45,9 @@ void FPSDisplay::OnOverlay(platform::Overlay& overlay) {
 
 void FPSDisplay::Describe(platform::ClassBuilder<FPSDisplay>& c) {
   c.Field("showInfor", &FPSDisplay::showInfor)
+      // Every pixel is drawn (and a screenshot holds four samples of each): up to a 4K screen.
       .Field("resolution", &FPSDisplay::resolution)
+      .Range(1, 4096)
       .Field("setFPS", &FPSDisplay::setFPS);
 }
 

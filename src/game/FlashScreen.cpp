@@ -16,13 +16,13 @@ std::string FlashScreen::ProgressLabel(float progress) {
 void FlashScreen::OnStart() { StartRoutine(LoadAsynchronously(loadSceneName)); }
 
 platform::Routine FlashScreen::LoadAsynchronously(std::string name) {
-  if (progressText) progressText->text.clear();
+  if (progressText) progressText->SetText("");
   co_await platform::WaitSeconds(delayLoadPlayingScene);
   std::shared_ptr<const platform::SceneLoad> load = GetEngine().LoadSceneAsync(name);
   if (!load) co_return;  // an unknown scene: the engine has said so in the log
   for (;;) {
     if (load->IsDone()) co_return;
-    if (progressText) progressText->text = ProgressLabel(load->Progress());
+    if (progressText) progressText->SetText(ProgressLabel(load->Progress()));
     co_await platform::NextFrame();
   }
 }

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
-#include "platform/ui/Text.h"
+#include "platform/ui/Label.h"
 
 namespace rollway {
 
@@ -14,7 +14,7 @@ class FlashScreen : public platform::Component {
   /// Seconds before the load begins.
   float delayLoadPlayingScene = 1;
   std::string loadSceneName = "Playing";
-  platform::Ref<platform::Text> progressText;
+  platform::Ref<platform::Label> progressText;
 
   /// The label's text for a load progress: progress / 0.9, clamped to [0, 1], as a whole percentage.
   static std::string ProgressLabel(float progress);

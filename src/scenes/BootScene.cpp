@@ -1,9 +1,10 @@
+#include "assets/TextureFactory.h"
 #include "game/FPSDisplay.h"
 #include "game/FlashScreen.h"
-#include "assets/TextureFactory.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
-#include "platform/ui/Text.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Label.h"
 #include "scenes/Scenes.h"
 
 namespace rollway {
@@ -15,17 +16,18 @@ void BuildBoot(platform::Engine& engine) {
   camera.skyTexture = TextureFactory::SkyGradient();
   camera.fog = false;
 
-  auto& title = engine.CreateObject("Splash").Add<platform::Text>();
-  title.text = "ROLLWAY";
-  title.fontSize = 96;
-  title.position = {240, 220};
-  title.size = {800, 140};
-  title.color = {1, 1, 1, 1};
+  platform::GameObject& canvas = engine.CreateObject("Canvas");
+  canvas.Add<platform::Canvas>();
 
-  auto& label = engine.CreateObject("LoadingLabel").Add<platform::Text>();
+  auto& title = engine.CreateObject("Splash", &canvas.GetTransform()).Add<platform::Label>();
+  title.SetText("ROLLWAY");
+  title.fontSize = 96;
+  title.Place({0.5f, 0.5f}, {0, -70}, {800, 140});
+  title.shadow = true;
+
+  auto& label = engine.CreateObject("LoadingLabel", &canvas.GetTransform()).Add<platform::Label>();
   label.fontSize = 36;
-  label.position = {540, 520};
-  label.size = {200, 60};
+  label.Place({0.5f, 0.5f}, {0, 190}, {200, 60});
 
   // Applies the display settings and keeps its readout for the rest of the program.
   engine.CreateObject("FrameTime").Add<FPSDisplay>();

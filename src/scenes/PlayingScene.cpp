@@ -178,22 +178,12 @@ void BuildWorldBend(Engine& engine) {
 /// own; the stand-alone interstitials live with the scene.
 void BuildAds(Engine& engine) {
   const AdProductIds& ids = AdProductIds::Build();
-  auto& network = engine.CreateObject("ReklamScript").Add<ReklamScript>();
-  network.bannerKimligi = ids.bannerId;
-  network.interstitialKimligi = ids.interstitialId;
-  network.rewardedVideoKimligi = ids.rewardedVideoId;
-  network.testDeviceID = ids.testDeviceId;
-  // A build without ad unit ids of its own shows the network's test ads.
-  network.testModu = ids.bannerId.empty() && ids.interstitialId.empty() && ids.rewardedVideoId.empty();
-
-  auto& video = engine.CreateObject("EngineAds").Add<EngineAds>();
-  video.ENGINE_ANDROID_ID = ids.engineAndroidId;
-  video.ENGINE_IOS_ID = ids.engineIosId;
-  video.isTestMode = ids.engineTestMode;
+  // Each format without an id of this build's own shows test ads (see AdProductIds).
+  ids.Configure(engine.CreateObject("ReklamScript").Add<ReklamScript>());
+  ids.Configure(engine.CreateObject("EngineAds").Add<EngineAds>());
 
   GameObject& standalone = engine.CreateObject("StandaloneAds");
-  standalone.Add<ReklamInterstitial>().reklamKimligi =
-      ids.interstitialId.empty() ? ReklamScript::kTestInterstitialId : ids.interstitialId;
+  ids.Configure(standalone.Add<ReklamInterstitial>());
   standalone.Add<Extra_Ads>();
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "support/ChildProcess.h"
+#include "support/ConsoleBlock.h"
 #include "support/TempDirectory.h"
 
 namespace rollway {
@@ -24,13 +25,9 @@ class AdsConsoleTest : public ::testing::Test {
     console.WriteLine(command);
     return console.ReadLine().value_or("<no answer>");
   }
-  /// The lines of a many-line answer, without the closing ".".
+  /// The lines of a many-line answer, without its opening and closing lines.
   std::vector<std::string> AskLines(ChildProcess& console, const std::string& command) {
-    console.WriteLine(command);
-    std::vector<std::string> lines;
-    for (auto line = console.ReadLine(); line && *line != "."; line = console.ReadLine())
-      lines.push_back(*line);
-    return lines;
+    return testing::AskBlock(console, command);
   }
 
   testing::TempDirectory data;
@@ -60,6 +57,35 @@ TEST_F(AdsConsoleTest, AnInterstitialIsRequestedShownAndClosedFromTheConsole) {
   EXPECT_THAT(AskLines(console, "ads requests"), ElementsAre(interstitial));  // the next one, at once
   EXPECT_THAT(AskLines(console, "ads shows"), ElementsAre(interstitial + " shown"));
   EXPECT_THAT(AskLines(console, "log"), ElementsAre("info: scene \"Playing\" loaded", "info: Network down"));
+}
+
+// A full-screen ad holds the run where it is: the ball does not roll on under it, and goes on from
+// the same place once the ad is gone.
+TEST_F(AdsConsoleTest, TheRunStandsStillUnderAFullScreenAd) {
+  const struct {
+    const char* show;
+    const char* onScreen;
+  } cases[] = {
+      {"send ReklamScript.InsterstitialGoster", "interstitial ca-app-pub-3940256099942544/1033173712"},
+      {"send ReklamScript.RewardedReklamGoster", "rewarded ca-app-pub-3940256099942544/5224354917"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.show);
+    ChildProcess console(Arguments({"--ads", "show=2,latency=0"}));
+    EXPECT_EQ(Ask(console, "load Playing"), "ok");
+    EXPECT_EQ(Ask(console, "step 1"), "ok");
+    EXPECT_EQ(Ask(console, "send GameManager.StartGame"), "ok");
+    EXPECT_EQ(Ask(console, "seconds 1"), "ok");
+    const std::string before = Ask(console, "pos @BallController");
+    EXPECT_EQ(Ask(console, c.show), "ok");
+    EXPECT_EQ(Ask(console, "seconds 1.5"), "ok");
+    EXPECT_THAT(AskLines(console, "ads showing"), ElementsAre(HasSubstr(c.onScreen)));
+    EXPECT_EQ(Ask(console, "pos @BallController"), before);
+    EXPECT_EQ(Ask(console, "seconds 1"), "ok");
+    EXPECT_THAT(AskLines(console, "ads showing"), ElementsAre());
+    EXPECT_NE(Ask(console, "pos @BallController"), before);
+    EXPECT_EQ(Ask(console, "state"), "Playing");
+  }
 }
 
 TEST_F(AdsConsoleTest, BadAdSettingsAreRefusedAndChangeNothing) {

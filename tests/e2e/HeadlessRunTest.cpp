@@ -49,12 +49,31 @@ TEST(HeadlessRunTest, TheAutopilotPlaysPastTheThirdGateOnMostSeeds) {
 
 TEST(HeadlessRunTest, WithoutSteeringTheRunStillEndsCleanlyAndKeepsTheBest) {
   testing::TempDirectory data;
-  auto run = RunProgram(
-      {ROLLWAY_BINARY, "--headless", "--seconds", "5", "--seed", "3", "--data-dir", data.Path().string()});
-  ASSERT_EQ(run.exitCode, 0) << run.error;
-  auto summary = ParseSummary(run.output);
-  EXPECT_EQ(summary["end"], "time");
-  EXPECT_EQ(summary["game-seconds"], "5.00");
+  const auto headless = [&](const char* seed, const char* seconds) {
+    auto run = RunProgram({ROLLWAY_BINARY, "--headless", "--seconds", seconds, "--seed", seed, "--data-dir",
+                           data.Path().string()});
+    EXPECT_EQ(run.exitCode, 0) << run.error;
+    return ParseSummary(run.output);
+  };
+  const auto storedBest = [&] {
+    return RunProgram({ROLLWAY_BINARY, "console", "--data-dir", data.Path().string()}, "pref BestDistance\n")
+        .output;
+  };
+
+  // Unsteered, the ball rolls off a bend sooner or later: a game over, which stores the distance.
+  auto first = headless("1", "120");
+  ASSERT_EQ(first["end"], "gameover");
+  EXPECT_EQ(storedBest(), first["distance"] + "\n");
+
+  // A shorter game over keeps the better best, and so does a short run that ends on time.
+  auto shorter = headless("4", "120");
+  ASSERT_EQ(shorter["end"], "gameover");
+  ASSERT_LT(std::stoi(shorter["distance"]), std::stoi(first["distance"]));
+  auto timed = headless("3", "5");
+  EXPECT_EQ(timed["end"], "time");
+  EXPECT_EQ(timed["game-seconds"], "5.00");
+  EXPECT_EQ(storedBest(), first["distance"] + "\n");
+
   EXPECT_EQ(RunProgram({ROLLWAY_BINARY, "--headless", "--seconds", "zero"}).exitCode, 2);
 }
 

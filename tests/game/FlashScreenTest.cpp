@@ -23,7 +23,7 @@ class LastWords : public platform::Component {
   explicit LastWords(std::string& said) : said_(said) {}
 
  protected:
-  void OnDestroy() override { said_ = Owner().Get<platform::Text>()->text; }
+  void OnDestroy() override { said_ = Owner().Get<platform::Label>()->GetText(); }
 
  private:
   std::string& said_;
@@ -33,15 +33,15 @@ TEST(FlashScreenTest, TheBootSceneWaitsASecondThenCountsUpWhilePlayingLoads) {
   std::string lastShown;
   testing::TestWorld world;
   world.Engine().LoadScene(kBootScene);
-  platform::GameObject& labelObject = *world.Engine().FindObject("LoadingLabel");
+  platform::GameObject& labelObject = *world.Engine().FindObject("Canvas/LoadingLabel");
   labelObject.Add<LastWords>(lastShown);
-  platform::Ref<platform::Text> label(labelObject.Get<platform::Text>());
+  platform::Ref<platform::Label> label(labelObject.Get<platform::Label>());
   std::vector<std::string> seen;
   for (int frame = 0; frame < 600 && world.Engine().ActiveScene().Name() == kBootScene; ++frame) {
     world.Step();
-    if (label && (seen.empty() || seen.back() != label->text)) seen.push_back(label->text);
+    if (label && (seen.empty() || seen.back() != label->GetText())) seen.push_back(label->GetText());
     if (world.Engine().Time().GameTime() < 0.99) {
-      EXPECT_EQ(label->text, "");
+      EXPECT_EQ(label->GetText(), "");
     }
   }
   EXPECT_EQ(world.Engine().ActiveScene().Name(), kPlayingScene);

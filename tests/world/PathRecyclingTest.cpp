@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
@@ -65,7 +66,7 @@ TEST_F(PathRecyclingTest, AGateShowsThePictureOfItsLevelOnItsOwnMaterial) {
   const auto shared = platform::Material::Create("GateNumber");
   std::vector<platform::TextureRef> pictures;
   for (int level = 1; level <= 2; ++level) {
-    pictures.push_back(platform::Texture::Create("L" + std::to_string(level), 1, 1, {0, 0, 0, 255}));
+    pictures.push_back(platform::Texture::Create(fmt::format("L{}", level), 1, 1, {0, 0, 0, 255}));
   }
   const platform::Template gateTemplate("Gate", [&](platform::GameObject& root) {
     auto& display = root.Add<platform::MeshRenderer>();

@@ -3,44 +3,44 @@
 #include <utility>
 
 namespace platform {
+namespace {
+
+// Driven clocks add up frame times in floating point; a load due at 1 s must not miss the frame
+// whose clock reads 0.9999999.
+constexpr double kTimeTolerance = 1e-6;
+
+}  // namespace
+
+AdEventThread::AdEventThread(Timing timing) : timing_(timing) {}
 
 AdEventThread::~AdEventThread() {
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
   }
-  wake_.notify_one();
+  wake_.notify_all();
   if (worker_.joinable()) worker_.join();
 }
 
-void AdEventThread::RunOnWorker(std::vector<Job> jobs) {
-  if (jobs.empty()) return;
-  std::unique_lock lock(mutex_);
-  if (!worker_.joinable()) {
-    worker_ = std::thread(&AdEventThread::Work, this);
-    workerId_ = worker_.get_id();
-  }
-  batch_ = std::move(jobs);
-  batchPending_ = true;
-  wake_.notify_one();
-  done_.wait(lock, [this] { return !batchPending_; });
-}
-
-void AdEventThread::PostToMain(Job call) {
-  std::lock_guard lock(mutex_);
-  posted_.push_back(std::move(call));
-}
-
-void AdEventThread::RunPosted() {
-  for (;;) {
-    std::vector<Job> calls;
-    {
-      std::lock_guard lock(mutex_);
-      calls.swap(posted_);
+void AdEventThread::Schedule(double due, Job job) {
+  {
+    std::lock_guard lock(mutex_);
+    pending_.emplace(std::pair(due, nextOrder_++), std::move(job));
+    if (!worker_.joinable()) {
+      worker_ = std::thread(&AdEventThread::Work, this);
+      workerId_ = worker_.get_id();
     }
-    if (calls.empty()) return;
-    for (Job& call : calls) call();
   }
+  wake_.notify_all();
+}
+
+void AdEventThread::AdvanceTo(double now) {
+  std::unique_lock lock(mutex_);
+  toldTime_ = now;
+  toldAt_ = Steady::now();
+  if (!worker_.joinable()) return;
+  wake_.notify_all();
+  if (timing_ == Timing::Driven) settled_.wait(lock, [this, now] { return SettledLocked(now); });
 }
 
 std::thread::id AdEventThread::WorkerId() const {
@@ -48,23 +48,42 @@ std::thread::id AdEventThread::WorkerId() const {
   return workerId_;
 }
 
+double AdEventThread::NowLocked() const {
+  if (timing_ == Timing::Driven) return toldTime_;
+  return toldTime_ + std::chrono::duration<double>(Steady::now() - toldAt_).count();
+}
+
+bool AdEventThread::DueLocked() const {
+  return !pending_.empty() && pending_.begin()->first.first <= NowLocked() + kTimeTolerance;
+}
+
+bool AdEventThread::SettledLocked(double now) const {
+  return !running_ && (pending_.empty() || pending_.begin()->first.first > now + kTimeTolerance);
+}
+
 void AdEventThread::Work() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    wake_.wait(lock, [this] { return batchPending_ || stopping_; });
-    if (batchPending_) {
-      std::vector<Job> jobs = std::move(batch_);
-      batch_.clear();
-      // The jobs post back through the same mutex.
+    if (stopping_) return;
+    if (DueLocked()) {
+      Job job = std::move(pending_.begin()->second);
+      pending_.erase(pending_.begin());
+      running_ = true;
       lock.unlock();
-      for (Job& job : jobs) job();
-      jobs.clear();  // whatever the jobs held goes on this thread, while the main thread still waits
+      job();
+      job = nullptr;  // whatever the job held goes here, on this thread
       lock.lock();
-      batchPending_ = false;
-      done_.notify_one();
+      running_ = false;
+      settled_.notify_all();
       continue;
     }
-    if (stopping_) return;
+    settled_.notify_all();
+    if (timing_ == Timing::Real && !pending_.empty()) {
+      const double wait = pending_.begin()->first.first - NowLocked();
+      wake_.wait_for(lock, std::chrono::duration<double>(wait));
+    } else {
+      wake_.wait(lock);
+    }
   }
 }
 

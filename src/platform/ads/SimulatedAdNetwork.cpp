@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <atomic>
 #include <cstdint>
 
 #include "platform/ads/SimulatedAds.h"
@@ -13,12 +12,16 @@ namespace {
 
 enum class LoadState : std::uint8_t { Idle, Loading, Loaded, Failed, Closed };
 
-/// The part of an ad that the service thread writes: its load state, which load is the current one
-/// (an answer to an older load is dropped), and whether it was destroyed.
+/// An ad's load state, which load is the current one (an answer to an older load is dropped), and
+/// whether it was destroyed. Main thread only: the service thread's answers change it when the
+/// frame start passes them on.
 struct LoadCore {
-  std::atomic<LoadState> state{LoadState::Idle};
-  std::atomic<std::uint64_t> generation{0};
-  std::atomic<bool> destroyed{false};
+  LoadState state = LoadState::Idle;
+  std::uint64_t generation = 0;
+  bool destroyed = false;
+
+  /// Whether an answer to the load `of` still concerns this ad.
+  bool Current(std::uint64_t of) const { return !destroyed && generation == of; }
 };
 
 constexpr const char* kNoAdUnitId = "no ad unit id";
@@ -35,20 +38,25 @@ void StartLoad(SimulatedAds& ads, const std::shared_ptr<Ad>& ad, AdTarget target
   const bool fills = !adUnitId.empty() && ads.RollFill(target);
   std::string message = adUnitId.empty() ? kNoAdUnitId : settings.message;
   std::weak_ptr<Ad> weak = ad;
-  ads.ScheduleOnWorker(ads.Now() + settings.latency,
-                       [&ads, weak, generation, fills, target, adUnitId, message = std::move(message)] {
-                         const std::shared_ptr<Ad> self = weak.lock();
-                         if (!self || self->core.destroyed || self->core.generation != generation) return;
-                         if (fills) {
-                           self->core.state = LoadState::Loaded;
-                           return;
-                         }
-                         self->core.state = LoadState::Failed;
-                         ads.PostEvent(target, adUnitId, "failed-to-load", message, [weak, message] {
-                           if (const std::shared_ptr<Ad> alive = weak.lock(); alive && !alive->core.destroyed)
-                             alive->failedToLoad.Raise(message);
-                         });
-                       });
+  // The service thread answers once the latency has passed; the answer takes effect, or is dropped
+  // as stale, on the main thread.
+  ads.ScheduleOnWorker(ads.Now() + settings.latency, [&ads, weak, generation, fills, target, adUnitId,
+                                                      message = std::move(message)] {
+    if (fills) {
+      ads.PostToMain([weak, generation] {
+        if (const std::shared_ptr<Ad> self = weak.lock(); self && self->core.Current(generation))
+          self->core.state = LoadState::Loaded;
+      });
+      return;
+    }
+    ads.PostEvent(target, adUnitId, "failed-to-load", message, [weak, generation, message] {
+      const std::shared_ptr<Ad> self = weak.lock();
+      if (!self || !self->core.Current(generation)) return false;
+      self->core.state = LoadState::Failed;
+      self->failedToLoad.Raise(message);
+      return true;
+    });
+  });
 }
 
 }  // namespace
@@ -109,12 +117,13 @@ class SimulatedAdNetwork::SimInterstitial final : public Interstitial,
                        now + ads_.Settings().For(AdTarget::Interstitial).show, AdOutcome::Closed},
                       [&ads = ads_, weak, generation, id = adUnitId_](AdOutcome) {
                         ads.ScheduleOnWorker(ads.Now(), [&ads, weak, generation, id] {
-                          const auto self = weak.lock();
-                          if (!self || self->core.destroyed) return;
-                          // A load asked for while it showed is the current one now.
-                          if (self->core.generation == generation) self->core.state = LoadState::Closed;
-                          ads.PostEvent(AdTarget::Interstitial, id, "closed", "", [weak] {
-                            if (const auto ad = weak.lock(); ad && !ad->core.destroyed) ad->closed.Raise();
+                          ads.PostEvent(AdTarget::Interstitial, id, "closed", "", [weak, generation] {
+                            const auto self = weak.lock();
+                            if (!self || self->core.destroyed) return false;
+                            // A load asked for while it showed is the current one now.
+                            if (self->core.generation == generation) self->core.state = LoadState::Closed;
+                            self->closed.Raise();
+                            return true;
                           });
                         });
                       });
@@ -163,18 +172,21 @@ class SimulatedAdNetwork::SimRewardedVideo final : public RewardedVideo,
     const std::uint64_t generation = core.generation;
     const AdReward reward = ads_.Settings().reward;
     ads_.ScheduleOnWorker(ads_.Now(), [&ads = ads_, weak, generation, outcome, reward, id = adUnitId_] {
-      const auto self = weak.lock();
-      if (!self) return;
-      if (self->core.generation == generation) self->core.state = LoadState::Closed;
       if (outcome == AdOutcome::Finished) {
         ads.PostEvent(AdTarget::Rewarded, id, "rewarded",
                       fmt::format("{} {}", reward.type, FormatFloat(static_cast<float>(reward.amount))),
                       [weak, reward] {
-                        if (const auto video = weak.lock()) video->rewarded.Raise(reward);
+                        const auto video = weak.lock();
+                        if (video) video->rewarded.Raise(reward);
+                        return video != nullptr;
                       });
       }
-      ads.PostEvent(AdTarget::Rewarded, id, "closed", AdOutcomeName(outcome), [weak] {
-        if (const auto video = weak.lock()) video->closed.Raise();
+      ads.PostEvent(AdTarget::Rewarded, id, "closed", AdOutcomeName(outcome), [weak, generation] {
+        const auto video = weak.lock();
+        if (!video) return false;
+        if (video->core.generation == generation) video->core.state = LoadState::Closed;
+        video->closed.Raise();
+        return true;
       });
     });
   }

@@ -1,18 +1,18 @@
 #include "platform/ads/SimulatedAds.h"
 
-#include <algorithm>
-#include <iterator>
+#include <cstddef>
 
 #include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/ads/SimulatedSecondAdNetwork.h"
 #include "platform/ads/SimulatedVideoAdService.h"
 #include "platform/core/Clock.h"
+#include "platform/core/EnumNames.h"
 
 namespace platform {
 namespace {
 
-// Driven clocks add up frame times in floating point; a load due at 1 s must not miss the frame
-// whose clock reads 0.9999999.
+// Driven clocks add up frame times in floating point; an ad due to close at 1 s must not miss the
+// frame whose clock reads 0.9999999.
 constexpr double kTimeTolerance = 1e-6;
 // Nobody may read the records in a long headless run: keep the latest ones only.
 constexpr std::size_t kMaxRecords = 10000;
@@ -27,20 +27,17 @@ std::uint64_t SplitMix(std::uint64_t x) {
 }  // namespace
 
 const char* AdShowAnswerName(AdShowAnswer answer) {
-  switch (answer) {
-    case AdShowAnswer::Shown:
-      return "shown";
-    case AdShowAnswer::NotReady:
-      return "not-ready";
-    case AdShowAnswer::Busy:
-      return "busy";
-    case AdShowAnswer::Failed:
-      return "failed";
-  }
-  return "shown";
+  static constexpr EnumNames<AdShowAnswer, 4> kNames{{
+      {AdShowAnswer::Shown, "shown"},
+      {AdShowAnswer::NotReady, "not-ready"},
+      {AdShowAnswer::Busy, "busy"},
+      {AdShowAnswer::Failed, "failed"},
+  }};
+  return kNames.Name(answer);
 }
 
-SimulatedAds::SimulatedAds(const Clock& clock, Options options) : clock_(clock) {
+SimulatedAds::SimulatedAds(const Clock& clock, Options options)
+    : clock_(clock), thread_(options.realTime ? AdEventThread::Timing::Real : AdEventThread::Timing::Driven) {
   for (std::size_t i = 0; i < kAdTargetCount; ++i)
     fillStreams_[i].seed(SplitMix(options.seed * kAdTargetCount + i));
   video_ = std::make_unique<SimulatedVideoAdService>(*this);
@@ -64,21 +61,22 @@ bool SimulatedAds::RollFill(AdTarget target) {
 }
 
 void SimulatedAds::ScheduleOnWorker(double due, AdEventThread::Job job) {
-  pending_.push_back({due, nextOrder_++, std::move(job)});
+  thread_.Schedule(due, std::move(job));
 }
 
 void SimulatedAds::PostEvent(AdTarget target, std::string adUnitId, std::string event, std::string detail,
-                             std::function<void()> deliver) {
+                             std::function<bool()> deliver) {
   AdEventRecord record{
       target, std::move(adUnitId), std::move(event), std::move(detail), std::this_thread::get_id(), 0};
-  thread_.PostToMain([this, record = std::move(record), deliver = std::move(deliver)]() mutable {
+  queue_.Post([this, record = std::move(record), deliver = std::move(deliver)]() mutable {
+    // Dropped when the ad is gone or loading anew: nothing was raised, so nothing is recorded.
+    if (deliver && !deliver()) return;
     record.time = Now();
     Keep(events_, std::move(record));
-    if (deliver) deliver();
   });
 }
 
-void SimulatedAds::PostToMain(AdEventThread::Job call) { thread_.PostToMain(std::move(call)); }
+void SimulatedAds::PostToMain(AdEventQueue::Call call) { queue_.Post(std::move(call)); }
 
 void SimulatedAds::RecordRequest(AdTarget target, std::string adUnitId, const LoadRequest& request) {
   Keep(requests_,
@@ -116,22 +114,8 @@ void SimulatedAds::End(AdOutcome outcome) {
 void SimulatedAds::BeginFrame() {
   const double now = Now();
   if (showing_ && now + kTimeTolerance >= showing_->closesAt) End(showing_->outcome);
-
-  const auto firstDue = std::stable_partition(pending_.begin(), pending_.end(), [now](const PendingJob& job) {
-    return job.due > now + kTimeTolerance;
-  });
-  std::vector<PendingJob> due(std::make_move_iterator(firstDue), std::make_move_iterator(pending_.end()));
-  pending_.erase(firstDue, pending_.end());
-  if (!due.empty()) {
-    std::sort(due.begin(), due.end(), [](const PendingJob& a, const PendingJob& b) {
-      return a.due != b.due ? a.due < b.due : a.order < b.order;
-    });
-    std::vector<AdEventThread::Job> jobs;
-    jobs.reserve(due.size());
-    for (PendingJob& job : due) jobs.push_back(std::move(job.job));
-    thread_.RunOnWorker(std::move(jobs));
-  }
-  thread_.RunPosted();
+  thread_.AdvanceTo(now);
+  queue_.Drain();
 }
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/ads/AdEventQueue.h"
 #include "platform/ads/AdEventThread.h"
 #include "platform/ads/AdServices.h"
 #include "platform/ads/AdSimulationSettings.h"
@@ -80,9 +81,21 @@ struct ScreenAd {
 /// and may fail with a message; a shown ad takes the screen until it ends; the events come from a
 /// thread of the services' own (see `AdEventThread`) and reach the game at the start of a frame.
 ///
-/// Time is the engine clock's real time, so tests and the console, which drive that clock, get the
-/// same answers in the same frames on every run with the same seed; fills are drawn from one random
-/// stream per target, seeded from `Options::seed`. Every request, show and event is recorded.
+/// Threads: every ad's state lives on the main thread. The service thread (`AdEventThread`) only
+/// does what an SDK's thread does: it raises each answer at its own time, alongside the frame loop,
+/// by posting it to the `AdEventQueue`; the frame start drains the queue, and only then does an ad
+/// change (loaded, failed, closed) and the game hear of it. An answer to a load that has since been
+/// replaced, or to an ad since destroyed, is dropped there and is not recorded.
+///
+/// Time is the engine clock's real time. With `Options::realTime` off (tests, the console, headless
+/// runs, which drive that clock) every frame hears exactly the events due by its clock, so runs
+/// give the same answers in the same frames with the same seed (see `AdEventThread` for how); on
+/// (the window), the services keep time by themselves and never hold a frame up. Fills are drawn
+/// from one random stream per target, seeded from `Options::seed`. Every request, show and event is
+/// recorded.
+///
+/// While a full-screen ad is on the screen the services cover the game (`CoversGame`): the engine
+/// stops game time and sound until it ends.
 ///
 /// Every simulated ad is a test ad, whatever its ids: the published test ids of a network load like
 /// any other id, and an empty ad unit id fails to load.
@@ -91,6 +104,8 @@ class SimulatedAds final : public EngineSystem, public AdServices {
   struct Options {
     std::uint64_t seed = 1;
     SecondAdNetworkConfig secondNetwork;
+    /// The engine runs on the real clock: the service thread keeps time by itself.
+    bool realTime = false;
   };
 
   /// `clock` is the engine's clock, which must outlive the services.
@@ -123,9 +138,11 @@ class SimulatedAds final : public EngineSystem, public AdServices {
   /// The thread the events are raised on (a default id until the first event).
   std::thread::id ServiceThread() const { return thread_.WorkerId(); }
 
-  /// Ends a shown ad whose time is up, lets the service thread raise every event that is due, and
-  /// passes them to the game.
+  /// Ends a shown ad whose time is up, tells the service thread the time, and passes the events it
+  /// raised to the game (driven: after every event due by now has been raised).
   void BeginFrame() override;
+  /// True while a full-screen ad is on the screen.
+  bool CoversGame() const override { return showing_.has_value(); }
 
   // --- For the simulated services: main thread unless said otherwise -----------------------------
   double Now() const;
@@ -133,12 +150,14 @@ class SimulatedAds final : public EngineSystem, public AdServices {
   bool RollFill(AdTarget target);
   /// Runs `job` on the service thread in the first frame whose real time has reached `due`.
   void ScheduleOnWorker(double due, AdEventThread::Job job);
-  /// Service thread: hands an event to the main thread, which records it and runs `deliver` (which
-  /// raises it to the game, or is empty when the game has nobody listening).
+  /// Service thread: hands an event to the main thread, which runs `deliver` (which applies it to
+  /// its ad and raises it to the game, and answers false when the ad is gone or loading anew, so the
+  /// event is dropped) and records the event unless it was dropped. An empty `deliver`: nobody
+  /// listens, the event is only recorded.
   void PostEvent(AdTarget target, std::string adUnitId, std::string event, std::string detail,
-                 std::function<void()> deliver);
+                 std::function<bool()> deliver);
   /// Service thread: a call for the main thread that is no event of the game's.
-  void PostToMain(AdEventThread::Job call);
+  void PostToMain(AdEventQueue::Call call);
   void RecordRequest(AdTarget target, std::string adUnitId, const LoadRequest& request);
   void RecordShow(AdTarget target, std::string adUnitId, AdShowAnswer answer);
   bool ScreenBusy() const { return showing_.has_value(); }
@@ -147,12 +166,6 @@ class SimulatedAds final : public EngineSystem, public AdServices {
   void BeginShowing(ScreenAd ad, std::function<void(AdOutcome)> onEnd);
 
  private:
-  struct PendingJob {
-    double due;
-    std::uint64_t order;
-    AdEventThread::Job job;
-  };
-
   void End(AdOutcome outcome);
   template <class Record>
   static void Keep(std::vector<Record>& records, Record record);
@@ -160,8 +173,6 @@ class SimulatedAds final : public EngineSystem, public AdServices {
   const Clock& clock_;
   AdSimulationSettings settings_;
   std::array<std::mt19937_64, kAdTargetCount> fillStreams_;
-  std::vector<PendingJob> pending_;
-  std::uint64_t nextOrder_ = 0;
   std::vector<AdRequestRecord> requests_;
   std::vector<AdShowRecord> shows_;
   std::vector<AdEventRecord> events_;
@@ -170,6 +181,7 @@ class SimulatedAds final : public EngineSystem, public AdServices {
   std::unique_ptr<SimulatedVideoAdService> video_;
   std::unique_ptr<SimulatedAdNetwork> network_;
   std::unique_ptr<SimulatedSecondAdNetwork> second_;
+  AdEventQueue queue_;
   AdEventThread thread_;  // last: joined before anything its jobs use goes away
 };
 

@@ -15,12 +15,15 @@ void SimulatedSecondAdNetwork::LoadAd() {
   const std::uint64_t generation = ++generation_;
   loaded_ = false;
   const bool fills = ads_.RollFill(AdTarget::Extra);
+  // The answer takes effect on the main thread, unless a newer load or a show made it stale.
   ads_.ScheduleOnWorker(ads_.Now() + ads_.Settings().For(AdTarget::Extra).latency, [this, generation, fills] {
-    if (generation_ != generation) return;
     if (fills) {
-      loaded_ = true;
+      ads_.PostToMain([this, generation] {
+        if (generation_ == generation) loaded_ = true;
+      });
     } else {
-      ads_.PostEvent(AdTarget::Extra, config_.applicationId, "no-fill", "", nullptr);
+      ads_.PostEvent(AdTarget::Extra, config_.applicationId, "no-fill", "",
+                     [this, generation] { return generation_ == generation; });
     }
   });
 }

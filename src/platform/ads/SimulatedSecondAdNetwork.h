@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
 #include "platform/ads/SecondAdNetwork.h"
@@ -28,8 +27,8 @@ class SimulatedSecondAdNetwork final : public SecondAdNetwork {
   SimulatedAds& ads_;
   const SecondAdNetworkConfig config_;
   bool initialised_ = false;
-  std::atomic<bool> loaded_{false};
-  std::atomic<std::uint64_t> generation_{0};
+  bool loaded_ = false;  // main thread only, like generation_
+  std::uint64_t generation_ = 0;
 };
 
 }  // namespace platform

@@ -1,6 +1,5 @@
 #include "platform/ads/SimulatedVideoAdService.h"
 
-#include <atomic>
 #include <cstdint>
 
 #include "platform/ads/SimulatedAds.h"
@@ -27,9 +26,9 @@ VideoAdResult ResultOf(AdOutcome outcome) {
 struct SimulatedVideoAdService::Placement {
   explicit Placement(std::string placementName) : name(std::move(placementName)) {}
   const std::string name;
-  // Written by the service thread when a fill answers; the generation drops answers to old fills.
-  std::atomic<bool> ready{false};
-  std::atomic<std::uint64_t> generation{0};
+  // Main thread only; the generation drops answers to old fills.
+  bool ready = false;
+  std::uint64_t generation = 0;
 };
 
 SimulatedVideoAdService::SimulatedVideoAdService(SimulatedAds& ads) : ads_(ads) {
@@ -85,13 +84,17 @@ void SimulatedVideoAdService::RequestFill(Placement& placement) {
   const bool fills = ads_.RollFill(AdTarget::Video);
   const double answerAt = ads_.Now() + ads_.Settings().For(AdTarget::Video).latency;
   Placement* target = &placement;
-  ads_.ScheduleOnWorker(answerAt, [&ads = ads_, target, generation, fills] {
-    if (target->generation != generation) return;
+  // The service thread answers at its time; the answer takes effect on the main thread, unless a
+  // newer fill (or a show) has made it stale.
+  ads_.ScheduleOnWorker(answerAt, [this, target, generation, fills] {
     if (fills) {
-      target->ready = true;
+      ads_.PostToMain([target, generation] {
+        if (target->generation == generation) target->ready = true;
+      });
       return;
     }
-    ads.PostEvent(AdTarget::Video, target->name, "no-fill", "", nullptr);
+    ads_.PostEvent(AdTarget::Video, target->name, "no-fill", "",
+                   [target, generation] { return target->generation == generation; });
   });
   if (!fills) {
     ads_.ScheduleOnWorker(answerAt + kRefillSeconds, [this, target, generation] {
@@ -111,8 +114,12 @@ void SimulatedVideoAdService::Show(std::string_view name, std::function<void(Vid
       const char* resultName = result == VideoAdResult::Finished  ? "finished"
                                : result == VideoAdResult::Skipped ? "skipped"
                                                                   : "failed";
-      std::function<void()> deliver;
-      if (callback) deliver = [callback, result] { callback(result); };
+      std::function<bool()> deliver;
+      if (callback)
+        deliver = [callback, result] {
+          callback(result);
+          return true;
+        };
       ads.PostEvent(AdTarget::Video, id, "result", resultName, std::move(deliver));
     });
   };

@@ -1,9 +1,9 @@
 #include "platform/ads/TestAdScreen.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <fmt/format.h>
 
 #include "platform/ads/SimulatedAds.h"
 #include "platform/core/Engine.h"
@@ -17,7 +17,7 @@ Rect TestAdScreen::ButtonRect(glm::ivec2 screen) {
   return {static_cast<float>(screen.x) - size * 2.6f, size * 0.5f, size * 2.2f, size};
 }
 
-void TestAdScreen::OnFrame() {
+void TestAdScreen::HandleButton() {
   auto* ads = GetEngine().GetSystem<SimulatedAds>();
   auto* input = GetEngine().GetSystem<Input>();
   if (ads == nullptr || input == nullptr || !ads->Showing()) return;

@@ -20,10 +20,14 @@ class TestAdScreen : public Component {
   static const char* ButtonCaption(bool rewarded) { return rewarded ? "Skip" : "Close"; }
 
  protected:
-  void OnFrame() override;
+  void OnFrame() override { HandleButton(); }
+  /// The ad holds the game while it is up: its button is pressed in the held frames.
+  void OnHeldFrame() override { HandleButton(); }
   void OnOverlay(Overlay& overlay) override;
 
  private:
+  void HandleButton();
+
   glm::ivec2 screen_{1280, 720};
 };
 

@@ -20,6 +20,12 @@ void Audio::SetBackend(std::unique_ptr<AudioBackend> backend) {
   }
   backend_ = std::move(backend);
   backend_->SetMasterVolume(masterVolume_);
+  backend_->SetPaused(paused_);
+}
+
+void Audio::GameHeld(bool held) {
+  paused_ = held;
+  backend_->SetPaused(held);
 }
 
 RecordingAudioBackend* Audio::Recording() const {

@@ -36,6 +36,8 @@ class Audio : public EngineSystem {
   float MasterVolume() const { return masterVolume_; }
 
   void EndFrame() override;
+  /// Every voice pauses while the game is held (a full-screen ad) and goes on where it was after.
+  void GameHeld(bool held) override;
 
  private:
   friend class AudioSource;
@@ -46,6 +48,7 @@ class Audio : public EngineSystem {
   std::unique_ptr<AudioBackend> backend_;
   std::vector<Ref<AudioSource>> sources_;
   float masterVolume_ = 1;
+  bool paused_ = false;
 };
 
 }  // namespace platform

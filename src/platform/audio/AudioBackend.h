@@ -30,6 +30,8 @@ class AudioBackend {
   virtual void SetMasterVolume(float volume) = 0;
   /// Once per frame, after the sources have had their say: a chance to reclaim ended voices.
   virtual void Update() {}
+  /// Pauses every voice where it is (true), or lets them all go on (false).
+  virtual void SetPaused(bool paused) { (void)paused; }
 };
 
 }  // namespace platform

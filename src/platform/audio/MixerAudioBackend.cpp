@@ -255,6 +255,15 @@ bool MixerAudioBackend::IsPlaying(VoiceId voice) const {
 
 void MixerAudioBackend::SetMasterVolume(float volume) { masterGain.store(UnitGain(volume)); }
 
+void MixerAudioBackend::SetPaused(bool paused) {
+  // -1: every channel; a paused channel keeps its place in the clip.
+  if (paused) {
+    Mix_Pause(-1);
+  } else {
+    Mix_Resume(-1);
+  }
+}
+
 void MixerAudioBackend::Update() {
   ReclaimChannels();
   // A clip nobody holds cannot be on a channel (each channel holds its clip), so its chunk can go.

@@ -70,6 +70,7 @@ class MixerAudioBackend : public AudioBackend {
   /// Ends the channels of stopped voices once they have faded, forgets voices the mixer has finished
   /// and frees the converted copies of clips nobody holds any more.
   void Update() override;
+  void SetPaused(bool paused) override;
 
  private:
   /// What the main thread knows of one mixer channel. What the mixer's thread shares (busy, gain,

@@ -50,6 +50,8 @@ class RecordingAudioBackend : public AudioBackend {
   bool IsPlaying(VoiceId voice) const override;
   void SetMasterVolume(float volume) override { masterVolume_ = volume; }
   void Update() override;
+  void SetPaused(bool paused) override { paused_ = paused; }
+  bool Paused() const { return paused_; }
 
  private:
   struct Playback {
@@ -66,6 +68,7 @@ class RecordingAudioBackend : public AudioBackend {
   std::map<VoiceId, Playback> voices_;
   VoiceId nextVoice_ = 1;
   float masterVolume_ = 1;
+  bool paused_ = false;
 };
 
 }  // namespace platform

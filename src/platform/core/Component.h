@@ -32,6 +32,8 @@ struct Collision;
 ///   active, only once started, and no longer once the destruction of the object has been asked.
 /// - `OnTriggerBegin` / `OnCollisionBegin`: after the physics step in which a contact begins, on the
 ///   components of the object that carries the collider involved, while active (enabled or not).
+/// - `OnHeldFrame`: every frame while the game is held (a full-screen ad covers it, see
+///   `Engine::Held`), in place of `OnFrame`, under the same conditions: for the cover's own controls.
 /// - `OnOverlay`: once per rendered frame while enabled and active, after the world and the UI.
 /// - `OnDestroy`: once, when the destruction of the component or its object is carried out at the end
 ///   of the frame (or when its scene is unloaded), only if `OnCreate` ran.
@@ -71,6 +73,7 @@ class Component : public EngineObject {
   virtual void OnDisable() {}
   virtual void OnStart() {}
   virtual void OnFrame() {}
+  virtual void OnHeldFrame() {}
   virtual void OnPhysicsStep() {}
   virtual void OnTriggerBegin(Collider& other) { (void)other; }
   virtual void OnCollisionBegin(const Collision& collision) { (void)collision; }

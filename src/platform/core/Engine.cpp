@@ -41,13 +41,40 @@ void Engine::Frame(float seconds) {
   if (seconds < 0) seconds = 0;
   inFrame_ = true;
   clock_.unscaledDeltaTime_ = seconds;
-  clock_.deltaTime_ = seconds * clock_.timeScale_;
-  clock_.gameTime_ += clock_.deltaTime_;
   clock_.realTime_ += seconds;
   ++clock_.frameCount_;
 
   for (auto& system : systems_) system->BeginFrame();
 
+  // Whatever covers the game (a full-screen ad) stops its time until it is gone: the frame runs
+  // no start, physics, hook, routine or delayed call, and sound waits. Decided after the systems'
+  // start, so the frame in which the cover goes runs as usual.
+  SetHeld(
+      std::any_of(systems_.begin(), systems_.end(), [](const auto& system) { return system->CoversGame(); }));
+  clock_.deltaTime_ = held_ ? 0 : seconds * clock_.timeScale_;
+  clock_.gameTime_ += clock_.deltaTime_;
+  if (held_) {
+    CallOnStarted([](Component& c) { c.OnHeldFrame(); });
+  } else {
+    RunGameTime();
+  }
+
+  for (auto& system : systems_) system->Render();
+
+  FlushDestructions();
+  scenes_.EndOfFrame([this](const SceneDefinition& definition) { SwitchScene(definition); });
+  Compact();
+  inFrame_ = false;
+  for (auto& system : systems_) system->EndFrame();
+}
+
+void Engine::SetHeld(bool held) {
+  if (held == held_) return;
+  held_ = held;
+  for (auto& system : systems_) system->GameHeld(held);
+}
+
+void Engine::RunGameTime() {
   StartPending();
 
   lastFramePhysicsSeconds_ = 0;
@@ -67,14 +94,6 @@ void Engine::Frame(float seconds) {
 
   routines_.ResumeFrame();
   delayedCalls_.FireDue(clock_.gameTime_);
-
-  for (auto& system : systems_) system->Render();
-
-  FlushDestructions();
-  scenes_.EndOfFrame([this](const SceneDefinition& definition) { SwitchScene(definition); });
-  Compact();
-  inFrame_ = false;
-  for (auto& system : systems_) system->EndFrame();
 }
 
 template <class Hook>

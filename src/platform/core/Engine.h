@@ -50,6 +50,9 @@ class Engine {
   Clock& Time() { return clock_; }
   const Clock& Time() const { return clock_; }
   bool InFrame() const { return inFrame_; }
+  /// True while a system covers the game (a full-screen ad): game time stands still, nothing but
+  /// the systems' start, the drawing and the end of frame runs, and sound is paused.
+  bool Held() const { return held_; }
   int maxPhysicsStepsPerFrame = 8;
   /// When set, each frame measures the wall time its systems spend in physics steps (for
   /// benchmarks and the frame-time readout); read it with `LastFramePhysicsSeconds`.
@@ -180,6 +183,9 @@ class Engine {
   void RefreshActivity(GameObject& object);
   void ActivateComponent(Component& component);
   void StartPending();
+  /// Steps 2 to 5 of the frame, the part that runs on game time.
+  void RunGameTime();
+  void SetHeld(bool held);
   void RunPhysicsStep();
   void FlushDestructions();
   void DestroyNow(GameObject& object);
@@ -205,6 +211,7 @@ class Engine {
   double lastFramePhysicsSeconds_ = 0;
   int buildDepth_ = 0;
   bool inFrame_ = false;
+  bool held_ = false;
   bool hasNulls_ = false;
 };
 

@@ -17,6 +17,11 @@ class EngineSystem {
   virtual void Render() {}
   /// After the end-of-frame destructions and scene switch.
   virtual void EndFrame() {}
+  /// Asked after every system's `BeginFrame`: true while the system covers the game (a full-screen
+  /// ad), which stops game time for the frame (see `Engine::Held`).
+  virtual bool CoversGame() const { return false; }
+  /// The game was held (true) or goes on again (false): sound pauses and resumes here.
+  virtual void GameHeld(bool held) { (void)held; }
 };
 
 }  // namespace platform

@@ -45,6 +45,9 @@ class Input : public EngineSystem {
   glm::vec3 Accelerometer() const { return reading_; }
   /// True only during the frame in which the key went down.
   bool WasPressed(Key key) const { return pressed_[Index(key)]; }
+  /// Marks this frame's press of the key as used (by the UI, say): `WasPressed` reads false for it
+  /// from now until the frame ends, so two handlers never both act on one press.
+  void ConsumePress(Key key) { pressed_[Index(key)] = false; }
   /// True while a device reports the key as down (a key pressed with `PressKey` is never held).
   bool IsHeld(Key key) const { return held_[Index(key)]; }
   /// This frame's pointer events, in the order they happened.

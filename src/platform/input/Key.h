@@ -23,10 +23,15 @@ enum class Key {
   Enter,
   Backspace,
   Tab,
+  P,
+  /// A game controller's face buttons: A (bottom) confirms, B (right) goes back; its start button.
+  GamepadA,
+  GamepadB,
+  GamepadStart,
 };
 
 /// The number of keys in `Key`, for tables indexed by key.
-inline constexpr int kKeyCount = static_cast<int>(Key::Tab) + 1;
+inline constexpr int kKeyCount = static_cast<int>(Key::GamepadStart) + 1;
 
 /// The key's name as the console writes it ("Left", "R", "Escape").
 std::string_view KeyName(Key key);

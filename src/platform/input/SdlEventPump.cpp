@@ -47,6 +47,8 @@ std::optional<Key> KeyOf(SDL_Keycode code) {
       return Key::Backspace;
     case SDLK_TAB:
       return Key::Tab;
+    case SDLK_p:
+      return Key::P;
     default:
       return std::nullopt;
   }
@@ -62,6 +64,12 @@ std::optional<Key> KeyOf(SDL_GameControllerButton button) {
       return Key::Up;
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
       return Key::Down;
+    case SDL_CONTROLLER_BUTTON_A:
+      return Key::GamepadA;
+    case SDL_CONTROLLER_BUTTON_B:
+      return Key::GamepadB;
+    case SDL_CONTROLLER_BUTTON_START:
+      return Key::GamepadStart;
     default:
       return std::nullopt;
   }

@@ -19,10 +19,11 @@
 #include "platform/render/SkyPass.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/render/TrailRibbons.h"
+#include "platform/render/UiCanvas.h"
 #include "platform/render/WorldBend.h"
 #include "platform/render/WorldBender.h"
 #include "platform/render/WorldView.h"
-#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
 
 namespace platform {
 namespace {
@@ -52,6 +53,7 @@ struct Renderer::Gpu {
   std::unique_ptr<MeshPass> meshes;
   std::unique_ptr<TrailRibbons> trails;
   std::unique_ptr<OverlayPainter> painter;
+  std::unique_ptr<UiCanvas> canvas;
   std::unique_ptr<FrameTarget> target;
   GlResourceCache cache;
 };
@@ -83,6 +85,8 @@ std::unique_ptr<Renderer> Renderer::Create(Engine& engine, std::shared_ptr<Windo
   if (gpu->trails) gpu->sky = SkyPass::Create(error);
   if (gpu->sky) gpu->painter = OverlayPainter::Create(error);
   if (!gpu->painter) return nullptr;
+  gpu->canvas = UiCanvas::Create(error);
+  if (!gpu->canvas) return nullptr;
 
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
@@ -165,11 +169,8 @@ void Renderer::DrawWorld(glm::ivec2 size) {
 }
 
 void Renderer::DrawUi(glm::ivec2 size) {
-  canvas_.Begin(size);
-  for (const Text* text : engine_.FindComponents<Text>()) {
-    if (text->Enabled()) canvas_.Draw(*text);
-  }
-  stats_.drawCalls += gpu_->painter->Paint(canvas_.Drawn(), size, gpu_->cache);
+  if (auto* ui = engine_.GetSystem<UiSystem>())
+    stats_.drawCalls += gpu_->canvas->Draw(*ui, size, gpu_->cache);
 
   overlay_.Reset(size);
   engine_.DispatchOverlay(overlay_);

@@ -8,7 +8,6 @@
 #include "platform/core/EngineSystem.h"
 #include "platform/render/BatchList.h"
 #include "platform/render/Image.h"
-#include "platform/render/UiCanvas.h"
 #include "platform/ui/Overlay.h"
 
 namespace platform {
@@ -37,8 +36,9 @@ struct RenderStats {
 /// The OpenGL ES 3.0 renderer, an engine system: at step 6 of every frame it draws the world from the
 /// first active, enabled `Camera` (sky, then every active `MeshRenderer` and `TrailRenderer`, lit by
 /// the first `Light` and faded by the camera's fog, all bent by the first `WorldBender`), then the
-/// retained UI (`Text`), then the overlay hooks (`Engine::DispatchOverlay`), into its own
-/// framebuffer, which it shows in the window and from which `ReadPixels` reads.
+/// retained UI (`UiSystem`'s controls, through `UiCanvas`), then the overlay hooks
+/// (`Engine::DispatchOverlay`), into its own framebuffer, which it shows in the window and from which
+/// `ReadPixels` reads.
 ///
 /// Mesh renderers are grouped by mesh and material, and each group is one instanced draw call;
 /// transparent materials (alpha below 1) are drawn after the opaque ones, farthest group first,
@@ -94,7 +94,6 @@ class Renderer : public EngineSystem {
   RendererOptions options_;
   std::unique_ptr<Gpu> gpu_;
   BatchList batches_;
-  UiCanvas canvas_;
   Overlay overlay_;
   RenderStats stats_;
   bool drawing_ = true;

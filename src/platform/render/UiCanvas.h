@@ -1,52 +1,41 @@
 #pragma once
 
 #include <glm/vec2.hpp>
-#include <glm/vec4.hpp>
-#include <string_view>
+#include <memory>
+#include <string>
 
-#include "platform/render/Texture.h"
-#include "platform/ui/Overlay.h"
-#include "platform/ui/Rect.h"
-#include "platform/ui/TextStyle.h"
+#include "platform/ui/UiBatch.h"
 
 namespace platform {
 
-class Text;
+class GlProgram;
+class GlResourceCache;
+class UiSystem;
 
-/// The retained UI's canvas: a reference area of `kReferenceSize` canvas pixels scaled, whole, to
-/// fit the screen and centred on it, so a layout made for 1280 × 720 keeps its proportions on any
-/// screen. Controls draw in canvas pixels (from the canvas's upper left, y down); the canvas records
-/// the drawing in screen pixels, which the renderer paints after the world and before the overlay
-/// hooks. CPU only: headless, `Drawn` is what would be painted.
+/// The renderer's pass for the retained UI: lays the UI's controls out for the frame's size (a
+/// screenshot may differ from the screen), gathers their drawing into one `UiBatch` and paints it
+/// over the world and under the overlay hooks, with one draw call per batch draw (each binds its
+/// textures to as many texture units). Needs the GL context current.
 class UiCanvas {
  public:
-  static constexpr glm::vec2 kReferenceSize{1280, 720};
+  /// Null, with `error` saying why, when the shaders cannot be built.
+  static std::unique_ptr<UiCanvas> Create(std::string& error);
+  ~UiCanvas();
+  UiCanvas(const UiCanvas&) = delete;
+  UiCanvas& operator=(const UiCanvas&) = delete;
 
-  /// Starts a frame on a screen of `screenSize` pixels, forgetting what was drawn.
-  void Begin(glm::ivec2 screenSize);
-
-  /// Screen pixels per canvas pixel.
-  float Scale() const { return scale_; }
-  /// Where the canvas's upper-left corner is on the screen.
-  glm::vec2 Origin() const { return origin_; }
-  glm::vec2 ToScreen(const glm::vec2& canvasPoint) const { return origin_ + canvasPoint * scale_; }
-  Rect ToScreen(const Rect& canvasRect) const;
-
-  void DrawRect(const Rect& canvasRect, const glm::vec4& color);
-  void DrawImage(const Rect& canvasRect, const TextureRef& texture, const glm::vec4& tint = {1, 1, 1, 1},
-                 float fillAmount = 1, FillMethod method = FillMethod::Horizontal);
-  /// Text in the rectangle; the style's font size is in canvas pixels too.
-  void Label(const Rect& canvasRect, std::string_view text, const TextStyle& style);
-  /// A `Text` label (nothing for an empty one).
-  void Draw(const Text& text);
-
-  /// What was drawn since `Begin`, in screen pixels.
-  const Overlay& Drawn() const { return drawn_; }
+  /// Draws the UI on a screen of `screenSize` pixels; the number of draw calls it took.
+  int Draw(UiSystem& ui, glm::ivec2 screenSize, GlResourceCache& cache);
+  /// What the last `Draw` painted.
+  const UiBatch& Drawn() const { return batch_; }
 
  private:
-  Overlay drawn_;
-  float scale_ = 1;
-  glm::vec2 origin_{0, 0};
+  UiCanvas() = default;
+
+  std::unique_ptr<GlProgram> program_;
+  unsigned vertexArray_ = 0;
+  unsigned vertexBuffer_ = 0;
+  UiBatch batch_;
 };
 
 }  // namespace platform

@@ -1,62 +1,108 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <thread>
 #include <vector>
 
+#include "platform/ads/AdEventQueue.h"
 #include "platform/ads/AdEventThread.h"
 
 namespace platform {
 namespace {
 
 using ::testing::ElementsAre;
+using namespace std::chrono_literals;
 
-// Runs under ThreadSanitizer in scripts/test: the plain vectors below are shared between the two
-// threads only through the hand-over, which must order every access.
-TEST(AdEventThreadTest, JobsRunOnTheWorkerInOrderAndTheirPostsRunOnTheMainThread) {
-  AdEventThread thread;
+// These run under ThreadSanitizer in scripts/test: the worker runs alongside this thread, and the
+// plain vectors below are shared only through the queue.
+
+TEST(AdEventThreadTest, DrivenJobsRunOnTheWorkerOnceTheClockPassesThemAndPostToTheQueue) {
+  AdEventQueue queue;
+  AdEventThread thread(AdEventThread::Timing::Driven);
   const std::thread::id mainId = std::this_thread::get_id();
-  std::vector<int> ranOnWorker;
-  std::vector<std::thread::id> jobThreads;
-  std::vector<std::string> heard;
-
-  for (int batch = 0; batch < 3; ++batch) {
-    std::vector<AdEventThread::Job> jobs;
-    for (int i = 0; i < 4; ++i) {
-      jobs.push_back([&, batch, i] {
-        ranOnWorker.push_back(batch * 10 + i);
-        jobThreads.push_back(std::this_thread::get_id());
-        thread.PostToMain([&, batch, i] {
-          EXPECT_EQ(std::this_thread::get_id(), mainId);
-          heard.push_back(std::to_string(batch) + ":" + std::to_string(i));
-        });
+  std::vector<int> heard;
+  std::vector<std::thread::id> raisedOn;
+  for (const auto& [due, id] : std::vector<std::pair<double, int>>{{0.5, 2}, {0.25, 1}, {1.0, 4}, {0.5, 3}}) {
+    thread.Schedule(due, [&queue, &heard, &raisedOn, mainId, id = id] {
+      const std::thread::id worker = std::this_thread::get_id();
+      queue.Post([&heard, &raisedOn, mainId, worker, id] {
+        EXPECT_EQ(std::this_thread::get_id(), mainId);
+        heard.push_back(id);
+        raisedOn.push_back(worker);
       });
-    }
-    thread.RunOnWorker(std::move(jobs));
-    // Every job has run once RunOnWorker returns; nothing reached the main thread yet.
-    EXPECT_EQ(ranOnWorker.size(), static_cast<std::size_t>(4 * (batch + 1)));
-    EXPECT_EQ(heard.size(), static_cast<std::size_t>(4 * batch));
-    thread.RunPosted();
+    });
   }
-  EXPECT_THAT(ranOnWorker, ElementsAre(0, 1, 2, 3, 10, 11, 12, 13, 20, 21, 22, 23));
-  EXPECT_EQ(heard.front(), "0:0");
-  EXPECT_EQ(heard.back(), "2:3");
-  for (std::thread::id id : jobThreads) {
+
+  thread.AdvanceTo(0.2);
+  queue.Drain();
+  EXPECT_THAT(heard, ElementsAre());
+  // Due by 0.5: in due order, and in the order scheduled at the same time.
+  thread.AdvanceTo(0.5);
+  queue.Drain();
+  EXPECT_THAT(heard, ElementsAre(1, 2, 3));
+  thread.AdvanceTo(0.9999999);  // a driven clock's sum that means 1
+  queue.Drain();
+  EXPECT_THAT(heard, ElementsAre(1, 2, 3, 4));
+  for (std::thread::id id : raisedOn) {
     EXPECT_NE(id, mainId);
     EXPECT_EQ(id, thread.WorkerId());
   }
 }
 
-TEST(AdEventThreadTest, ACallPostedWhilePostsRunRunsInTheSamePass) {
-  AdEventThread thread;
+// A job due at once runs on the worker while this thread goes on, with no frame start to wait for
+// it; one due later waits for the clock.
+TEST(AdEventThreadTest, DrivenJobDueNowRunsAlongsideTheFrame) {
+  AdEventThread thread(AdEventThread::Timing::Driven);
+  thread.AdvanceTo(3);
+  std::promise<void> ranNow;
+  std::promise<void> ranLater;
+  thread.Schedule(3, [&] { ranNow.set_value(); });
+  thread.Schedule(3.5, [&] { ranLater.set_value(); });
+  EXPECT_EQ(ranNow.get_future().wait_for(10s), std::future_status::ready);
+  auto later = ranLater.get_future();
+  EXPECT_EQ(later.wait_for(50ms), std::future_status::timeout);
+  thread.AdvanceTo(3.5);
+  EXPECT_EQ(later.wait_for(0s), std::future_status::ready) << "AdvanceTo returns once it has run";
+}
+
+// On the real clock the worker keeps time by itself: nobody tells it the time again.
+TEST(AdEventThreadTest, RealTimeJobsRunAtTheirTimeWithoutTheFrameLoop) {
+  AdEventThread thread(AdEventThread::Timing::Real);
+  thread.AdvanceTo(10);
+  const auto start = std::chrono::steady_clock::now();
+  std::promise<std::chrono::steady_clock::time_point> ran;
+  thread.Schedule(10.05, [&] { ran.set_value(std::chrono::steady_clock::now()); });
+  auto future = ran.get_future();
+  ASSERT_EQ(future.wait_for(10s), std::future_status::ready);
+  EXPECT_GE(future.get() - start, 45ms);
+}
+
+TEST(AdEventQueueTest, CallsPostedFromAnyThreadRunOnTheDrainingThreadOldestFirst) {
+  AdEventQueue queue;
   std::vector<int> order;
-  thread.PostToMain([&] {
+  queue.Post([&] {
     order.push_back(1);
-    thread.PostToMain([&] { order.push_back(3); });
+    queue.Post([&] { order.push_back(3); });
   });
-  thread.PostToMain([&] { order.push_back(2); });
-  thread.RunPosted();
+  queue.Post([&] { order.push_back(2); });
+  queue.Drain();
   EXPECT_THAT(order, ElementsAre(1, 2, 3));
+
+  // Another thread posts while this one drains.
+  int heard = 0;
+  std::thread poster([&] {
+    for (int i = 0; i < 1000; ++i) queue.Post([&] { ++heard; });
+  });
+  const auto giveUp = std::chrono::steady_clock::now() + 10s;
+  while (heard < 1000 && std::chrono::steady_clock::now() < giveUp) {
+    queue.Drain();
+    std::this_thread::yield();
+  }
+  poster.join();
+  queue.Drain();
+  EXPECT_EQ(heard, 1000);
 }
 
 }  // namespace

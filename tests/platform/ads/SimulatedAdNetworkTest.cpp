@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -192,6 +193,17 @@ TEST_F(SimulatedAdNetworkTest, AnswersToADestroyedAdOrAnOlderLoadAreDropped) {
   EXPECT_EQ(failures, 0);
   EXPECT_THAT(Events(), IsEmpty());
 
+  // A failure the service thread raises at once, before the next load replaces the first: it is
+  // in the queue when the frame starts, and must not cost the video that loaded meanwhile.
+  Set("fill=0,latency=0");
+  video->Load(LoadRequestBuilder().Build(), "unit-c");
+  Set("fill=1");
+  video->Load(LoadRequestBuilder().Build(), "unit-d");
+  Frame();
+  EXPECT_TRUE(video->Loaded());
+  EXPECT_EQ(failures, 0);
+  EXPECT_THAT(Events(), IsEmpty());
+
   // A network answer after the ad was let go of reaches nobody.
   Set("fill=0,latency=0.5");
   auto dropped = network.CreateInterstitial("unit-x");
@@ -237,9 +249,9 @@ TEST(AdEventTest, HandlersAreAttachedAndDetachedByIdentity) {
   AdEvent<int> event;
   std::vector<std::string> heard;
   const int owner = 0;
-  event.Subscribe({&owner, "a"}, [&](const int& v) { heard.push_back("a" + std::to_string(v)); });
-  event.Subscribe({&owner, "b"}, [&](const int& v) { heard.push_back("b" + std::to_string(v)); });
-  event.Subscribe({&owner, "a"}, [&](const int& v) { heard.push_back("a" + std::to_string(v)); });
+  event.Subscribe({&owner, "a"}, [&](const int& v) { heard.push_back(fmt::format("a{}", v)); });
+  event.Subscribe({&owner, "b"}, [&](const int& v) { heard.push_back(fmt::format("b{}", v)); });
+  event.Subscribe({&owner, "a"}, [&](const int& v) { heard.push_back(fmt::format("a{}", v)); });
   event.Raise(1);
   event.Unsubscribe({&owner, "a"});
   event.Unsubscribe({nullptr, "b"});  // another owner's handler of that name: none attached
@@ -264,6 +276,53 @@ TEST_F(SimulatedAdNetworkTest, AClosedHandlerMayReplaceTheAdItIsHearing) {
   Seconds(1.25);
   EXPECT_EQ(created, 2);
   EXPECT_THAT(Requests(), ElementsAre("interstitial unit-1", "interstitial unit-2"));
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+// On the real clock (the window) the services' thread raises events at its own times while frames
+// run, and no frame waits for it: the events arrive at some frame start, on the main thread. Under
+// ThreadSanitizer this is the run that shows the hand-over is sound.
+TEST(SimulatedAdsRealTimeTest, EventsArriveWhileFramesRunWithoutHoldingThemUp) {
+  Log::SetEcho(false);
+  Engine engine;
+  SimulatedAds& ads = engine.AddSystem(std::make_unique<SimulatedAds>(
+      engine.Time(), SimulatedAds::Options{3, {"account-1", "app-1", false}, /*realTime=*/true}));
+  std::string error;
+  ASSERT_TRUE(ads.Settings().Apply("fill=0,latency=0.05,message=nothing today", error)) << error;
+  const std::thread::id mainId = std::this_thread::get_id();
+  auto video = ads.Network()->SharedRewardedVideo();
+  std::vector<std::string> heard;
+  video->failedToLoad.Subscribe({nullptr, "probe"}, [&](const std::string& message) {
+    EXPECT_EQ(std::this_thread::get_id(), mainId);
+    heard.push_back(message);
+  });
+
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  auto last = start;
+  int loads = 0;
+  while (loads < 20 && Clock::now() - start < std::chrono::seconds(10)) {
+    if (heard.size() == static_cast<std::size_t>(loads)) {
+      video->Load(LoadRequestBuilder().Build(), "unit-r");
+      ++loads;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    const auto now = Clock::now();
+    engine.Frame(std::chrono::duration<float>(now - last).count());
+    last = now;
+  }
+  for (int i = 0; i < 5000 && heard.size() < static_cast<std::size_t>(loads); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    engine.Frame(0.002f);
+  }
+  EXPECT_EQ(loads, 20);
+  EXPECT_EQ(heard.size(), 20u);
+  for (const AdEventRecord& event : ads.TakeEvents()) EXPECT_EQ(event.raisedOn, ads.ServiceThread());
 }
 
 }  // namespace

@@ -12,7 +12,8 @@ namespace platform::testing {
 /// order of events across objects.
 class Recorder : public Component {
  public:
-  Recorder(std::vector<std::string>& journal, std::string label) : journal_(journal), label_(std::move(label)) {}
+  Recorder(std::vector<std::string>& journal, std::string label)
+      : journal_(journal), label_(std::move(label)) {}
 
   bool recordFrames = true;
 

@@ -94,7 +94,8 @@ TEST_F(SceneTest, ABackgroundLoadReportsProgressThenIsDone) {
   std::shared_ptr<const SceneLoad> load = engine.LoadSceneAsync("Playing");
   ASSERT_NE(load, nullptr);
   std::vector<float> progress{load->Progress()};
-  while (!load->IsDone()) {
+  for (int frames = 0; !load->IsDone(); ++frames) {
+    ASSERT_LT(frames, 100) << "the load never finished; progress " << load->Progress();
     EXPECT_EQ(engine.ActiveScene().Name(), "Boot");
     engine.Frame(0.01f);
     progress.push_back(load->Progress());

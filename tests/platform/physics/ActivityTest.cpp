@@ -40,6 +40,25 @@ TEST_F(PhysicsTest, LeavingTheWorldEndsAContactSoComingBackBeginsItAgain) {
   EXPECT_THAT(journal, Contains("ball:Collision:floor").Times(2));
 }
 
+// A fast ball's sweep meets the floor within a step: Bullet keeps a contact for it until the next step
+// begins. The ball leaving and the floor leaving after it, with no step between (a scene unloaded),
+// must not reach the ball's freed body through that contact (AddressSanitizer catches it if they do).
+TEST_F(PhysicsTest, ABallThatLeftJustAfterItsSweepMetAFloorIsNotReachedWhenTheFloorLeaves) {
+  GameObject& floor = CreateFloor("floor", {0, -0.05f, 0}, {10, 0.1f, 10});
+  GameObject& ball = CreateBall("ball", {0, 1, 0});
+  RigidBody& body = *ball.Get<RigidBody>();
+  body.continuousCollision = true;
+  body.SetVelocity({0, -50, 0});  // a metre a step: the sweep meets the floor half way
+  Steps(1);
+  EXPECT_GT(ball.GetTransform().Position().y, 0.3f);  // the sweep stopped it on the floor
+
+  ball.SetActive(false);
+  floor.SetActive(false);
+  Steps(1);
+  ball.SetActive(true);
+  EXPECT_EQ(HitBelow({0, 5, 0}), "ball");
+}
+
 TEST_F(PhysicsTest, ABodysShapeFollowsTheCollidersItGainsAndLoses) {
   CreateFloor("pad", {0, -0.5f, 0}, {10, 1, 10});
   GameObject& ball = CreateBall("ball", {0, 3, 0});

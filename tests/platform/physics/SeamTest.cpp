@@ -93,7 +93,9 @@ TEST_F(PhysicsTest, APieceMovedToTheHeadOfThePathJoinsItSmoothly) {
   body.SetAngularVelocity({16, 0, 0});
   float maxVerticalSpeed = 0;
   float maxRise = 0;
-  while (ball.GetTransform().Position().z < 19) {
+  // About 120 steps at 8 units a second; a ball held up on a seam fails here instead of looping.
+  for (int steps = 0; ball.GetTransform().Position().z < 19; ++steps) {
+    ASSERT_LT(steps, 1000) << "the ball stopped at z = " << ball.GetTransform().Position().z;
     Steps(1);
     maxVerticalSpeed = std::max(maxVerticalSpeed, std::fabs(body.Velocity().y));
     maxRise = std::max(maxRise, ball.GetTransform().Position().y - restingHeight);

@@ -3,8 +3,10 @@
 #include <functional>
 
 #include "RenderFixture.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/Overlay.h"
-#include "platform/ui/Text.h"
 
 namespace platform::testing {
 namespace {
@@ -122,12 +124,13 @@ TEST_F(OverlayPaintTest, RectanglesAndImagesFillWhatTheyAreGiven) {
 
 TEST_F(OverlayPaintTest, RetainedTextIsPlacedOnTheCanvasScaledToTheScreen) {
   // The screen is a quarter of the 1280 × 720 canvas each way.
-  Text& text = GetEngine().CreateObject("Label").Add<Text>();
-  text.text = "H";
+  GetEngine().AddSystem(std::make_unique<UiSystem>(GetEngine()));
+  GameObject& canvas = GetEngine().CreateObject("Canvas");
+  canvas.Add<Canvas>();
+  Label& text = GetEngine().CreateObject("Label", &canvas.GetTransform()).Add<Label>();
+  text.SetText("H");
   text.fontSize = 80;
-  text.position = {440, 310};
-  text.size = {400, 100};
-  text.alignment = Text::Alignment::MiddleCenter;
+  text.Place({0, 0}, {440, 310}, {400, 100});
   const Rect ink = Ink(Frame());
   EXPECT_NEAR(ink.Center().x, 160, 2);
   EXPECT_NEAR(ink.Center().y, 90, 4);

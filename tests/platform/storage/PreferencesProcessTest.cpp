@@ -1,5 +1,6 @@
 // The store shared with other processes: a writer killed at any instant, and two writers at once.
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -185,8 +186,8 @@ TEST_F(PreferencesProcessTest, TwoProcessesWritingAtOnceBothLand) {
   auto preferences = Preferences::Open(StoreFile());
   EXPECT_EQ(preferences->Entries().size(), 2u * kWrites);
   for (int i = 0; i < kWrites; ++i) {
-    EXPECT_EQ(preferences->GetInt("a" + std::to_string(i), -1), i);
-    EXPECT_EQ(preferences->GetInt("b" + std::to_string(i), -1), i);
+    EXPECT_EQ(preferences->GetInt(fmt::format("a{}", i), -1), i);
+    EXPECT_EQ(preferences->GetInt(fmt::format("b{}", i), -1), i);
   }
 }
 

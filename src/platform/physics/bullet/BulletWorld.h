@@ -2,6 +2,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/physics/bullet/DynamicsWorld.h"
+
 namespace platform::detail {
 
 /// The Bullet objects of one physics world, set up the way all of ours are: gravity (0, -9.81, 0),
@@ -18,7 +20,7 @@ struct BulletWorld {
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
   /// The shape of a body without colliders.
   btEmptyShape emptyShape;
 };

@@ -1,0 +1,256 @@
+#include "platform/ui/UiSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/app/AppServices.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/Widget.h"
+
+namespace platform {
+
+unsigned UiSystem::layoutStamp_ = 0;
+
+UiSystem::UiSystem(Engine& engine) : engine_(engine) {
+  // Canvases made before the system was added never told it.
+  for (Canvas* canvas : engine_.FindComponents<Canvas>()) AddCanvas(*canvas);
+}
+
+UiSystem::~UiSystem() = default;
+
+void UiSystem::AddCanvas(Canvas& canvas) {
+  for (const Ref<Canvas>& known : canvases_) {
+    if (known.Get() == &canvas) return;
+  }
+  canvases_.emplace_back(&canvas);
+}
+
+glm::ivec2 UiSystem::CurrentScreenSize() const {
+  if (auto* app = engine_.GetSystem<AppServices>()) {
+    const glm::ivec2 size = app->ScreenSize();
+    if (size.x > 0 && size.y > 0) return size;
+  }
+  return screen_;
+}
+
+void UiSystem::BeginFrame() {
+  LayOut(CurrentScreenSize());
+  Input* input = engine_.GetSystem<Input>();
+  if (input == nullptr) return;
+  for (const PointerEvent& event : input->PointerEvents()) HandlePointer(event);
+  HandleKeys(*input);
+}
+
+void UiSystem::LayOut(glm::ivec2 screen) {
+  screen_ = screen;
+  // Zero is "never laid out" for a widget.
+  if (++layoutStamp_ == 0) ++layoutStamp_;
+  entries_.clear();
+  topPanel_ = -1;
+
+  std::erase_if(canvases_, [](const Ref<Canvas>& canvas) { return !canvas; });
+  sorted_.clear();
+  for (const Ref<Canvas>& canvas : canvases_) {
+    if (!canvas->IsActiveAndEnabled()) continue;
+    // A canvas inside another one is laid out as part of it.
+    bool nested = false;
+    for (Transform* up = canvas->GetTransform().Parent(); up != nullptr && !nested; up = up->Parent()) {
+      const Canvas* outer = up->Owner().Get<Canvas>();
+      nested = outer != nullptr && outer->Enabled();
+    }
+    if (!nested) sorted_.push_back(canvas.Get());
+  }
+  std::stable_sort(sorted_.begin(), sorted_.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+
+  for (Canvas* canvas : sorted_) {
+    UiPlacement root;
+    root.unscaled = {0, 0, static_cast<float>(screen.x), static_cast<float>(screen.y)};
+    root.pixelsPerUnit = canvas->ScaleFor(screen);
+    LayOutObject(canvas->Owner(), root, -1);
+  }
+
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    const Entry& entry = entries_[i];
+    if (auto* button = dynamic_cast<Button*>(entry.widget)) {
+      if (button->interactable && entry.panel >= 0) topPanel_ = std::max(topPanel_, entry.panel);
+    } else if (auto* panel = dynamic_cast<Panel*>(entry.widget)) {
+      if (panel->backButton) topPanel_ = std::max(topPanel_, static_cast<int>(i));
+    }
+  }
+}
+
+void UiSystem::LayOutObject(GameObject& object, const UiPlacement& parent, int panel) {
+  if (!object.ActiveInHierarchy()) return;
+  const UiPlacement* inner = &parent;
+  UiPlacement placement;
+  Widget* widget = object.Get<Widget>();
+  if (widget != nullptr && widget->Enabled()) {
+    const float unit = parent.pixelsPerUnit;
+    const Rect& p = parent.unscaled;
+    const glm::vec2 anchorMin = p.Min() + widget->anchorMin * p.Size();
+    const glm::vec2 anchorMax = p.Min() + widget->anchorMax * p.Size();
+    const glm::vec2 extent = glm::max(anchorMax - anchorMin + widget->size * unit, glm::vec2(0));
+    const glm::vec2 pivotAt = glm::mix(anchorMin, anchorMax, widget->pivot) + widget->position * unit;
+    const glm::vec2 min = pivotAt - extent * widget->pivot;
+
+    const glm::vec3& local = object.GetTransform().LocalScale();
+    const glm::vec2 own = glm::vec2(local.x, local.y) * widget->animationScale;
+    // Scale round the pivot, then the ancestors' mapping.
+    placement.unscaled = {min.x, min.y, extent.x, extent.y};
+    placement.scale = parent.scale * own;
+    placement.offset = parent.offset + parent.scale * pivotAt * (glm::vec2(1) - own);
+    placement.opacity = parent.opacity * widget->alpha * widget->animationAlpha;
+    placement.pixelsPerUnit = unit;
+    // Scaled to nothing, it and everything under it are not there.
+    if (std::fabs(placement.scale.x) < 1e-6f || std::fabs(placement.scale.y) < 1e-6f) return;
+
+    const int index = static_cast<int>(entries_.size());
+    if (dynamic_cast<Panel*>(widget) != nullptr) panel = index;
+    entries_.push_back({widget, placement, panel});
+    widget->screenRect_ = placement.Screen();
+    widget->shownStamp_ = layoutStamp_;
+    inner = &placement;
+  }
+  for (Transform* child : object.GetTransform().Children()) LayOutObject(child->Owner(), *inner, panel);
+}
+
+void UiSystem::Build(UiBatch& batch) const {
+  batch.Clear();
+  for (const Entry& entry : entries_) entry.widget->Draw(batch, entry.placement);
+}
+
+Widget* UiSystem::HitTest(glm::vec2 pixel) const {
+  for (auto entry = entries_.rbegin(); entry != entries_.rend(); ++entry) {
+    if (entry->widget->blocksPointer && entry->widget->ScreenRect().Contains(pixel)) return entry->widget;
+  }
+  return nullptr;
+}
+
+void UiSystem::HandlePointer(const PointerEvent& event) {
+  const glm::vec2 pixel = event.position * glm::vec2(screen_);
+  auto held =
+      std::find_if(held_.begin(), held_.end(), [&](const Held& h) { return h.pointerId == event.pointerId; });
+  switch (event.phase) {
+    case PointerEvent::Phase::Down: {
+      // A down without an up (a lost event) lets go of what the pointer held.
+      if (held != held_.end()) {
+        if (held->button) held->button->pressed_ = false;
+        held_.erase(held);
+      }
+      auto* button = dynamic_cast<Button*>(HitTest(pixel));
+      if (button == nullptr || !button->interactable) return;
+      button->pressed_ = true;
+      held_.push_back({event.pointerId, Ref<Button>(button)});
+      return;
+    }
+    case PointerEvent::Phase::Move:
+      if (held != held_.end() && held->button) held->button->pressed_ = HitTest(pixel) == held->button.Get();
+      return;
+    case PointerEvent::Phase::Up: {
+      if (held == held_.end()) return;
+      Ref<Button> button = held->button;
+      held_.erase(held);
+      if (!button) return;
+      button->pressed_ = false;
+      if (HitTest(pixel) != button.Get()) return;
+      button->Click();
+      // The click may have shown or hidden panels: later events of the frame meet the new layout.
+      LayOut(screen_);
+      return;
+    }
+  }
+}
+
+Panel* UiSystem::TopPanel() const {
+  return topPanel_ >= 0 ? static_cast<Panel*>(entries_[static_cast<std::size_t>(topPanel_)].widget) : nullptr;
+}
+
+std::vector<Button*> UiSystem::TopPanelButtons() const {
+  std::vector<Button*> buttons;
+  if (topPanel_ < 0) return buttons;
+  for (const Entry& entry : entries_) {
+    if (entry.panel != topPanel_) continue;
+    if (auto* button = dynamic_cast<Button*>(entry.widget); button != nullptr && button->interactable) {
+      buttons.push_back(button);
+    }
+  }
+  return buttons;
+}
+
+void UiSystem::SetFocus(Button* button) {
+  if (Button* old = focused_.Get()) old->focused_ = false;
+  focused_ = Ref<Button>(button);
+  if (button != nullptr) button->focused_ = true;
+}
+
+void UiSystem::MoveFocus(glm::vec2 direction) {
+  const std::vector<Button*> buttons = TopPanelButtons();
+  if (buttons.empty()) return;
+  Button* from = focused_.Get();
+  if (from == nullptr || std::find(buttons.begin(), buttons.end(), from) == buttons.end()) {
+    SetFocus(buttons.front());
+    return;
+  }
+  // The nearest button ahead in that direction, sideways distance counting double.
+  Button* best = nullptr;
+  float bestScore = std::numeric_limits<float>::max();
+  const glm::vec2 origin = from->ScreenRect().Center();
+  for (Button* candidate : buttons) {
+    if (candidate == from) continue;
+    const glm::vec2 d = candidate->ScreenRect().Center() - origin;
+    const float ahead = glm::dot(d, direction);
+    if (ahead <= 0.5f) continue;
+    const float score = ahead + 2 * std::fabs(d.x * direction.y - d.y * direction.x);
+    if (score < bestScore) {
+      bestScore = score;
+      best = candidate;
+    }
+  }
+  if (best != nullptr) SetFocus(best);
+}
+
+void UiSystem::HandleKeys(Input& input) {
+  Panel* top = TopPanel();
+  const std::vector<Button*> buttons = TopPanelButtons();
+  // The focus never stays on a button the keys can no longer reach.
+  if (Button* focused = focused_.Get();
+      focused != nullptr && std::find(buttons.begin(), buttons.end(), focused) == buttons.end()) {
+    SetFocus(nullptr);
+  }
+  if (top == nullptr) return;
+  if (top->keyboardNavigation && !buttons.empty()) {
+    static constexpr std::pair<Key, glm::vec2> kMoves[] = {
+        {Key::Left, {-1, 0}}, {Key::Right, {1, 0}}, {Key::Up, {0, -1}}, {Key::Down, {0, 1}}};
+    for (const auto& [key, direction] : kMoves) {
+      if (!input.WasPressed(key)) continue;
+      MoveFocus(direction);
+      input.ConsumePress(key);
+    }
+    for (Key key : {Key::Enter, Key::GamepadA}) {
+      if (!input.WasPressed(key)) continue;
+      input.ConsumePress(key);
+      if (Button* focused = focused_.Get()) {
+        focused->Click();
+        LayOut(screen_);
+        return;
+      }
+      SetFocus(buttons.front());
+    }
+  }
+  for (Key key : {Key::Escape, Key::GamepadB}) {
+    Button* back = top->backButton.Get();
+    if (!input.WasPressed(key) || back == nullptr || !back->Shown() || !back->interactable) continue;
+    input.ConsumePress(key);
+    back->Click();
+    LayOut(screen_);
+    return;
+  }
+}
+
+}  // namespace platform

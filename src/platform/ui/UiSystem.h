@@ -1,0 +1,107 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/core/EngineSystem.h"
+#include "platform/core/Ref.h"
+#include "platform/input/PointerEvent.h"
+#include "platform/ui/UiBatch.h"
+#include "platform/ui/UiPlacement.h"
+
+namespace platform {
+
+class Button;
+class Canvas;
+class Engine;
+class Input;
+class GameObject;
+class Panel;
+class Widget;
+
+/// The retained UI's engine system: lays the controls of every active canvas out for the screen,
+/// hands pointer and key input to them, and builds what the renderer draws. Add it after `Input`
+/// (`engine.AddSystem(std::make_unique<UiSystem>(engine))`); reach it with
+/// `GetEngine().GetSystem<UiSystem>()`.
+///
+/// At step 1 of every frame, after `Input` has taken the frame's events, it lays out for the
+/// screen's size (`AppServices::ScreenSize`, else the last size drawn) and then:
+/// - pointer events, mouse and touch alike, go to the top-most shown control under the pointer
+///   that blocks pointers; a press on an interactable button holds it, and a release on the same
+///   button clicks it;
+/// - keys go to the top panel (the last-drawn shown `Panel` that owns an interactable button or has
+///   a back button; a button belongs to its nearest panel): arrows / d-pad move the focus to the
+///   nearest of its interactable buttons in that direction (the first press focuses its first
+///   button), Enter / gamepad A clicks the focused button, Escape / gamepad B clicks the panel's
+///   `backButton`. A key used so is consumed: `Input::WasPressed` reads false for it for the rest of
+///   the frame. A panel whose `keyboardNavigation` is off takes no arrows or Enter.
+class UiSystem : public EngineSystem {
+ public:
+  /// One shown control of the last layout, in drawing order.
+  /// Valid until the end of the frame in which it was laid out.
+  struct Entry {
+    Widget* widget = nullptr;
+    UiPlacement placement;
+    /// The entry of the nearest panel above it (itself for a panel), or -1.
+    int panel = -1;
+  };
+
+  explicit UiSystem(Engine& engine);
+  ~UiSystem() override;
+
+  void BeginFrame() override;
+
+  /// Lays every active canvas out for a screen of this size (the renderer calls it before drawing).
+  void LayOut(glm::ivec2 screen);
+  /// The shown controls of the last layout, bottom first.
+  const std::vector<Entry>& Entries() const { return entries_; }
+  glm::ivec2 ScreenSize() const { return screen_; }
+  /// The screen's size as the frame sees it: the application's screen, or the last size laid out.
+  glm::ivec2 CurrentScreenSize() const;
+
+  /// Fills the batch with the last layout's drawing.
+  void Build(UiBatch& batch) const;
+
+  /// The top-most shown control at this pixel that blocks pointers, or null.
+  Widget* HitTest(glm::vec2 pixel) const;
+  /// Hands one pointer event to the controls at once, against the current layout (the frame does
+  /// this for every pointer event; the console's `tap` and `click` too).
+  void HandlePointer(const PointerEvent& event);
+
+  Button* Focused() const { return focused_.Get(); }
+  /// Puts the focus on a button (null takes it away).
+  void SetFocus(Button* button);
+  /// The top panel as of the last layout, or null.
+  Panel* TopPanel() const;
+
+  /// Counts the layouts made by any UI system; `Widget::Shown` compares against it.
+  static unsigned LayoutStamp() { return layoutStamp_; }
+
+  /// Called by a canvas when it becomes active.
+  void AddCanvas(Canvas& canvas);
+
+ private:
+  struct Held {
+    long long pointerId;
+    Ref<Button> button;
+  };
+
+  void LayOutObject(GameObject& object, const UiPlacement& parent, int panel);
+  void HandleKeys(Input& input);
+  void MoveFocus(glm::vec2 direction);
+  std::vector<Button*> TopPanelButtons() const;
+
+  Engine& engine_;
+  std::vector<Ref<Canvas>> canvases_;
+  std::vector<Canvas*> sorted_;
+  std::vector<Entry> entries_;
+  std::vector<Held> held_;
+  Ref<Button> focused_;
+  int topPanel_ = -1;
+  /// Grows at every layout; a widget laid out in the last one carries the same stamp.
+  static unsigned layoutStamp_;
+  glm::ivec2 screen_{1280, 720};
+};
+
+}  // namespace platform

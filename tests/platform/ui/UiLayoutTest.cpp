@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include "UiFixture.h"
+
+namespace platform::testing {
+namespace {
+
+using UiLayoutTest = UiTest;
+
+void ExpectRect(const Rect& actual, const Rect& expected, const std::string& what) {
+  EXPECT_NEAR(actual.x, expected.x, 0.51f) << what;
+  EXPECT_NEAR(actual.y, expected.y, 0.51f) << what;
+  EXPECT_NEAR(actual.width, expected.width, 0.51f) << what;
+  EXPECT_NEAR(actual.height, expected.height, 0.51f) << what;
+}
+
+TEST_F(UiLayoutTest, AnchorsHoldTheLayoutOnWidePortraitAndUltraWideScreens) {
+  // A corner badge, a centred dialog and a full-width bar along the bottom, with margins.
+  Panel& corner = Control<Panel>("Corner");
+  corner.Place({1, 0}, {-20, 20}, {200, 100});
+  Panel& dialog = Control<Panel>("Dialog");
+  dialog.Place({0.5f, 0.5f}, {0, 0}, {600, 400});
+  Panel& bar = Control<Panel>("Bar");
+  bar.anchorMin = {0, 1};
+  bar.anchorMax = {1, 1};
+  bar.pivot = {0.5f, 1};
+  bar.position = {0, -10};
+  bar.size = {-40, 80};
+
+  struct Case {
+    glm::ivec2 screen;
+    float scale;  // screen pixels per canvas unit, fitting 1280 × 720 whole
+    Rect corner, dialog, bar;
+  };
+  for (const Case& c : {
+           Case{{1280, 720}, 1, {1060, 20, 200, 100}, {340, 160, 600, 400}, {20, 630, 1240, 80}},
+           Case{{2560, 1080}, 1.5f, {2230, 30, 300, 150}, {830, 240, 900, 600}, {30, 945, 2500, 120}},
+           Case{{1080, 2340},
+                0.84375f,
+                {1080 - 16.875f - 168.75f, 16.875f, 168.75f, 84.375f},
+                {540 - 253.125f, 1170 - 168.75f, 506.25f, 337.5f},
+                {16.875f, 2340 - 8.4375f - 67.5f, 1080 - 33.75f, 67.5f}},
+       }) {
+    ui->LayOut(c.screen);
+    const std::string size = std::to_string(c.screen.x) + "x" + std::to_string(c.screen.y);
+    EXPECT_FLOAT_EQ(canvas->ScaleFor(c.screen), c.scale) << size;
+    ExpectRect(corner.ScreenRect(), c.corner, "corner on " + size);
+    ExpectRect(dialog.ScreenRect(), c.dialog, "dialog on " + size);
+    ExpectRect(bar.ScreenRect(), c.bar, "bar on " + size);
+  }
+}
+
+TEST_F(UiLayoutTest, TheCanvasScalesByWhatItSays) {
+  const glm::ivec2 portrait{1080, 2340};
+  for (auto [by, scale] :
+       {std::pair{Canvas::ScaleBy::Width, 1080.0f / 1280}, std::pair{Canvas::ScaleBy::Height, 3.25f},
+        std::pair{Canvas::ScaleBy::Fit, 1080.0f / 1280}, std::pair{Canvas::ScaleBy::Expand, 3.25f}}) {
+    canvas->scaleBy = by;
+    EXPECT_FLOAT_EQ(canvas->ScaleFor(portrait), scale) << static_cast<int>(by);
+  }
+  EXPECT_GT(canvas->ScaleFor({0, 0}), 0) << "a minimised window divides by nothing";
+}
+
+TEST_F(UiLayoutTest, ChildrenHangInTheirParentAndFollowItsScaleRoundItsPivot) {
+  Panel& parent = Control<Panel>("Parent");
+  parent.Place({0, 0}, {100, 100}, {400, 200});  // pivot at its top-left
+  Picture& bar = Control<Picture>("Bar", &parent.Owner());
+  bar.anchorMin = {0, 0};
+  bar.anchorMax = {1, 0};
+  bar.pivot = {0, 0};
+  bar.size = {-20, 30};
+  bar.position = {10, 10};
+  // A group object without a control passes its parent's rectangle on.
+  GameObject& group = world.Engine().CreateObject("Group", &parent.GetTransform());
+  Label& label = Control<Label>("Label", &group);
+  label.Stretch();
+
+  ui->LayOut({1280, 720});
+  ExpectRect(bar.ScreenRect(), {110, 110, 380, 30}, "bar");
+  ExpectRect(label.ScreenRect(), {100, 100, 400, 200}, "label in a group");
+
+  // The bar's own scale x shrinks it towards its pivot; the parent's scale carries its children.
+  bar.GetTransform().SetLocalScale({0.5f, 1, 1});
+  parent.GetTransform().SetLocalScale({2, 2, 1});
+  ui->LayOut({1280, 720});
+  ExpectRect(parent.ScreenRect(), {100, 100, 800, 400}, "scaled parent");
+  ExpectRect(bar.ScreenRect(), {120, 120, 380, 60}, "scaled bar in a scaled parent");
+
+  bar.GetTransform().SetLocalScale({0, 1, 1});
+  ui->LayOut({1280, 720});
+  EXPECT_FALSE(bar.Shown()) << "scaled to nothing";
+  EXPECT_TRUE(label.Shown());
+
+  parent.Owner().SetActive(false);
+  ui->LayOut({1280, 720});
+  EXPECT_FALSE(label.Shown()) << "a hidden panel hides what it holds";
+  EXPECT_TRUE(ui->Entries().empty());
+}
+
+TEST_F(UiLayoutTest, DrawingOrderIsTheHierarchyAndCanvasesStackBySortOrder) {
+  Panel& back = Control<Panel>("Back");
+  Control<Label>("Text", &back.Owner());
+  Control<Panel>("Front");
+  GameObject& overlayCanvas = world.Engine().CreateObject("Overlay");
+  overlayCanvas.Add<Canvas>().sortOrder = 1;
+  world.Engine().CreateObject("Top", &overlayCanvas.GetTransform()).Add<Panel>();
+  // Made first, drawn last: its order says so.
+  canvas->sortOrder = 0;
+  ui->LayOut({1280, 720});
+  std::vector<std::string> order;
+  for (const auto& entry : ui->Entries()) order.push_back(entry.widget->Owner().Path());
+  EXPECT_EQ(order,
+            (std::vector<std::string>{"Canvas/Back", "Canvas/Back/Text", "Canvas/Front", "Overlay/Top"}));
+
+  overlayCanvas.Get<Canvas>()->sortOrder = -1;
+  ui->LayOut({1280, 720});
+  EXPECT_EQ(ui->Entries().front().widget->Owner().Path(), "Overlay/Top");
+}
+
+TEST_F(UiLayoutTest, AControlOutsideAnyCanvasIsNotDrawn) {
+  Label& loose = world.Engine().CreateObject("Loose").Add<Label>();
+  loose.SetText("lost");
+  ui->LayOut({1280, 720});
+  EXPECT_FALSE(loose.Shown());
+}
+
+TEST_F(UiLayoutTest, SettingTheSameTextChangesNothing) {
+  Label& label = Control<Label>("Label");
+  label.SetText("BEST: 120M");
+  const unsigned revision = label.Revision();
+  const char* storage = label.GetText().data();
+  label.Format("BEST: {}M", 120);
+  label.SetText("BEST: 120M");
+  EXPECT_EQ(label.Revision(), revision);
+  label.SetNumber(-12);
+  EXPECT_EQ(label.GetText(), "-12");
+  EXPECT_EQ(label.GetText().data(), storage) << "a shorter text reuses the storage";
+  EXPECT_EQ(label.Revision(), revision + 1);
+}
+
+TEST_F(UiLayoutTest, TheBatchDrawsAWholeScreenOfControlsInOneDraw) {
+  // Panels, text of three sizes and pictures, interleaved: still one draw (eight texture slots).
+  for (int i = 0; i < 6; ++i) {
+    Panel& panel = Control<Panel>("Panel" + std::to_string(i));
+    panel.Place({0.1f + 0.15f * static_cast<float>(i), 0.5f}, {0, 0}, {150, 150});
+    Label& label = Control<Label>("Label", &panel.Owner());
+    label.Stretch();
+    label.fontSize = 20.0f + 10.0f * static_cast<float>(i % 3);
+    label.SetText("x" + std::to_string(i));
+    label.outline = i % 2 == 0;
+    Picture& dial = Control<Picture>("Dial", &panel.Owner());
+    dial.fillMethod = FillMethod::Radial360;
+    dial.fillAmount = 0.3f;
+  }
+  ui->LayOut({1280, 720});
+  UiBatch batch;
+  ui->Build(batch);
+  ASSERT_EQ(batch.Draws().size(), 1u);
+  EXPECT_EQ(batch.Draws()[0].textureCount, 4) << "white and three atlases";
+  EXPECT_EQ(batch.Draws()[0].count, batch.Vertices().size());
+}
+
+TEST(UiBatchTest, FillsCoverTheirShareOfTheRectangle) {
+  // The area the triangles cover, for each way of filling a 100 × 50 picture.
+  auto area = [](const UiBatch& batch) {
+    double total = 0;
+    const auto& v = batch.Vertices();
+    for (std::size_t i = 0; i + 2 < v.size(); i += 3) {
+      total += std::abs((v[i + 1].x - v[i].x) * (v[i + 2].y - v[i].y) -
+                        (v[i + 2].x - v[i].x) * (v[i + 1].y - v[i].y)) /
+               2;
+    }
+    return total;
+  };
+  const Rect rect{10, 10, 100, 50};
+  struct Case {
+    FillMethod method;
+    float amount;
+    double share;
+  };
+  for (const Case& c : {Case{FillMethod::Horizontal, 0.25f, 0.25}, Case{FillMethod::Vertical, 0.6f, 0.6},
+                        Case{FillMethod::Radial360, 0.125f, 0.125}, Case{FillMethod::Radial360, 0.5f, 0.5},
+                        Case{FillMethod::Radial360, 0.625f, 0.625}, Case{FillMethod::Radial360, 1, 1},
+                        Case{FillMethod::Radial360, 0, 0}, Case{FillMethod::Horizontal, 2, 1},
+                        Case{FillMethod::Horizontal, std::nanf(""), 0}}) {
+    UiBatch batch;
+    batch.Filled(rect, nullptr, {1, 1, 1, 1}, c.amount, c.method);
+    EXPECT_NEAR(area(batch), 5000 * c.share, 1) << static_cast<int>(c.method) << " " << c.amount;
+  }
+  UiBatch rounded;
+  rounded.RoundedRect(rect, 10, nullptr, {1, 1, 1, 1});
+  EXPECT_NEAR(area(rounded), 5000 - (4 - 3.14159) * 100, 5) << "four corners rounded by 10";
+}
+
+}  // namespace
+}  // namespace platform::testing
