@@ -31,6 +31,7 @@
 #include "world/DestroyPath.h"
 #include "world/HandlePollObject.h"
 #include "world/HandleSpawnAndSpeed.h"
+#include "world/HoldBehindBall.h"
 
 namespace rollway {
 namespace {
@@ -101,11 +102,12 @@ void BuildCamera(Engine& engine) {
   view.skyTexture = TextureFactory::SkyGradient();
   view.fogColor = TextureFactory::kHorizon;
 
-  // The recycler rides 30 behind the camera, 40 behind the ball: further than the longest piece,
-  // so the piece under the ball is never taken, and every passed piece sweeps through it.
-  GameObject& recycler = engine.CreateObject("Recycler", &camera.GetTransform());
+  // The recycler stays 40 behind where the ball last had ground: further than the longest piece,
+  // so the piece under the ball is never taken, and every passed piece sweeps through it; and
+  // while the ball falls it waits, so the piece a continue puts the ball back on is still there.
+  GameObject& recycler = engine.CreateObject("Recycler");
   recycler.GetTransform().SetPosition(kCameraStart + glm::vec3(0, 0, -30));
-  recycler.GetTransform().SetRotation(glm::quat(1, 0, 0, 0));
+  recycler.Add<HoldBehindBall>();
   auto& box = recycler.Add<platform::BoxCollider>();
   box.isTrigger = true;
   box.size = {120, 80, 6};
