@@ -67,6 +67,10 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments, std::s
       line.seconds = seconds.value;
     } else if (argument == "--start") {
       line.start = true;
+    } else if (argument == "--dev") {
+      line.dev = true;
+    } else if (argument == "--reset-settings") {
+      line.resetSettings = true;
     } else if (argument == "--fullscreen") {
       line.fullScreen = true;
     } else if (argument == "--screenshot") {
@@ -97,6 +101,14 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments, std::s
       }
       line.at = at.value;
       atGiven = true;
+    } else if (argument == "--antialias") {
+      const std::string* text = value("--antialias");
+      if (text == nullptr) return line;
+      line.antialias = platform::ParseAntialiasing(*text);
+      if (!line.antialias) {
+        error = fmt::format("--antialias needs off, 2 or 4, got \"{}\"", *text);
+        return line;
+      }
     } else if (argument == "--ads") {
       const std::string* text = value("--ads");
       if (text == nullptr) return line;
@@ -123,6 +135,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments, std::s
     error = "--at works only with --screenshot";
   } else if (line.fullScreen && line.mode != Mode::Window) {
     error = "--fullscreen works only in the window";
+  } else if (line.antialias && line.mode == Mode::Headless) {
+    error = "--antialias works only where something is drawn (window, --screenshot, console)";
   } else if (line.start && line.mode != Mode::Window && line.mode != Mode::Screenshot) {
     error = "--start works only in the window or with --screenshot";
   }
@@ -152,6 +166,10 @@ Flags:
   --seconds S        end a headless run after S seconds of game time (default 120)
   --start            begin a run as soon as the playing scene is up (window, --screenshot)
   --fullscreen       fill the screen rather than open a 1280x720 window
+  --antialias off|2|4
+                     smooth the edges by multisampling with 2 or 4 samples a pixel, or not
+                     (window, --screenshot, console; default: off on a software renderer such as
+                     llvmpipe, 4 on a graphics chip)
   --at S             take the screenshot after S seconds of game time (default 3)
   --ads SETTINGS     set the simulated ad services: [TARGET.]KEY=VALUE pairs joined by commas,
                      e.g. fill=0.5,latency=2,rewarded.outcome=skipped. Targets: banner,
@@ -160,6 +178,10 @@ Flags:
                      Keys: fill (0-1), latency (seconds), message (a load failure's text),
                      outcome (finished, skipped, failed), show (seconds on screen, or never),
                      supported (true, false: video only). May be given more than once.
+  --reset-settings   restore every setting (volumes, steering, vibration, readout, anti-aliasing)
+                     to its default first; the progress (diamonds, best, balls) is kept
+  --dev              developer keys in the window: R clears every saved value (otherwise R
+                     restarts the run; the console always has the developer keys)
   --help, -h         show this text
 
 Exit codes: 0 success, 1 failure while running, 2 bad command line.

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/GameHost.h"
+#include "game/DevMode.h"
 #include "game/GameManager.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Engine.h"
@@ -79,12 +80,15 @@ int ParseIntArgument(const std::string& text, std::string_view what) {
 }
 
 Console::Console(GameHost& host) : host_(host), engine_(host.GetEngine()) {
+  // A developer's tool: the debug key R clears every saved value here.
+  DevMode::enabled = true;
   AddCoreCommands();
   AddWorldCommands();
   AddAdCommands();
   AddRenderCommands();
   AddUiCommands();
   AddPlaceCommands();
+  AddSettingsCommands();
 }
 
 void Console::AddCommand(std::string name, std::string usage, std::size_t minArguments,

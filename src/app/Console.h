@@ -62,6 +62,8 @@ class Console {
   void AddUiCommands();
   /// place, vibrations (ConsolePlaceCommands.cpp).
   void AddPlaceCommands();
+  /// settings, setting, settings-reset (ConsoleSettingsCommands.cpp).
+  void AddSettingsCommands();
   /// An object by its path from a scene root, or `@Class` for the object of the first such component.
   platform::GameObject& ObjectAt(const std::string& path);
 

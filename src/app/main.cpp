@@ -12,7 +12,10 @@
 #include "app/Product.h"
 #include "app/WindowRun.h"
 #include "ball/Autopilot.h"
+#include "game/DevMode.h"
+#include "game/Settings.h"
 #include "platform/ads/SimulatedAds.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/storage/Preferences.h"
 
 namespace {
@@ -55,6 +58,15 @@ int main(int argc, char** argv) {
     std::string unused;
     host.GetAds().Settings().Apply(line.adSettings, unused);
   }
+  rollway::DevMode::enabled = line.dev;
+  if (line.resetSettings) {
+    platform::Preferences* store = host.GetEngine().GetPreferences();
+    if (store == nullptr || !rollway::Settings::ResetAll(*store)) {
+      std::fputs("rollway: the settings could not be reset\n", stderr);
+      return 1;
+    }
+  }
+  if (line.antialias) host.GetRenderSettings().SetAntialiasing(line.antialias);
   if (line.mode == rollway::CommandLine::Mode::Window) return rollway::WindowRun::Play(host, line);
   if (line.mode == rollway::CommandLine::Mode::Screenshot) return rollway::WindowRun::Screenshot(host, line);
   if (line.mode == rollway::CommandLine::Mode::Headless) {
