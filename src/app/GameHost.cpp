@@ -36,6 +36,8 @@ GameHost::GameHost(const Options& options) {
       engine_.Time(),
       platform::SimulatedAds::Options{options.seed, AdProductIds::Build().secondNetwork, options.realTime}));
   ads_->VideoSimulation().AddPlacement(EngineAds::kRewardedPlacement);
+  // A shown ad covers the screen: taps and keys are the ad's, never the controls' under it.
+  ui_->SetCoveredWhen([ads = ads_] { return ads->Showing().has_value(); });
   // The test-ad plate, over every scene: drawn in the window, ended by its button or by time.
   platform::GameObject& adScreen = engine_.CreateObject("TestAdScreen");
   adScreen.Add<platform::TestAdScreen>();
