@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BalanceRun.h"
 #include "app/CommandLine.h"
 #include "app/Console.h"
 #include "app/GameHost.h"
@@ -51,6 +52,19 @@ int main(int argc, char** argv) {
   if (line.mode == rollway::CommandLine::Mode::Help) {
     std::fputs(rollway::CommandLine::HelpText().c_str(), stdout);
     return 0;
+  }
+  if (line.mode == rollway::CommandLine::Mode::Balance) {
+    // The runs are this same program, found through the process itself (not the search path).
+    std::error_code unknown;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", unknown);
+    if (unknown) self = argv[0];
+    rollway::BalanceRun::Options balance;
+    balance.runs = line.runs;
+    balance.seconds = line.seconds;
+    balance.seedFrom = line.seedFrom;
+    balance.out = line.out;
+    balance.jobs = line.jobs;
+    return rollway::BalanceRun::Play(balance, self);
   }
   if (line.mode == rollway::CommandLine::Mode::Version) {
     std::printf("rollway %s\n", rollway::kVersion);
