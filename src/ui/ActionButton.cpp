@@ -24,7 +24,7 @@ struct ActionButton::Kind {
   bool BallController::*ballActive;
   float BallController::*ballDuration;
   std::int32_t (*stock)();
-  void (*setStock)(std::int32_t);
+  void (*addStock)(std::int32_t);
 };
 
 namespace {
@@ -49,7 +49,7 @@ const ActionButton::Kind& ActionButton::Shield() {
                          &BallController::isUsingShield,
                          &BallController::shieldTime,
                          &GlobalValue::StoreShield,
-                         &GlobalValue::SetStoreShield};
+                         &GlobalValue::AddStoreShield};
   return kind;
 }
 
@@ -67,7 +67,7 @@ const ActionButton::Kind& ActionButton::Magnet() {
                          &BallController::isUsingMagnet,
                          &BallController::magnetTime,
                          &GlobalValue::StoreMagnet,
-                         &GlobalValue::SetStoreMagnet};
+                         &GlobalValue::AddStoreMagnet};
   return kind;
 }
 
@@ -85,7 +85,7 @@ const ActionButton::Kind& ActionButton::X2() {
                          &BallController::isUsingX2Item,
                          &BallController::x2Time,
                          &GlobalValue::StoreX2,
-                         &GlobalValue::SetStoreX2};
+                         &GlobalValue::AddStoreX2};
   return kind;
 }
 
@@ -106,7 +106,7 @@ void ActionButton::Fire(const Kind& kind) {
   if ((ball != nullptr && ball->*kind.ballActive) || this->*kind.cooling) return;
   this->*kind.timer = 0;
   // The button takes input only while the stock is above 0, so the stock is not tested here.
-  kind.setStock(kind.stock() - 1);
+  kind.addStock(-1);
   if (ball != nullptr) {
     const platform::OperationInfo* start = ball->Class().FindOperation(kind.ballOperation);
     if (start != nullptr) {

@@ -85,7 +85,7 @@ void AskingContinueUI::HandleShowResult(platform::VideoAdResult result) {
     case platform::VideoAdResult::Finished:
       platform::Log::Info("The ad was successfully shown.");
       Continue();
-      GlobalValue::SetStoreDiamond(GlobalValue::StoreDiamond() + bonusWatchVideo);
+      GlobalValue::AddStoreDiamond(bonusWatchVideo);
       if (SoundManager::Instance) SoundManager::PlaySfx(SoundManager::Instance->soundRewarded);
       break;
   }

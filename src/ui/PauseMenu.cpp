@@ -77,6 +77,7 @@ void PauseMenu::OnFrame() {
       Resume();
     }
   }
+  if (input->FocusLost()) Pause();
   if (!DevMode::enabled && input->WasPressed(Key::R) && !StateIs(GameManager::State::Menu)) RestartRun();
 }
 

@@ -161,19 +161,19 @@ void ShopControllerUI::Pick() {
 void ShopControllerUI::BuyMagnet() {
   if (!Spend(magnetPrice)) return;
   PlayShopSound(&SoundManager::soundBuyItem);
-  GlobalValue::SetStoreMagnet(GlobalValue::StoreMagnet() + 1);
+  GlobalValue::AddStoreMagnet(1);
 }
 
 void ShopControllerUI::BuyShield() {
   if (!Spend(shieldPrice)) return;
   PlayShopSound(&SoundManager::soundBuyItem);
-  GlobalValue::SetStoreShield(GlobalValue::StoreShield() + 1);
+  GlobalValue::AddStoreShield(1);
 }
 
 void ShopControllerUI::Buyx2() {
   if (!Spend(x2Price)) return;
   PlayShopSound(&SoundManager::soundBuyItem);
-  GlobalValue::SetStoreX2(GlobalValue::StoreX2() + 1);
+  GlobalValue::AddStoreX2(1);
 }
 
 void ShopControllerUI::Describe(platform::ClassBuilder<ShopControllerUI>& c) {

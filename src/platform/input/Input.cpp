@@ -1,5 +1,7 @@
 #include "platform/input/Input.h"
 
+#include <utility>
+
 #include "platform/core/Engine.h"
 #include "platform/input/SdlAccelerometer.h"
 #include "platform/input/SdlEventPump.h"
@@ -35,6 +37,7 @@ void Input::BeginFrame() {
 
   pressed_ = queuedPresses_;
   queuedPresses_.fill(false);
+  focusLost_ = std::exchange(queuedFocusLost_, false);
   pointerEvents_.swap(queuedPointerEvents_);
   queuedPointerEvents_.clear();
 
