@@ -48,11 +48,6 @@ void Console::AddWorldCommands() {
     return {};
   });
 
-  AddCommand("focus-lost", "focus-lost", 0, 0, [this](const Arguments&) -> std::string {
-    host_.GetInput().NoteFocusLost();  // as the window reports losing the focus or being minimised
-    return {};
-  });
-
   AddCommand("autopilot", "autopilot on|off", 1, 1, [this](const Arguments& args) -> std::string {
     if (args[0] != "on" && args[0] != "off") throw CommandError("usage: autopilot on|off");
     host_.GetAutopilot().enabled = args[0] == "on";

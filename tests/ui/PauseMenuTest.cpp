@@ -35,7 +35,7 @@ TEST_F(PauseMenuTest, EveryWayToPauseStopsTheRunUntilItResumesWhereItWas) {
       [&] { Press(Key::P); },
       [&] { Press(Key::GamepadStart); },
       [&] {
-        world.Engine().GetSystem<platform::Input>()->NoteFocusLost();
+        world.Engine().GetSystem<platform::Input>()->NotifyFocusLost();
         world.Step();
       },
       [&] { Find<PauseMenu>().Pause(); },

@@ -1,7 +1,5 @@
 #include "platform/input/Input.h"
 
-#include <utility>
-
 #include "platform/core/Engine.h"
 #include "platform/input/SdlAccelerometer.h"
 #include "platform/input/SdlEventPump.h"
@@ -37,7 +35,8 @@ void Input::BeginFrame() {
 
   pressed_ = queuedPresses_;
   queuedPresses_.fill(false);
-  focusLost_ = std::exchange(queuedFocusLost_, false);
+  focusLost_ = queuedFocusLost_;
+  queuedFocusLost_ = false;
   pointerEvents_.swap(queuedPointerEvents_);
   queuedPointerEvents_.clear();
 

@@ -48,21 +48,21 @@ class Input : public EngineSystem {
   /// Marks this frame's press of the key as used (by the UI, say): `WasPressed` reads false for it
   /// from now until the frame ends, so two handlers never both act on one press.
   void ConsumePress(Key key) { pressed_[Index(key)] = false; }
-  /// True during the frame after the window lost the input focus or was minimised (the player has
-  /// turned to something else).
-  bool FocusLost() const { return focusLost_; }
   /// True while a device reports the key as down (a key pressed with `PressKey` is never held).
   bool IsHeld(Key key) const { return held_[Index(key)]; }
+  /// True during the frame after the window lost the focus or was minimised (the player switched
+  /// away): what a game pauses on.
+  bool FocusLost() const { return focusLost_; }
   /// This frame's pointer events, in the order they happened.
   const std::vector<PointerEvent>& PointerEvents() const { return pointerEvents_; }
 
   // --- Feeding ----------------------------------------------------------------------------------
   /// The key counts as pressed during the next frame (the console, tests and event sources use it).
   void PressKey(Key key);
-  /// The window lost the focus or was minimised: `FocusLost` during the next frame.
-  void NoteFocusLost() { queuedFocusLost_ = true; }
   /// Whether a device holds the key down; event sources call it with the key's down and up.
   void SetKeyHeld(Key key, bool held) { held_[Index(key)] = held; }
+  /// The window lost the focus or was minimised: `FocusLost` reads true during the next frame.
+  void NotifyFocusLost() { queuedFocusLost_ = true; }
   /// The event becomes one of the next frame's pointer events.
   void PushPointerEvent(const PointerEvent& event);
   /// A fixed reading, which overrides every source until `ClearTilt`. `Accelerometer` gives it at
@@ -113,11 +113,11 @@ class Input : public EngineSystem {
   std::array<bool, kKeyCount> pressed_{};
   std::array<bool, kKeyCount> queuedPresses_{};
   std::array<bool, kKeyCount> held_{};
-  bool focusLost_ = false;
-  bool queuedFocusLost_ = false;
   std::vector<PointerEvent> pointerEvents_;
   std::vector<PointerEvent> queuedPointerEvents_;
   std::optional<glm::vec3> fixedTilt_;
+  bool focusLost_ = false;
+  bool queuedFocusLost_ = false;
   glm::vec3 reading_ = kRestingReading;
 };
 

@@ -148,8 +148,12 @@ void SdlEventPump::Handle(const void* raw, Input& input, TiltEmulator* emulator)
       }
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
           event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-        input.NoteFocusLost();
+        input.NotifyFocusLost();
       }
+      break;
+
+    case SDL_APP_WILLENTERBACKGROUND:  // a phone's app leaving the screen
+      input.NotifyFocusLost();
       break;
 
     case SDL_MOUSEBUTTONDOWN:
