@@ -169,7 +169,7 @@ class UiBuilder {
 };
 
 void BuildStartMenu(UiBuilder& ui, GameObject& canvas, MenuManager& menu) {
-  Panel& start = ui.Screen(canvas, "StartMenu", {0.02f, 0.03f, 0.08f, 0.3f});
+  Panel& start = ui.Screen(canvas, "StartMenu", {0, 0, 0, 0});
   GameObject& panel = start.Owner();
   menu.StartMenu = panel;
   Label& title = ui.AddLabel(panel, "Title", kCentre, {0, -250}, {900, 130}, 110, "ROLLWAY");
