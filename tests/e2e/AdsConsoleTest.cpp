@@ -11,8 +11,8 @@ namespace {
 using testing::ChildProcess;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
-using ::testing::StartsWith;
 using testing::RunProgram;
+using ::testing::StartsWith;
 
 class AdsConsoleTest : public ::testing::Test {
  protected:
@@ -57,8 +57,9 @@ TEST_F(AdsConsoleTest, AnInterstitialIsRequestedShownAndClosedFromTheConsole) {
                           interstitial + " closed"));
   EXPECT_THAT(AskLines(console, "ads requests"), ElementsAre(interstitial));  // the next one, at once
   // The start menu asked for the banner as it opened, before the banner had loaded.
-  EXPECT_THAT(AskLines(console, "ads shows"),
-              ElementsAre("banner ca-app-pub-3940256099942544/6300978111 not-ready", interstitial + " shown"));
+  EXPECT_THAT(
+      AskLines(console, "ads shows"),
+      ElementsAre("banner ca-app-pub-3940256099942544/6300978111 not-ready", interstitial + " shown"));
   EXPECT_THAT(AskLines(console, "log"), ElementsAre("info: scene \"Playing\" loaded", "info: Network down"));
 }
 

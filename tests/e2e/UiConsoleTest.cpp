@@ -18,8 +18,8 @@
 namespace rollway {
 namespace {
 
-/// The console on a playing scene with a small menu in place of the game's own: Play wired to the game's start, a
-/// hidden button, a disabled one, and one covered by a dialog.
+/// The console on a playing scene with a small menu in place of the game's own: Play wired to the game's
+/// start, a hidden button, a disabled one, and one covered by a dialog.
 class UiConsoleTest : public ::testing::Test {
  protected:
   UiConsoleTest() {
