@@ -1,24 +1,18 @@
 #include "platform/render/Antialiasing.h"
 
+#include "platform/core/EnumNames.h"
+
 namespace platform {
+namespace {
+constexpr EnumNames<Antialiasing, 3> kNames{{
+    {Antialiasing::Off, "off"},
+    {Antialiasing::X2, "2"},
+    {Antialiasing::X4, "4"},
+}};
+}  // namespace
 
-std::string_view AntialiasingName(Antialiasing antialiasing) {
-  switch (antialiasing) {
-    case Antialiasing::X2:
-      return "2";
-    case Antialiasing::X4:
-      return "4";
-    case Antialiasing::Off:
-      break;
-  }
-  return "off";
-}
+std::string_view AntialiasingName(Antialiasing antialiasing) { return kNames.Name(antialiasing); }
 
-std::optional<Antialiasing> ParseAntialiasing(std::string_view name) {
-  for (Antialiasing value : {Antialiasing::Off, Antialiasing::X2, Antialiasing::X4}) {
-    if (name == AntialiasingName(value)) return value;
-  }
-  return std::nullopt;
-}
+std::optional<Antialiasing> ParseAntialiasing(std::string_view name) { return kNames.Find(name); }
 
 }  // namespace platform
