@@ -29,6 +29,7 @@
 #include "platform/render/Image.h"
 #include "platform/render/Renderer.h"
 #include "scenes/Scenes.h"
+#include "ui/MenuManager.h"
 
 namespace rollway {
 namespace {
@@ -59,7 +60,12 @@ class RunStarter {
   void AfterFrame() {
     if (!pending_ || before_ == nullptr || GameManager::Instance.Get() != before_) return;
     pending_ = false;
-    before_->StartGame();
+    // As the start menu's Play does, so the interface follows; a scene without a menu just starts.
+    if (MenuManager::Instance) {
+      MenuManager::Instance->Play();
+    } else {
+      before_->StartGame();
+    }
   }
 
  private:
