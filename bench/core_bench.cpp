@@ -45,3 +45,30 @@ void BM_ResumeRoutines(benchmark::State& state) {
 BENCHMARK(BM_ResumeRoutines)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+
+class Timed : public platform::Component {
+ public:
+  void Expire() {}
+  static void Describe(platform::ClassBuilder<Timed>& c) { c.Operation("Expire", &Timed::Expire); }
+};
+
+/// Handing out pooled copies: each one cancels its timer and asks for a new one while the timers of
+/// all the copies before it are still pending (the effect pool's pre-spawn). Per copy, this should
+/// not grow with the number of copies.
+void BM_RestartTimerAmongPendingCalls(benchmark::State& state) {
+  const auto pending = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    platform::Engine engine;
+    for (int i = 0; i < pending; ++i) {
+      Timed& timed = engine.CreateObject("copy").Add<Timed>();
+      timed.CancelCallLater("Expire");
+      timed.CallLater("Expire", 1);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * pending);
+}
+BENCHMARK(BM_RestartTimerAmongPendingCalls)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -70,7 +70,7 @@ void EngineAds::HandleShowResult(platform::VideoAdResult result) {
       platform::Log::Info("The ad was successfully shown.");
       const std::int32_t reward =
           SetupGameValue::Instance ? SetupGameValue::Instance->rewardedGemWatchAd : coinReward;
-      GlobalValue::SetStoreDiamond(GlobalValue::StoreDiamond() + reward);
+      GlobalValue::AddStoreDiamond(reward);
       if (SoundManager::Instance) SoundManager::PlaySfx(SoundManager::Instance->soundRewarded);
       break;
     }

@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "platform/ads/AdSimulationSettings.h"
+#include "platform/core/NumberText.h"
 
 namespace rollway {
 
@@ -36,13 +37,12 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments, std::s
     } else if (argument == "--seed") {
       const std::string* text = value("--seed");
       if (text == nullptr) return line;
-      std::uint64_t seed = 0;
-      auto [end, failure] = std::from_chars(text->data(), text->data() + text->size(), seed);
-      if (failure != std::errc() || end != text->data() + text->size()) {
-        error = fmt::format("--seed needs a whole number from 0 to 18446744073709551615, got \"{}\"", *text);
+      const auto seed = platform::ParseNumber<std::uint64_t>(*text);
+      if (!seed) {
+        error = seed.Message("--seed", *text);
         return line;
       }
-      line.seed = seed;
+      line.seed = seed.value;
     } else if (argument == "--headless") {
       if (modeGiven && line.mode != Mode::Headless) {
         error = "--headless cannot be combined with another mode";
@@ -55,15 +55,22 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments, std::s
     } else if (argument == "--seconds") {
       const std::string* text = value("--seconds");
       if (text == nullptr) return line;
-      double seconds = 0;
-      auto [end, failure] = std::from_chars(text->data(), text->data() + text->size(), seconds);
-      if (failure != std::errc() || end != text->data() + text->size() || !(seconds > 0) || seconds > 86400) {
+      const auto seconds = platform::ParseNumber<double>(*text);
+      if (!seconds) {
+        error = seconds.Message("--seconds", *text);
+        return line;
+      }
+      if (!(seconds.value > 0) || seconds.value > 86400) {
         error = fmt::format("--seconds needs a number of seconds above 0 and up to 86400, got \"{}\"", *text);
         return line;
       }
-      line.seconds = seconds;
+      line.seconds = seconds.value;
     } else if (argument == "--start") {
       line.start = true;
+    } else if (argument == "--dev") {
+      line.dev = true;
+    } else if (argument == "--reset-settings") {
+      line.resetSettings = true;
     } else if (argument == "--fullscreen") {
       line.fullScreen = true;
     } else if (argument == "--screenshot") {
@@ -83,13 +90,16 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments, std::s
     } else if (argument == "--at") {
       const std::string* text = value("--at");
       if (text == nullptr) return line;
-      double at = 0;
-      auto [end, failure] = std::from_chars(text->data(), text->data() + text->size(), at);
-      if (failure != std::errc() || end != text->data() + text->size() || !(at >= 0) || at > 3600) {
+      const auto at = platform::ParseNumber<double>(*text);
+      if (!at) {
+        error = at.Message("--at", *text);
+        return line;
+      }
+      if (at.value < 0 || at.value > 3600) {
         error = fmt::format("--at needs a number of seconds from 0 to 3600, got \"{}\"", *text);
         return line;
       }
-      line.at = at;
+      line.at = at.value;
       atGiven = true;
     } else if (argument == "--ads") {
       const std::string* text = value("--ads");
@@ -154,6 +164,10 @@ Flags:
                      Keys: fill (0-1), latency (seconds), message (a load failure's text),
                      outcome (finished, skipped, failed), show (seconds on screen, or never),
                      supported (true, false: video only). May be given more than once.
+  --reset-settings   restore every setting (volumes, steering, vibration, readout, anti-aliasing)
+                     to its default first; the progress (diamonds, best, balls) is kept
+  --dev              developer keys in the window: R clears every saved value (otherwise R
+                     restarts the run; the console always has the developer keys)
   --help, -h         show this text
 
 Exit codes: 0 success, 1 failure while running, 2 bad command line.

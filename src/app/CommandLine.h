@@ -24,6 +24,10 @@ struct CommandLine {
   /// Screenshot: the PNG file to write, and the game seconds played before it is taken.
   std::filesystem::path screenshot;
   double at = 3;
+  /// The developer's keys (R clears every saved value); the console always has them.
+  bool dev = false;
+  /// Restore every setting to its default before the mode starts; progress is kept.
+  bool resetSettings = false;
   /// Settings of the simulated ad services (`fill=0.5,latency=2`), checked as they are read.
   std::string adSettings;
 

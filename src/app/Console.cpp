@@ -2,20 +2,23 @@
 
 #include <fmt/format.h>
 
-#include <charconv>
-#include <cmath>
 #include <sstream>
 
 #include "app/GameHost.h"
+#include "game/DevMode.h"
 #include "game/GameManager.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/NumberText.h"
 #include "platform/core/Value.h"
 #include "platform/storage/Preferences.h"
 
 namespace rollway {
 namespace {
+
+constexpr double kMaxSeconds = 24 * 3600;
+constexpr int kMaxFrames = static_cast<int>(kMaxSeconds * 60);
 
 std::vector<std::string> SplitWords(std::string_view line) {
   std::vector<std::string> words;
@@ -55,27 +58,37 @@ std::string JoinFrom(const Console::Arguments& args, std::size_t first) {
 
 }  // namespace
 
-float ParseFloatArgument(const std::string& text, std::string_view what) {
-  auto value = platform::ParseValue(platform::ValueKind::Float, text);
-  if (!value || !std::isfinite(std::get<float>(*value))) {
-    throw CommandError(fmt::format("{} must be a number, got \"{}\"", what, text));
+std::string BlockAnswer(const std::vector<std::string>& lines) {
+  std::string answer = fmt::format("lines {}\n", lines.size());
+  for (const std::string& line : lines) {
+    for (char c : line) answer += (c == '\n' || c == '\r') ? ' ' : c;
+    answer += '\n';
   }
-  return std::get<float>(*value);
+  return answer + ".";
+}
+
+float ParseFloatArgument(const std::string& text, std::string_view what) {
+  const auto read = platform::ParseNumber<float>(text);
+  if (!read) throw CommandError(read.Message(what, text));
+  return read.value;
 }
 
 int ParseIntArgument(const std::string& text, std::string_view what) {
-  auto value = platform::ParseValue(platform::ValueKind::Int, text);
-  if (!value) throw CommandError(fmt::format("{} must be a whole number, got \"{}\"", what, text));
-  return std::get<std::int32_t>(*value);
+  const auto read = platform::ParseNumber<std::int32_t>(text);
+  if (!read) throw CommandError(read.Message(what, text));
+  return read.value;
 }
 
 Console::Console(GameHost& host) : host_(host), engine_(host.GetEngine()) {
+  // A developer's tool: the debug key R clears every saved value here.
+  DevMode::enabled = true;
   AddCoreCommands();
   AddWorldCommands();
   AddAdCommands();
   AddRenderCommands();
   AddUiCommands();
   AddPlaceCommands();
+  AddSettingsCommands();
 }
 
 void Console::AddCommand(std::string name, std::string usage, std::size_t minArguments,
@@ -85,7 +98,7 @@ void Console::AddCommand(std::string name, std::string usage, std::size_t minArg
 
 std::string Console::Execute(std::string_view line) {
   const std::vector<std::string> words = SplitWords(line);
-  if (words.empty()) return {};
+  if (words.empty()) return "error: empty command";
   for (const Command& command : commands_) {
     if (command.name != words[0]) continue;
     const Arguments args(words.begin() + 1, words.end());
@@ -114,7 +127,9 @@ void Console::AddCoreCommands() {
 
   AddCommand("step", "step N [DT]", 1, 2, [this](const Arguments& args) -> std::string {
     const int frames = ParseIntArgument(args[0], "N");
-    if (frames < 0) throw CommandError("N must not be negative");
+    // As many frames as `seconds` may run at most: a day of 1/60 s frames.
+    if (frames < 0 || frames > kMaxFrames)
+      throw CommandError(fmt::format("N must be from 0 to {}", kMaxFrames));
     const float dt = args.size() > 1 ? ParseFloatArgument(args[1], "DT") : 1.0f / 60.0f;
     if (dt < 0 || dt > 10) throw CommandError("DT must be between 0 and 10 seconds");
     for (int i = 0; i < frames; ++i) engine_.Frame(dt);
@@ -123,7 +138,7 @@ void Console::AddCoreCommands() {
 
   AddCommand("seconds", "seconds S", 1, 1, [this](const Arguments& args) -> std::string {
     const float seconds = ParseFloatArgument(args[0], "S");
-    if (seconds < 0 || seconds > 24 * 3600) throw CommandError("S must be between 0 and 86400");
+    if (seconds < 0 || seconds > kMaxSeconds) throw CommandError("S must be between 0 and 86400");
     const double end = engine_.Time().RealTime() + seconds;
     // Whole frames of 1/60 s until S seconds have passed (the last frame may overshoot a little).
     while (engine_.Time().RealTime() + 1e-6 < end) engine_.Frame(1.0f / 60.0f);
@@ -167,8 +182,9 @@ void Console::AddCoreCommands() {
     if (args.size() < 2) {
       throw CommandError(fmt::format("{} takes {}", args[0], platform::KindName(*op->argument)));
     }
-    auto value = platform::ParseValue(*op->argument, JoinFrom(args, 1));
-    if (!value) throw CommandError(fmt::format("{} takes {}", args[0], platform::KindName(*op->argument)));
+    std::string error;
+    auto value = platform::ParseValue(*op->argument, JoinFrom(args, 1), args[0], &error);
+    if (!value) throw CommandError(error);
     op->call(component, &*value);
     return {};
   });
@@ -188,28 +204,32 @@ void Console::AddCoreCommands() {
     if (field == nullptr) throw CommandError(fmt::format("{} has no field {}", className, fieldName));
     const std::string text = JoinFrom(args, 1);
     std::optional<platform::Value> value;
+    std::string error;
     if (field->kind == platform::ValueKind::Object) {
       platform::GameObject* object = text == "none" ? nullptr : engine_.FindObject(text);
       if (object == nullptr && text != "none") throw CommandError(fmt::format("no object at \"{}\"", text));
       value = platform::Value(object);
     } else {
-      value = platform::ParseValue(field->kind, text);
+      value = platform::ParseValue(field->kind, text, args[0], &error);
     }
-    if (!value) throw CommandError(fmt::format("{} takes {}", args[0], platform::KindName(field->kind)));
+    if (!value) throw CommandError(error);
+    if (!field->InRange(*value)) {
+      throw CommandError(fmt::format("{} must be from {} to {}, got \"{}\"", args[0],
+                                     platform::FormatFloat(static_cast<float>(field->min.value_or(0))),
+                                     platform::FormatFloat(static_cast<float>(field->max.value_or(0))),
+                                     text));
+    }
     if (!field->set(component, *value))
       throw CommandError(fmt::format("{} cannot take \"{}\"", args[0], text));
     return {};
   });
 
   AddCommand("log", "log", 0, 0, [](const Arguments&) -> std::string {
-    std::string answer;
+    std::vector<std::string> lines;
     for (const platform::LogLine& line : platform::Log::TakeLines()) {
-      answer += line.level == platform::LogLevel::Info ? "info: " : "error: ";
-      // One log line is one answer line, whatever the text holds.
-      for (char c : line.text) answer += (c == '\n' || c == '\r') ? ' ' : c;
-      answer += '\n';
+      lines.push_back((line.level == platform::LogLevel::Info ? "info: " : "error: ") + line.text);
     }
-    return answer + ".";
+    return BlockAnswer(lines);
   });
 
   AddCommand("quit", "quit", 0, 0, [this](const Arguments&) -> std::string {

@@ -31,7 +31,8 @@ class Console {
 
   explicit Console(GameHost& host);
 
-  /// Runs one line and gives its answer (without a trailing newline). Blank lines answer nothing.
+  /// Runs one line and gives its answer (without a trailing newline); a blank line is an error too,
+  /// so that every line sent gets exactly one answer.
   std::string Execute(std::string_view line);
   bool QuitRequested() const { return quit_; }
 
@@ -61,6 +62,8 @@ class Console {
   void AddUiCommands();
   /// place, vibrations (ConsolePlaceCommands.cpp).
   void AddPlaceCommands();
+  /// settings, setting, settings-reset (ConsoleSettingsCommands.cpp).
+  void AddSettingsCommands();
   /// An object by its path from a scene root, or `@Class` for the object of the first such component.
   platform::GameObject& ObjectAt(const std::string& path);
 
@@ -70,6 +73,11 @@ class Console {
   bool quit_ = false;
   int placed_ = 0;
 };
+
+/// A many-line answer: a line `lines N` of its own, then the N lines, then a line holding only `.`.
+/// The opening line keeps a block from ever beginning like an error (`error: ...`) even when its
+/// first line is a logged error; line breaks inside a line become spaces, so N always holds.
+std::string BlockAnswer(const std::vector<std::string>& lines);
 
 /// Helpers for command handlers: each throws `CommandError` with a message naming the bad value.
 float ParseFloatArgument(const std::string& text, std::string_view what);

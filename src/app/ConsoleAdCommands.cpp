@@ -19,12 +19,12 @@ std::string IdText(platform::AdTarget target, const std::string& id) {
   return target == platform::AdTarget::Video ? "(default)" : "(none)";
 }
 
-/// One answer line per entry, then the closing ".".
+/// One answer line per entry, as a block.
 template <class Records, class Line>
 std::string Lines(const Records& records, Line line) {
-  std::string answer;
-  for (const auto& record : records) answer += line(record) + '\n';
-  return answer + ".";
+  std::vector<std::string> lines;
+  for (const auto& record : records) lines.push_back(line(record));
+  return BlockAnswer(lines);
 }
 
 }  // namespace
@@ -46,7 +46,17 @@ void Console::AddAdCommands() {
       return {};
     }
     if (args.size() > 1) throw CommandError(fmt::format("ads {} takes no argument", what));
-    if (what == "settings") return ads.Settings().Describe() + ".";
+    if (what == "settings") {
+      std::vector<std::string> lines;
+      const std::string described = ads.Settings().Describe();
+      for (std::size_t start = 0; start < described.size();) {
+        std::size_t end = described.find('\n', start);
+        if (end == std::string::npos) end = described.size();
+        lines.push_back(described.substr(start, end - start));
+        start = end + 1;
+      }
+      return BlockAnswer(lines);
+    }
     if (what == "requests") {
       return Lines(ads.TakeRequests(), [](const platform::AdRequestRecord& r) {
         std::string line =
@@ -69,18 +79,18 @@ void Console::AddAdCommands() {
       });
     }
     if (what == "showing") {
-      std::string answer;
+      std::vector<std::string> lines;
       for (const auto& banner : ads.NetworkSimulation().VisibleBanners()) {
-        answer += fmt::format("banner {} {}\n", IdText(platform::AdTarget::Banner, banner.adUnitId),
-                              platform::BannerPositionName(banner.position));
+        lines.push_back(fmt::format("banner {} {}", IdText(platform::AdTarget::Banner, banner.adUnitId),
+                                    platform::BannerPositionName(banner.position)));
       }
       if (const auto& ad = ads.Showing()) {
         const double left = ad->closesAt - GetEngine().Time().RealTime();
-        answer += fmt::format(
-            "{} {} closes-in={}\n", platform::AdTargetName(ad->target), IdText(ad->target, ad->adUnitId),
-            std::isinf(left) ? "never" : platform::FormatFloat(static_cast<float>(std::max(0.0, left))));
+        lines.push_back(fmt::format(
+            "{} {} closes-in={}", platform::AdTargetName(ad->target), IdText(ad->target, ad->adUnitId),
+            std::isinf(left) ? "never" : platform::FormatFloat(static_cast<float>(std::max(0.0, left)))));
       }
-      return answer + ".";
+      return BlockAnswer(lines);
     }
     if (what == "close" || what == "finish" || what == "skip") {
       const auto& ad = ads.Showing();

@@ -10,6 +10,7 @@
 #include "platform/app/AppServices.h"
 #include "platform/app/Window.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Value.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Overlay.h"
 
@@ -67,14 +68,14 @@ void Console::AddRenderCommands() {
   AddCommand("overlay", "overlay", 0, 0, [this](const Arguments&) -> std::string {
     platform::Overlay overlay(host_.GetApp().ScreenSize());
     engine_.DispatchOverlay(overlay);
-    std::string answer;
+    std::vector<std::string> lines;
     for (const platform::Overlay::Command* label : overlay.Labels()) {
-      std::string text;
-      for (char c : label->text) text += (c == '\n' || c == '\r') ? ' ' : c;
-      answer += fmt::format("{:g} {:g} {:g} {:g} {} {}\n", label->rect.x, label->rect.y, label->rect.width,
-                            label->rect.height, label->style.ResolvedFontSize(), text);
+      lines.push_back(fmt::format(
+          "{} {} {} {} {} {}", platform::FormatFloat(label->rect.x), platform::FormatFloat(label->rect.y),
+          platform::FormatFloat(label->rect.width), platform::FormatFloat(label->rect.height),
+          label->style.ResolvedFontSize(), label->text));
     }
-    return answer + ".";
+    return BlockAnswer(lines);
   });
 }
 

@@ -46,19 +46,19 @@ void Console::AddUiCommands() {
   AddCommand("ui", "ui", 0, 0, [this](const Arguments&) -> std::string {
     platform::UiSystem& ui = host_.GetUi();
     ui.LayOut(ui.CurrentScreenSize());
-    std::string answer;
+    std::vector<std::string> lines;
     for (const platform::UiSystem::Entry& entry : ui.Entries()) {
       const platform::Widget& widget = *entry.widget;
       const auto* button = dynamic_cast<const platform::Button*>(&widget);
       const std::string text = TextOf(widget);
-      answer += fmt::format("{} {} {} {} {}\n", widget.Owner().Path(), widget.KindName(),
-                            button == nullptr      ? "-"
-                            : button->interactable ? "true"
-                                                   : "false",
-                            button == nullptr || button->action.empty() ? "-" : button->action,
-                            text.empty() ? "-" : text);
+      lines.push_back(fmt::format("{} {} {} {} {}", widget.Owner().Path(), widget.KindName(),
+                                  button == nullptr      ? "-"
+                                  : button->interactable ? "true"
+                                                         : "false",
+                                  button == nullptr || button->action.empty() ? "-" : button->action,
+                                  text.empty() ? "-" : text));
     }
-    return answer + ".";
+    return BlockAnswer(lines);
   });
 
   AddCommand("tap", "tap PATH", 1, 1, [this](const Arguments& args) -> std::string {

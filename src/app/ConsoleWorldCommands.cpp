@@ -69,11 +69,11 @@ void Console::AddWorldCommands() {
   AddCommand("sounds", "sounds", 0, 0, [this](const Arguments&) -> std::string {
     platform::RecordingAudioBackend* recording = host_.GetAudio().Recording();
     if (recording == nullptr) throw CommandError("sounds are not being recorded");
-    std::string answer;
+    std::vector<std::string> lines;
     for (const auto& sound : recording->TakeStarted()) {
-      answer += fmt::format("{} {}\n", sound.clip, platform::FormatFloat(sound.gain));
+      lines.push_back(fmt::format("{} {}", sound.clip, platform::FormatFloat(sound.gain)));
     }
-    return answer + ".";
+    return BlockAnswer(lines);
   });
 }
 

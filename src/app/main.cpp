@@ -12,6 +12,8 @@
 #include "app/Product.h"
 #include "app/WindowRun.h"
 #include "ball/Autopilot.h"
+#include "game/DevMode.h"
+#include "game/Settings.h"
 #include "platform/ads/SimulatedAds.h"
 #include "platform/storage/Preferences.h"
 
@@ -55,11 +57,21 @@ int main(int argc, char** argv) {
     std::string unused;
     host.GetAds().Settings().Apply(line.adSettings, unused);
   }
+  rollway::DevMode::enabled = line.dev;
+  if (line.resetSettings) {
+    platform::Preferences* store = host.GetEngine().GetPreferences();
+    if (store == nullptr || !rollway::Settings::ResetAll(*store)) {
+      std::fputs("rollway: the settings could not be reset\n", stderr);
+      return 1;
+    }
+  }
   if (line.mode == rollway::CommandLine::Mode::Window) return rollway::WindowRun::Play(host, line);
   if (line.mode == rollway::CommandLine::Mode::Screenshot) return rollway::WindowRun::Screenshot(host, line);
   if (line.mode == rollway::CommandLine::Mode::Headless) {
     const auto summary = rollway::HeadlessRun::Play(host, line.seconds, line.autopilot);
     std::fputs(rollway::HeadlessRun::Format(summary).c_str(), stdout);
+    // Out before the game is torn down, so nothing that goes wrong in the teardown can lose it.
+    std::fflush(stdout);
     return 0;
   }
   host.GetAutopilot().enabled = line.autopilot;

@@ -5,8 +5,10 @@
 
 #include "ads/ReklamScript.h"
 #include "audio/SoundManager.h"
+#include "game/DevMode.h"
 #include "game/GameManager.h"
 #include "game/GlobalValue.h"
+#include "game/Settings.h"
 #include "platform/app/AppServices.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
@@ -63,7 +65,7 @@ void BallController::SetBallSkin() {
 void BallController::OnFrame() {
   platform::Engine& engine = GetEngine();
   if (auto* input = engine.GetSystem<platform::Input>();
-      input != nullptr && input->WasPressed(platform::Key::R)) {
+      input != nullptr && DevMode::enabled && input->WasPressed(platform::Key::R)) {
     if (platform::Preferences* store = engine.GetPreferences()) store->DeleteAll();
   }
   speed = rig ? glm::length(rig->Velocity()) : 0;
@@ -91,7 +93,7 @@ void BallController::OnPhysicsStep() {
   const glm::vec3 tilt = input != nullptr ? input->Accelerometer() : glm::vec3(0);
   // Straight onto the position, once per step and not scaled by the step: that is the feel of the
   // steering, and there is no sideways limit.
-  if (isPlaying) GetTransform().Translate({tilt.x * speedMobile, 0, 0});
+  if (isPlaying) GetTransform().Translate({Settings::SteeringTilt(tilt.x) * speedMobile, 0, 0});
   if (GameManager::Instance->cameraFollow) GameManager::Instance->cameraFollow->FollowBall();
 }
 
@@ -190,7 +192,7 @@ void BallController::OnTriggerBegin(platform::Collider& other) {
 
 void BallController::CollectDiamond(platform::GameObject& diamond) {
   if (SoundManager::Instance) SoundManager::PlaySfx(SoundManager::Instance->soundCollectGem, 0.35f);
-  GlobalValue::SetStoreDiamond(GlobalValue::StoreDiamond() + (isUsingX2Item ? 2 : 1));
+  GlobalValue::AddStoreDiamond(isUsingX2Item ? 2 : 1);
   if (HandlePollObject::Instance) {
     HandlePollObject::Instance->GetAvailableObj(true).GetTransform().SetPosition(
         diamond.GetTransform().Position());

@@ -55,13 +55,8 @@ class BallController : public platform::Component, public IListener {
   void ActiveX2();
 
   void IPlay() override;
-  void ISuccess() override {}
-  void IPause() override {}
-  void IUnPause() override {}
   void IGameOver() override;
   void IOnRespawn() override;
-  void IOnStopMovingOn() override {}
-  void IOnStopMovingOff() override {}
 
   bool IsPlaying() const { return isPlaying; }
   bool IsFalling() const { return isFalling; }

@@ -45,7 +45,9 @@ void FPSDisplay::OnOverlay(platform::Overlay& overlay) {
 
 void FPSDisplay::Describe(platform::ClassBuilder<FPSDisplay>& c) {
   c.Field("showInfor", &FPSDisplay::showInfor)
+      // Every pixel is drawn (and a screenshot holds four samples of each): up to a 4K screen.
       .Field("resolution", &FPSDisplay::resolution)
+      .Range(1, 4096)
       .Field("setFPS", &FPSDisplay::setFPS);
 }
 

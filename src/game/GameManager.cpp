@@ -3,27 +3,24 @@
 #include "ball/BallController.h"
 #include "game/GlobalValue.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EnumNames.h"
 #include "world/CameraFollow.h"
 
 namespace rollway {
 
 platform::Ref<GameManager> GameManager::Instance;
 
-const char* GameManager::StateName(State state) {
-  switch (state) {
-    case State::Menu:
-      return "Menu";
-    case State::Playing:
-      return "Playing";
-    case State::Falling:
-      return "Falling";
-    case State::Pause:
-      return "Pause";
-    case State::GameOver:
-      return "GameOver";
-  }
-  return "Unknown";
-}
+namespace {
+constexpr platform::EnumNames<GameManager::State, 5> kStateNames{{
+    {GameManager::State::Menu, "Menu"},
+    {GameManager::State::Playing, "Playing"},
+    {GameManager::State::Falling, "Falling"},
+    {GameManager::State::Pause, "Pause"},
+    {GameManager::State::GameOver, "GameOver"},
+}};
+}  // namespace
+
+const char* GameManager::StateName(State state) { return kStateNames.Name(state); }
 
 void GameManager::OnCreate() {
   Instance = this;
@@ -103,13 +100,9 @@ void GameManager::Describe(platform::ClassBuilder<GameManager>& c) {
           "state", ValueKind::Text,
           [](const GameManager& g) -> Value { return std::string(StateName(g.state)); },
           [](GameManager& g, const Value& v) {
-            for (State s : {State::Menu, State::Playing, State::Falling, State::Pause, State::GameOver}) {
-              if (std::get<std::string>(v) == StateName(s)) {
-                g.state = s;
-                return true;
-              }
-            }
-            return false;
+            const auto found = kStateNames.Find(std::get<std::string>(v));
+            if (found) g.state = *found;
+            return found.has_value();
           })
       .Field("ballObj", &GameManager::ballObj)
       .Field("Ball", &GameManager::Ball)

@@ -1,5 +1,7 @@
 #include "game/GlobalValue.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -29,6 +31,10 @@ void Write(std::string_view key, std::int32_t value) {
   store->SetInt(key, value);  // a failed write logs its own error line
 }
 
+void Add(std::string_view key, std::int32_t defaultValue, std::int32_t change) {
+  Write(key, GlobalValue::SaturatingAdd(Read(key, defaultValue), change));
+}
+
 std::string BallKey(int id) { return "UnlockBall" + std::to_string(id); }
 
 }  // namespace
@@ -47,6 +53,17 @@ std::int32_t GlobalValue::StoreX2() { return Read("StoreX2", 2); }
 void GlobalValue::SetStoreX2(std::int32_t value) { Write("StoreX2", value); }
 std::int32_t GlobalValue::ballPickedID() { return Read("ballPickedID", 0); }
 void GlobalValue::SetBallPickedID(std::int32_t value) { Write("ballPickedID", value); }
+
+void GlobalValue::AddStoreDiamond(std::int32_t change) { Add("Diamond", 100, change); }
+void GlobalValue::AddStoreMagnet(std::int32_t change) { Add("StoreMagnet", 2, change); }
+void GlobalValue::AddStoreShield(std::int32_t change) { Add("StoreShield", 2, change); }
+void GlobalValue::AddStoreX2(std::int32_t change) { Add("StoreX2", 2, change); }
+
+std::int32_t GlobalValue::SaturatingAdd(std::int32_t value, std::int32_t change) {
+  const std::int64_t sum = std::int64_t{value} + change;
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
+                                                            std::numeric_limits<std::int32_t>::max()));
+}
 
 void GlobalValue::UnlockBall(int id) { Write(BallKey(id), 1); }
 bool GlobalValue::isBallUnlocked(int id) { return Read(BallKey(id), 0) == 1; }

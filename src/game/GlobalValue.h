@@ -10,7 +10,9 @@ namespace rollway {
 ///
 /// Keys and defaults: "Diamond" 100, "BestDistance" 0, "StoreMagnet" 2, "StoreShield" 2,
 /// "StoreX2" 2, "ballPickedID" 0, and "UnlockBall<id>" (1 when that ball is bought).
-/// No accessor checks a range: callers keep counts from going below zero.
+/// No accessor checks a range: callers keep counts from going below zero. Every change of a stored
+/// count by an amount (a diamond picked up, a reward, a purchase, a power-up used) goes through
+/// `Add...`, which holds the result at the limits of a 32-bit count rather than letting it wrap.
 class GlobalValue {
  public:
   GlobalValue() = delete;
@@ -29,6 +31,14 @@ class GlobalValue {
   static void SetStoreShield(std::int32_t value);
   static std::int32_t StoreX2();
   static void SetStoreX2(std::int32_t value);
+  /// The stored count plus `change` (negative to spend), saturated at the 32-bit limits.
+  static void AddStoreDiamond(std::int32_t change);
+  static void AddStoreMagnet(std::int32_t change);
+  static void AddStoreShield(std::int32_t change);
+  static void AddStoreX2(std::int32_t change);
+  /// `value` + `change`, held at the 32-bit limits: the one rule by which stored counts change.
+  static std::int32_t SaturatingAdd(std::int32_t value, std::int32_t change);
+
   static std::int32_t ballPickedID();
   static void SetBallPickedID(std::int32_t value);
 

@@ -4,18 +4,19 @@ namespace rollway {
 
 /// A receiver of the game's events, broadcast by `GameManager` to every registered receiver in
 /// list order. `ISuccess`, `IOnStopMovingOn` and `IOnStopMovingOff` are part of the interface but
-/// nothing broadcasts them.
+/// nothing broadcasts them. Every event does nothing unless a receiver overrides it, so a receiver
+/// names only the events it acts on.
 class IListener {
  public:
   virtual ~IListener() = default;
-  virtual void IPlay() = 0;
-  virtual void ISuccess() = 0;
-  virtual void IPause() = 0;
-  virtual void IUnPause() = 0;
-  virtual void IGameOver() = 0;
-  virtual void IOnRespawn() = 0;
-  virtual void IOnStopMovingOn() = 0;
-  virtual void IOnStopMovingOff() = 0;
+  virtual void IPlay() {}
+  virtual void ISuccess() {}
+  virtual void IPause() {}
+  virtual void IUnPause() {}
+  virtual void IGameOver() {}
+  virtual void IOnRespawn() {}
+  virtual void IOnStopMovingOn() {}
+  virtual void IOnStopMovingOff() {}
 };
 
 }  // namespace rollway

@@ -20,14 +20,7 @@ class CameraFollow : public platform::Component, public IListener {
   /// Glides to (`moveToShop`) or back from the shop viewpoint at `speed` progress per second.
   void MoveToShop(const glm::vec3& pos, const glm::vec3& rot, float speed, bool moveToShop);
 
-  void IPlay() override {}
-  void ISuccess() override {}
-  void IPause() override {}
-  void IUnPause() override {}
-  void IGameOver() override {}
   void IOnRespawn() override;
-  void IOnStopMovingOn() override {}
-  void IOnStopMovingOff() override {}
 
   glm::vec3 Offset() const { return offset; }
 

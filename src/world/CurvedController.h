@@ -20,13 +20,6 @@ class CurvedController : public platform::Component, public IListener {
   float YBend = 0;
 
   void IPlay() override;
-  void ISuccess() override {}
-  void IPause() override {}
-  void IUnPause() override {}
-  void IGameOver() override {}
-  void IOnRespawn() override {}
-  void IOnStopMovingOn() override {}
-  void IOnStopMovingOff() override {}
 
   /// The stage in force (all 0 before the first stage takes effect).
   const CurvedParameter& StageInForce() const { return inForce; }

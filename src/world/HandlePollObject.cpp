@@ -42,7 +42,8 @@ platform::GameObject& HandlePollObject::GetAvailableObj(bool setActive) {
 }
 
 void HandlePollObject::Describe(platform::ClassBuilder<HandlePollObject>& c) {
-  c.Field("numberSpawned", &HandlePollObject::numberSpawned);
+  // Each copy is a few objects; a thousand is a hundred times what a run uses.
+  c.Field("numberSpawned", &HandlePollObject::numberSpawned).Range(0, 1000);
 }
 
 }  // namespace rollway

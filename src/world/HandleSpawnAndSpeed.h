@@ -34,13 +34,6 @@ class HandleSpawnAndSpeed : public platform::Component, public IListener {
   std::vector<UpdateWave> updateWaves;
 
   void IPlay() override;
-  void ISuccess() override {}
-  void IPause() override {}
-  void IUnPause() override {}
-  void IGameOver() override {}
-  void IOnRespawn() override {}
-  void IOnStopMovingOn() override {}
-  void IOnStopMovingOff() override {}
 
   // Read-outs for tests, the console and the headless summary.
   int PathCounter() const { return pathCounter; }

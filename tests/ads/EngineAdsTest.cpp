@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "AdsWorld.h"
 #include "ads/EngineAds.h"
 #include "audio/SoundManager.h"
@@ -139,6 +141,16 @@ TEST_P(EngineAdsPayout, OnlyAVideoWatchedToTheEndPaysAndSounds) {
   EXPECT_EQ(GlobalValue::StoreDiamond(), before + c.diamondsAdded);
   EXPECT_EQ(Started(), c.sounds);
   EXPECT_EQ(LogLines(), c.log);
+}
+
+TEST_F(EngineAdsTest, ARewardPastTheLargestCountKeepsTheLargestCount) {
+  Settings(200);
+  EngineAds& wrapper = Wrapper();
+  Seconds(0.5);
+  GlobalValue::SetStoreDiamond(std::numeric_limits<std::int32_t>::max());
+  wrapper.ShowRewardVideo();
+  Seconds(1.05);
+  EXPECT_EQ(GlobalValue::StoreDiamond(), std::numeric_limits<std::int32_t>::max());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "ball/BallController.h"
+#include "game/DevMode.h"
 #include "game/GameManager.h"
 #include "game/GlobalValue.h"
 #include "platform/core/Engine.h"
@@ -222,13 +223,18 @@ TEST_F(BallControllerTest, OtherSolidsAreNotPathPieces) {
   EXPECT_GT(std::abs(body->Velocity().x), 1.0f);
 }
 
-TEST_F(BallControllerTest, TheRKeyClearsEverySavedValue) {
-  GlobalValue::SetStoreDiamond(5);
-  world.Step();
-  Input().PressKey(platform::Key::R);
-  world.Step();
-  EXPECT_EQ(GlobalValue::StoreDiamond(), 100);
-  EXPECT_TRUE(world.Engine().GetPreferences()->Entries().empty());
+TEST_F(BallControllerTest, TheRKeyClearsEverySavedValueOnlyWithTheDeveloperKeys) {
+  for (const bool dev : {false, true}) {
+    SCOPED_TRACE(dev ? "developer keys on" : "developer keys off");
+    DevMode::enabled = dev;
+    GlobalValue::SetStoreDiamond(5);
+    world.Step();
+    Input().PressKey(platform::Key::R);
+    world.Step();
+    EXPECT_EQ(GlobalValue::StoreDiamond(), dev ? 100 : 5);
+    EXPECT_EQ(world.Engine().GetPreferences()->Entries().empty(), dev);
+  }
+  DevMode::enabled = false;
 }
 
 }  // namespace

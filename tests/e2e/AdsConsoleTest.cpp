@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "support/ChildProcess.h"
+#include "support/ConsoleBlock.h"
 #include "support/TempDirectory.h"
 
 namespace rollway {
@@ -24,13 +25,9 @@ class AdsConsoleTest : public ::testing::Test {
     console.WriteLine(command);
     return console.ReadLine().value_or("<no answer>");
   }
-  /// The lines of a many-line answer, without the closing ".".
+  /// The lines of a many-line answer, without its opening and closing lines.
   std::vector<std::string> AskLines(ChildProcess& console, const std::string& command) {
-    console.WriteLine(command);
-    std::vector<std::string> lines;
-    for (auto line = console.ReadLine(); line && *line != "."; line = console.ReadLine())
-      lines.push_back(*line);
-    return lines;
+    return testing::AskBlock(console, command);
   }
 
   testing::TempDirectory data;

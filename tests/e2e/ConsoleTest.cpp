@@ -4,12 +4,15 @@
 #include "app/Product.h"
 #include "platform/storage/Preferences.h"
 #include "support/ChildProcess.h"
+#include "support/ConsoleBlock.h"
 #include "support/TempDirectory.h"
 
 namespace rollway {
 namespace {
 
+using testing::AskBlock;
 using testing::ChildProcess;
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using testing::RunProgram;
 
@@ -70,9 +73,54 @@ TEST_F(ConsoleTest, BadCommandsAreAnsweredWithAnErrorAndTheConsoleGoesOn) {
   }
   EXPECT_EQ(Ask(console, "load Playing"), "ok");
   EXPECT_EQ(Ask(console, "get GameManager.nothing"), "error: GameManager has no field nothing");
-  EXPECT_EQ(Ask(console, "set GameManager.rateRotate quick"), "error: GameManager.rateRotate takes a number");
+  EXPECT_EQ(Ask(console, "set GameManager.rateRotate quick"),
+            "error: GameManager.rateRotate must be a number, got \"quick\"");
   EXPECT_EQ(Ask(console, "send GameManager.Explode"), "error: GameManager has no operation Explode");
   EXPECT_EQ(Ask(console, "state"), "Menu");
+}
+
+TEST_F(ConsoleTest, NonFiniteAndHugeValuesAreRefusedAndChangeNothing) {
+  ChildProcess console(ConsoleArguments());
+  EXPECT_EQ(Ask(console, "load Playing"), "ok");
+  EXPECT_EQ(Ask(console, "step 1"), "ok");
+  EXPECT_EQ(Ask(console, "send GameManager.StartGame"), "ok");
+  const std::pair<const char*, const char*> cases[] = {
+      {"", "error: empty command"},
+      {" \t ", "error: empty command"},
+      {"set RigidBody.mass nan", "error: RigidBody.mass must be a finite number, got \"nan\""},
+      {"set RigidBody.mass -inf", "error: RigidBody.mass must be a finite number, got \"-inf\""},
+      {"send GameManager.GameOverDelay nan", "error: GameManager.GameOverDelay must be a finite number"},
+      {"send GameManager.GameOverDelay 1e39",
+       "error: GameManager.GameOverDelay is out of range, got \"1e39\""},
+      {"set GameManager.vecBallHitPath 0,nan,12",
+       "error: GameManager.vecBallHitPath.y must be a finite number"},
+      {"set GameManager.currentLevel 2147483648", "error: GameManager.currentLevel is out of range"},
+      {"pref Diamond 99999999999", "error: VALUE is out of range (-2147483648 to 2147483647)"},
+      {"tilt nan", "error: X must be a finite number, got \"nan\""},
+      {"tilt 0 inf -1", "error: Y must be a finite number, got \"inf\""},
+      {"step 1 nan", "error: DT must be a finite number"},
+      {"seconds inf", "error: S must be a finite number"},
+      {"step 2147483647", "error: N must be from 0 to 5184000"},
+      {"step 99999999999", "error: N is out of range"},
+      {"set HandlePollObject.numberSpawned 2147483647",
+       "error: HandlePollObject.numberSpawned must be from 0 to 1000, got \"2147483647\""},
+      {"ads set latency=nan", "error: latency must be a finite number, got \"nan\""},
+  };
+  for (const auto& [command, answer] : cases) {
+    SCOPED_TRACE(command);
+    EXPECT_THAT(Ask(console, command), HasSubstr(answer));
+  }
+  // Nothing of it reached the game: the run goes on, and a later game over still waits its second.
+  EXPECT_EQ(Ask(console, "state"), "Playing");
+  EXPECT_EQ(Ask(console, "get RigidBody.mass"), "1");
+  EXPECT_EQ(Ask(console, "send GameManager.GameOverDelay 1"), "ok");
+  EXPECT_EQ(Ask(console, "seconds 0.5"), "ok");
+  EXPECT_EQ(Ask(console, "state"), "Playing");
+  // Tiny and huge decimals print as plain decimals.
+  EXPECT_EQ(Ask(console, "set GameManager.rateRotate 1e-7"), "ok");
+  EXPECT_EQ(Ask(console, "get GameManager.rateRotate"), "0.0000001");
+  EXPECT_EQ(Ask(console, "set GameManager.rateRotate -3e20"), "ok");
+  EXPECT_EQ(Ask(console, "get GameManager.rateRotate"), "-300000000000000000000");
 }
 
 TEST_F(ConsoleTest, AWrittenValueIsDurableBeforeItsAnswer) {
@@ -95,11 +143,20 @@ TEST_F(ConsoleTest, AWrittenValueIsDurableBeforeItsAnswer) {
 
 TEST_F(ConsoleTest, TheLogCommandGivesTheLinesSinceItsLastCall) {
   ChildProcess console(ConsoleArguments());
-  EXPECT_EQ(Ask(console, "log"), ".");
-  EXPECT_EQ(Ask(console, "load Playing"), "ok");
-  EXPECT_EQ(Ask(console, "log"), "info: scene \"Playing\" loaded");
+  EXPECT_EQ(Ask(console, "log"), "lines 0");
   EXPECT_EQ(console.ReadLine(), ".");
-  EXPECT_EQ(Ask(console, "log"), ".");
+  EXPECT_EQ(Ask(console, "load Playing"), "ok");
+  EXPECT_THAT(AskBlock(console, "log"), ElementsAre("info: scene \"Playing\" loaded"));
+  // A block that begins with a logged error still opens with its own line, so a reader that looks
+  // at the first line of an answer never takes it for a failed command.
+  EXPECT_EQ(Ask(console, "ads set video.outcome=failed,video.show=0"), "ok");
+  EXPECT_EQ(Ask(console, "seconds 1"), "ok");
+  EXPECT_EQ(Ask(console, "send EngineAds.ShowRewardVideo"), "ok");
+  EXPECT_EQ(Ask(console, "seconds 1"), "ok");
+  EXPECT_EQ(Ask(console, "log"), "lines 1");
+  EXPECT_EQ(console.ReadLine(), "error: The ad failed to be shown.");
+  EXPECT_EQ(console.ReadLine(), ".");
+  EXPECT_THAT(AskBlock(console, "log"), ElementsAre());
 }
 
 TEST(CommandLineTest, HelpListsTheModesAndBadArgumentsExitWithTwo) {
@@ -114,6 +171,10 @@ TEST(CommandLineTest, HelpListsTheModesAndBadArgumentsExitWithTwo) {
                                              {ROLLWAY_BINARY, "dance"},
                                              {ROLLWAY_BINARY, "console", "--seed"},
                                              {ROLLWAY_BINARY, "console", "--seed", "-4"},
+                                             {ROLLWAY_BINARY, "console", "--seed", "18446744073709551616"},
+                                             {ROLLWAY_BINARY, "--headless", "--seconds", "nan"},
+                                             {ROLLWAY_BINARY, "--headless", "--seconds", "inf"},
+                                             {ROLLWAY_BINARY, "--screenshot", "x.png", "--at", "1e999"},
                                              {ROLLWAY_BINARY, "console", "--data-dir"}}) {
     SCOPED_TRACE(arguments.back());
     auto result = RunProgram(arguments);
@@ -137,8 +198,7 @@ TEST_F(ConsoleTest, TheWorldIsSteeredAndInspectedThroughTheConsole) {
   EXPECT_EQ(Ask(console, "pos @BallController"), "(0, 0.2, 0)");
   EXPECT_EQ(Ask(console, "active Ball/Magnet"), "false");
   EXPECT_EQ(Ask(console, "count Player"), "1");
-  EXPECT_EQ(Ask(console, "sounds"), "Music 0.5");
-  EXPECT_EQ(console.ReadLine(), ".");
+  EXPECT_THAT(AskBlock(console, "sounds"), ElementsAre("Music 0.5"));
   EXPECT_EQ(Ask(console, "send GameManager.StartGame"), "ok");
   EXPECT_EQ(Ask(console, "tilt 1"), "ok");
   EXPECT_EQ(Ask(console, "step 10 0.02"), "ok");

@@ -5,6 +5,7 @@
 #include <glm/vec3.hpp>
 
 #include "support/ChildProcess.h"
+#include "support/ConsoleBlock.h"
 #include "support/TempDirectory.h"
 
 namespace rollway {
@@ -28,14 +29,8 @@ class ContactsConsoleTest : public ::testing::Test {
     console.WriteLine(command);
     return console.ReadLine().value_or("<no answer>");
   }
-  /// Several lines up to the closing ".".
-  std::vector<std::string> AskList(const std::string& command) {
-    console.WriteLine(command);
-    std::vector<std::string> lines;
-    for (auto line = console.ReadLine(); line && *line != "."; line = console.ReadLine())
-      lines.push_back(*line);
-    return lines;
-  }
+  /// The lines of a many-line answer.
+  std::vector<std::string> AskList(const std::string& command) { return testing::AskBlock(console, command); }
   glm::vec3 Ball() {
     const std::string answer = Ask("pos Ball");
     glm::vec3 at{0};
@@ -134,7 +129,7 @@ TEST_F(ContactsConsoleTest, PlaceRefusesWhatItCannotPut) {
   const std::pair<const char*, const char*> cases[] = {
       {"place rock 0 0 0", "error: unknown KIND \"rock\""},
       {"place diamond 0 0", "error: usage: place KIND X Y Z"},
-      {"place diamond 0 nan 0", "error: Y must be a number"},
+      {"place diamond 0 nan 0", "error: Y must be a finite number"},
       {"place box 1e9 0 0", "error: X, Y and Z must be within 1000000"},
   };
   for (const auto& [command, answer] : cases) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "game/GlobalValue.h"
 #include "game/SetupGameValue.h"
 #include "platform/core/Engine.h"
@@ -24,6 +26,35 @@ TEST_F(GlobalValueTest, AFreshInstallationHasTheDefaults) {
   EXPECT_EQ(GlobalValue::StoreX2(), 2);
   EXPECT_EQ(GlobalValue::ballPickedID(), 0);
   EXPECT_FALSE(GlobalValue::isBallUnlocked(0));
+}
+
+TEST_F(GlobalValueTest, ACountChangedByAnAmountStopsAtTheLimitsInsteadOfWrapping) {
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+  struct Case {
+    std::int32_t stored;
+    std::int32_t change;
+    std::int32_t after;
+  };
+  const Case cases[] = {
+      {100, 1, 101},        {100, -500, -400},  {kMax - 1, 2, kMax}, {kMax, 200, kMax},
+      {kMin + 1, -2, kMin}, {kMin, kMin, kMin}, {kMax, kMin, -1},
+  };
+  void (*const adders[])(std::int32_t) = {GlobalValue::AddStoreDiamond, GlobalValue::AddStoreMagnet,
+                                          GlobalValue::AddStoreShield, GlobalValue::AddStoreX2};
+  const char* const keys[] = {"Diamond", "StoreMagnet", "StoreShield", "StoreX2"};
+  for (const Case& c : cases) {
+    for (std::size_t i = 0; i < std::size(keys); ++i) {
+      SCOPED_TRACE(::testing::Message() << keys[i] << " " << c.stored << " + " << c.change);
+      ASSERT_TRUE(Store().SetInt(keys[i], c.stored));
+      adders[i](c.change);
+      EXPECT_EQ(Store().Find(keys[i]), c.after);
+    }
+  }
+  // A missing count starts from its default.
+  ASSERT_TRUE(Store().DeleteAll());
+  GlobalValue::AddStoreDiamond(5);
+  EXPECT_EQ(GlobalValue::StoreDiamond(), 105);
 }
 
 TEST_F(GlobalValueTest, EachAccessorUsesItsOwnKey) {

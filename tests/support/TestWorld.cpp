@@ -1,5 +1,6 @@
 #include "support/TestWorld.h"
 
+#include "game/DevMode.h"
 #include "game/GlobalValue.h"
 #include "platform/core/Log.h"
 
@@ -7,6 +8,7 @@ namespace rollway::testing {
 
 TestWorld::TestWorld(std::uint64_t seed) {
   GlobalValue::restartAndStartGameImmediately = false;
+  DevMode::enabled = false;
   platform::Log::SetEcho(false);
   platform::Log::ClearCaptured();
   host_ = std::make_unique<GameHost>(GameHost::Options{directory_.Path(), seed});

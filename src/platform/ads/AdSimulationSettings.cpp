@@ -2,10 +2,11 @@
 
 #include <fmt/format.h>
 
-#include <charconv>
 #include <cmath>
 #include <vector>
 
+#include "platform/core/EnumNames.h"
+#include "platform/core/NumberText.h"
 #include "platform/core/Value.h"
 
 namespace platform {
@@ -13,6 +14,19 @@ namespace {
 
 constexpr std::array<AdTarget, kAdTargetCount> kTargets{AdTarget::Banner, AdTarget::Interstitial,
                                                         AdTarget::Rewarded, AdTarget::Video, AdTarget::Extra};
+constexpr EnumNames<AdTarget, kAdTargetCount> kTargetNames{{
+    {AdTarget::Banner, "banner"},
+    {AdTarget::Interstitial, "interstitial"},
+    {AdTarget::Rewarded, "rewarded"},
+    {AdTarget::Video, "video"},
+    {AdTarget::Extra, "extra"},
+}};
+constexpr EnumNames<AdOutcome, 4> kOutcomeNames{{
+    {AdOutcome::Closed, "closed"},
+    {AdOutcome::Finished, "finished"},
+    {AdOutcome::Skipped, "skipped"},
+    {AdOutcome::Failed, "failed"},
+}};
 constexpr double kMaxSeconds = 3600;
 
 enum class Key { Fill, Latency, Message, Outcome, Show, Supported };
@@ -36,19 +50,18 @@ constexpr std::array<KeyInfo, 6> kKeys{{
     {Key::Supported, "supported", Bit(AdTarget::Video)},
 }};
 
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
-
-std::optional<double> ParseNumber(std::string_view text) {
-  double value = 0;
-  auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || failure != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
-    return std::nullopt;
+/// A setting's number. Text that is no number gets `expected` as its message; NaN, an infinity
+/// or a number beyond a double say so instead.
+std::optional<double> ReadNumber(std::string_view key, std::string_view text, std::string_view expected,
+                                 std::string& error) {
+  const NumberRead<double> read = ParseNumber<double>(text);
+  if (read.problem == NumberProblem::NotANumber) {
+    error = fmt::format("{}, got \"{}\"", expected, text);
+  } else if (!read) {
+    error = read.Message(key, text);
   }
-  return value;
+  if (!read) return std::nullopt;
+  return read.value;
 }
 
 std::string KeyNames() {
@@ -71,42 +84,11 @@ std::string FormatSeconds(double seconds) {
 
 }  // namespace
 
-const char* AdTargetName(AdTarget target) {
-  switch (target) {
-    case AdTarget::Banner:
-      return "banner";
-    case AdTarget::Interstitial:
-      return "interstitial";
-    case AdTarget::Rewarded:
-      return "rewarded";
-    case AdTarget::Video:
-      return "video";
-    case AdTarget::Extra:
-      return "extra";
-  }
-  return "banner";
-}
+const char* AdTargetName(AdTarget target) { return kTargetNames.Name(target); }
 
-std::optional<AdTarget> ParseAdTarget(std::string_view name) {
-  for (AdTarget target : kTargets) {
-    if (name == AdTargetName(target)) return target;
-  }
-  return std::nullopt;
-}
+std::optional<AdTarget> ParseAdTarget(std::string_view name) { return kTargetNames.Find(name); }
 
-const char* AdOutcomeName(AdOutcome outcome) {
-  switch (outcome) {
-    case AdOutcome::Closed:
-      return "closed";
-    case AdOutcome::Finished:
-      return "finished";
-    case AdOutcome::Skipped:
-      return "skipped";
-    case AdOutcome::Failed:
-      return "failed";
-  }
-  return "closed";
-}
+const char* AdOutcomeName(AdOutcome outcome) { return kOutcomeNames.Name(outcome); }
 
 AdSimulationSettings::AdSimulationSettings() {
   // A rewarded or engine video runs longer than an interstitial stays up.
@@ -168,23 +150,26 @@ bool AdSimulationSettings::Apply(std::string_view text, std::string& error) {
     std::optional<bool> flag;
     switch (info->key) {
       case Key::Fill:
-        number = ParseNumber(value);
-        if (!number || *number < 0 || *number > 1) {
+        number = ReadNumber(info->name, value, "fill must be a number from 0 to 1", error);
+        if (!number) return false;
+        if (*number < 0 || *number > 1) {
           error = fmt::format("fill must be a number from 0 to 1, got \"{}\"", value);
           return false;
         }
         break;
       case Key::Latency:
-        number = ParseNumber(value);
-        if (!number || *number < 0 || *number > kMaxSeconds) {
+        number = ReadNumber(info->name, value, "latency must be a number of seconds from 0 to 3600", error);
+        if (!number) return false;
+        if (*number < 0 || *number > kMaxSeconds) {
           error = fmt::format("latency must be a number of seconds from 0 to 3600, got \"{}\"", value);
           return false;
         }
         break;
       case Key::Show:
-        number =
-            value == "never" ? std::optional(std::numeric_limits<double>::infinity()) : ParseNumber(value);
-        if (!number || *number < 0 || (!std::isinf(*number) && *number > kMaxSeconds)) {
+        number = value == "never" ? std::optional(std::numeric_limits<double>::infinity())
+                                  : ReadNumber(info->name, value, "show must be a number of seconds from 0 to 3600 or never", error);
+        if (!number) return false;
+        if (*number < 0 || (!std::isinf(*number) && *number > kMaxSeconds)) {
           error = fmt::format("show must be a number of seconds from 0 to 3600 or never, got \"{}\"", value);
           return false;
         }

@@ -1,11 +1,10 @@
 #include "platform/ads/Banner.h"
 
-#include <array>
-#include <utility>
+#include "platform/core/EnumNames.h"
 
 namespace platform {
 namespace {
-constexpr std::array<std::pair<BannerPosition, const char*>, 7> kPositionNames{{
+constexpr EnumNames<BannerPosition, 7> kPositionNames{{
     {BannerPosition::Top, "Top"},
     {BannerPosition::Bottom, "Bottom"},
     {BannerPosition::TopLeft, "TopLeft"},
@@ -16,21 +15,12 @@ constexpr std::array<std::pair<BannerPosition, const char*>, 7> kPositionNames{{
 }};
 }  // namespace
 
-const char* BannerPositionName(BannerPosition position) {
-  for (const auto& [value, name] : kPositionNames) {
-    if (value == position) return name;
-  }
-  return "Top";
-}
+const char* BannerPositionName(BannerPosition position) { return kPositionNames.Name(position); }
 
 bool ParseBannerPosition(std::string_view name, BannerPosition& position) {
-  for (const auto& [value, text] : kPositionNames) {
-    if (name == text) {
-      position = value;
-      return true;
-    }
-  }
-  return false;
+  const auto found = kPositionNames.Find(name);
+  if (found) position = *found;
+  return found.has_value();
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include "platform/ads/SimulatedSecondAdNetwork.h"
 #include "platform/ads/SimulatedVideoAdService.h"
 #include "platform/core/Clock.h"
+#include "platform/core/EnumNames.h"
 
 namespace platform {
 namespace {
@@ -26,17 +27,13 @@ std::uint64_t SplitMix(std::uint64_t x) {
 }  // namespace
 
 const char* AdShowAnswerName(AdShowAnswer answer) {
-  switch (answer) {
-    case AdShowAnswer::Shown:
-      return "shown";
-    case AdShowAnswer::NotReady:
-      return "not-ready";
-    case AdShowAnswer::Busy:
-      return "busy";
-    case AdShowAnswer::Failed:
-      return "failed";
-  }
-  return "shown";
+  static constexpr EnumNames<AdShowAnswer, 4> kNames{{
+      {AdShowAnswer::Shown, "shown"},
+      {AdShowAnswer::NotReady, "not-ready"},
+      {AdShowAnswer::Busy, "busy"},
+      {AdShowAnswer::Failed, "failed"},
+  }};
+  return kNames.Name(answer);
 }
 
 SimulatedAds::SimulatedAds(const Clock& clock, Options options)

@@ -49,7 +49,12 @@ class AppServices : public EngineSystem {
   /// Opens a link through the platform (never a shell). False, with an error line, for an empty
   /// link or when the platform cannot open it.
   bool OpenUrl(const std::string& url);
-  void Vibrate() { backend_->Vibrate(); }
+  /// Vibrates the device, unless the player has switched vibration off.
+  void Vibrate() {
+    if (vibrationEnabled_) backend_->Vibrate();
+  }
+  void SetVibrationEnabled(bool enabled) { vibrationEnabled_ = enabled; }
+  bool VibrationEnabled() const { return vibrationEnabled_; }
 
   /// Asks the program to end; the frame loop stops after the current frame.
   void Quit() { quitRequested_ = true; }
@@ -60,6 +65,7 @@ class AppServices : public EngineSystem {
   int targetFrameRate_ = 60;
   bool neverSleep_ = false;
   bool quitRequested_ = false;
+  bool vibrationEnabled_ = true;
 };
 
 }  // namespace platform

@@ -21,6 +21,15 @@ RegistryState& State() {
 
 }  // namespace
 
+bool FieldInfo::InRange(const Value& value) const {
+  auto within = [this](double number) { return (!min || number >= *min) && (!max || number <= *max); };
+  if (const auto* i = std::get_if<std::int32_t>(&value)) return within(*i);
+  if (const auto* f = std::get_if<float>(&value)) return within(*f);
+  if (const auto* v = std::get_if<glm::vec2>(&value)) return within(v->x) && within(v->y);
+  if (const auto* v = std::get_if<glm::vec3>(&value)) return within(v->x) && within(v->y) && within(v->z);
+  return true;
+}
+
 const OperationInfo* ClassInfo::FindOperation(std::string_view name) const {
   for (const OperationInfo& op : operations_) {
     if (op.name == name) return &op;

@@ -33,6 +33,13 @@ struct FieldInfo {
   std::function<Value(const Component&)> get;
   /// False when the value does not fit (an object without the referenced component, say).
   std::function<bool(Component&, const Value&)> set;
+  /// The bounds of a number field (each component of a vector) that is written by name, for the
+  /// fields whose values become an amount of work or memory (copies made, pixels drawn).
+  std::optional<double> min;
+  std::optional<double> max;
+
+  /// Whether a value of this field's kind lies within its bounds (always, for a field without).
+  bool InRange(const Value& value) const;
 };
 
 /// What the registry knows of one component class.
@@ -116,7 +123,8 @@ class ClassBuilder {
                                  if (target == nullptr) return false;
                                  static_cast<T&>(c).*member = Ref<Target>(target);
                                  return true;
-                               }});
+                               },
+                               std::nullopt, std::nullopt});
     } else if constexpr (std::is_enum_v<F>) {
       info_.fields_.push_back({std::move(name), ValueKind::Int,
                                [member](const Component& c) -> Value {
@@ -125,7 +133,8 @@ class ClassBuilder {
                                [member](Component& c, const Value& v) {
                                  static_cast<T&>(c).*member = static_cast<F>(std::get<std::int32_t>(v));
                                  return true;
-                               }});
+                               },
+                               std::nullopt, std::nullopt});
     } else {
       info_.fields_.push_back({std::move(name), KindFor<F>(),
                                [member](const Component& c) -> Value {
@@ -134,8 +143,16 @@ class ClassBuilder {
                                [member](Component& c, const Value& v) {
                                  static_cast<T&>(c).*member = static_cast<F>(std::get<Stored<F>>(v));
                                  return true;
-                               }});
+                               },
+                               std::nullopt, std::nullopt});
     }
+    return *this;
+  }
+
+  /// Bounds the field added last: a value written by name outside [min, max] is refused.
+  ClassBuilder& Range(double min, double max) {
+    info_.fields_.back().min = min;
+    info_.fields_.back().max = max;
     return *this;
   }
 
@@ -144,7 +161,8 @@ class ClassBuilder {
                       std::function<bool(T&, const Value&)> set) {
     info_.fields_.push_back({std::move(name), kind,
                              [get](const Component& c) { return get(static_cast<const T&>(c)); },
-                             [set](Component& c, const Value& v) { return set(static_cast<T&>(c), v); }});
+                             [set](Component& c, const Value& v) { return set(static_cast<T&>(c), v); },
+                             std::nullopt, std::nullopt});
     return *this;
   }
 

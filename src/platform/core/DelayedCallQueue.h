@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Ref.h"
@@ -36,12 +37,20 @@ class DelayedCallQueue {
  private:
   struct Call {
     Ref<Component> target;
+    /// The component the call was asked on, kept to count it off once the component is gone.
+    const Component* asker;
     std::string operation;
     double due;
     std::uint64_t order;
   };
 
+  void Forget(const Call& call);
+
   std::vector<Call> calls_;
+  /// How many calls each component has pending. Most cancels (every pooled copy cancels its timer
+  /// as it is handed out) find none, and must not walk every pending call to learn it: that made
+  /// handing out N copies cost N² steps.
+  std::unordered_map<const Component*, std::size_t> pendingCounts_;
   std::uint64_t nextOrder_ = 0;
 };
 

@@ -21,13 +21,17 @@ using Value = std::variant<bool, std::int32_t, float, std::string, glm::vec2, gl
 ValueKind KindOf(const Value& value);
 const char* KindName(ValueKind kind);
 
-/// Plain text: decimals as the shortest text that reads back exactly, `true`/`false`,
+/// Plain text: decimals as the shortest digits that read back exactly, written out without an
+/// exponent however large or small (`0.000001`, `100000000000000000000`), `true`/`false`,
 /// `(x, y, z)`, text as it is, an object as its path (or `none`).
 std::string FormatValue(const Value& value);
 std::string FormatFloat(float value);
 
 /// Reads text written the way `FormatValue` writes it ("1,2,3" and "(1 2 3)" also work for
-/// vectors). Objects are not parsed here: the caller looks up paths. Nothing on bad text.
-std::optional<Value> ParseValue(ValueKind kind, std::string_view text);
+/// vectors), with the number rules of `ParseNumber` (no NaN, no infinity, nothing out of range).
+/// Objects are not parsed here: the caller looks up paths. On bad text, nothing, and `error` (when
+/// given) says what is wrong, naming `what` was read.
+std::optional<Value> ParseValue(ValueKind kind, std::string_view text, std::string_view what = "the value",
+                                std::string* error = nullptr);
 
 }  // namespace platform

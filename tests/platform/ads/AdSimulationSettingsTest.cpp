@@ -48,7 +48,9 @@ TEST(AdSimulationSettingsTest, AMistakeAnywhereChangesNothing) {
   const std::pair<const char*, const char*> cases[] = {
       {"fill=2", "fill must be a number from 0 to 1, got \"2\""},
       {"latency=1,fill=-0.1", "fill must be a number from 0 to 1"},
-      {"latency=nan", "latency must be a number of seconds from 0 to 3600"},
+      {"latency=nan", "latency must be a finite number, got \"nan\""},
+      {"show=inf", "show must be a finite number, got \"inf\""},
+      {"fill=1e999", "fill is out of range, got \"1e999\""},
       {"latency=4000", "latency must be a number of seconds"},
       {"show=soon", "show must be a number of seconds from 0 to 3600 or never"},
       {"outcome=closed", "outcome must be finished, skipped or failed"},

@@ -1,0 +1,50 @@
+// Console commands for the player's settings.
+#include <fmt/format.h>
+
+#include "app/Console.h"
+#include "game/Settings.h"
+#include "platform/core/Engine.h"
+#include "platform/storage/Preferences.h"
+
+namespace rollway {
+namespace {
+
+Settings::Id SettingNamed(const std::string& name) {
+  if (std::optional<Settings::Id> id = Settings::FromName(name)) return *id;
+  std::string known;
+  for (const Settings::Entry& entry : Settings::Table())
+    known += (known.empty() ? "" : ", ") + std::string(entry.name);
+  throw CommandError(fmt::format("no setting named \"{}\" (settings: {})", name, known));
+}
+
+}  // namespace
+
+void Console::AddSettingsCommands() {
+  AddCommand("settings", "settings", 0, 0, [](const Arguments&) -> std::string {
+    std::string answer;
+    for (const Settings::Entry& entry : Settings::Table()) {
+      answer += fmt::format("{} {} ({}..{}, default {})\n", entry.name, Settings::Get(entry.id), entry.min,
+                            entry.max, entry.defaultValue);
+    }
+    return answer + ".";
+  });
+
+  AddCommand("setting", "setting NAME [VALUE]", 1, 2, [this](const Arguments& args) -> std::string {
+    const Settings::Id id = SettingNamed(args[0]);
+    if (args.size() == 1) return std::to_string(Settings::Get(id));
+    const int value = ParseIntArgument(args[1], "VALUE");
+    if (!Settings::Set(id, value)) throw CommandError(fmt::format("{} could not be saved", args[0]));
+    Settings::Apply(engine_);
+    return std::to_string(Settings::Get(id));
+  });
+
+  AddCommand("settings-reset", "settings-reset", 0, 0, [this](const Arguments&) -> std::string {
+    platform::Preferences* store = engine_.GetPreferences();
+    if (store == nullptr || !Settings::ResetAll(*store))
+      throw CommandError("the settings could not be reset");
+    Settings::Apply(engine_);
+    return {};
+  });
+}
+
+}  // namespace rollway

@@ -1,0 +1,122 @@
+#include "game/Settings.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "audio/SoundManager.h"
+#include "game/FPSDisplay.h"
+#include "platform/app/AppServices.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/storage/Preferences.h"
+
+namespace rollway {
+namespace {
+
+constexpr std::array<Settings::Entry, 10> kTable{{
+    {Settings::Id::MusicVolume, "MusicVolume", 100, 0, 100},
+    {Settings::Id::EffectsVolume, "EffectsVolume", 100, 0, 100},
+    {Settings::Id::Muted, "Muted", 0, 0, 1},
+    {Settings::Id::TiltSensitivity, "TiltSensitivity", 100, 25, 300},
+    {Settings::Id::DeadZone, "DeadZone", 0, 0, 50},
+    {Settings::Id::TiltCentre, "TiltCentre", 0, -1000, 1000},
+    {Settings::Id::InvertSteering, "InvertSteering", 0, 0, 1},
+    {Settings::Id::Vibration, "Vibration", 1, 0, 1},
+    {Settings::Id::FrameTimeReadout, "FrameTimeReadout", 1, 0, 1},
+    {Settings::Id::AntiAliasing, "AntiAliasing", 4, 0, 4},
+}};
+
+constexpr std::string_view kPrefix = "Settings.";
+
+std::string KeyOf(const Settings::Entry& entry) { return std::string(kPrefix) + std::string(entry.name); }
+
+platform::Preferences* Store() {
+  platform::Engine* engine = platform::Engine::CurrentOrNull();
+  return engine != nullptr ? engine->GetPreferences() : nullptr;
+}
+
+std::int32_t Fit(const Settings::Entry& entry, std::int32_t value) {
+  value = std::clamp(value, entry.min, entry.max);
+  // Only the sample counts a renderer offers: none, 2 or 4.
+  if (entry.id == Settings::Id::AntiAliasing) value = value <= 0 ? 0 : value <= 2 ? 2 : 4;
+  return value;
+}
+
+}  // namespace
+
+std::span<const Settings::Entry> Settings::Table() { return kTable; }
+
+const Settings::Entry& Settings::Of(Id id) { return kTable[static_cast<std::size_t>(id)]; }
+
+std::optional<Settings::Id> Settings::FromName(std::string_view name) {
+  for (const Entry& entry : kTable) {
+    if (entry.name == name) return entry.id;
+  }
+  return std::nullopt;
+}
+
+std::int32_t Settings::Get(Id id) {
+  const Entry& entry = Of(id);
+  platform::Preferences* store = Store();
+  if (store == nullptr) return entry.defaultValue;
+  return Fit(entry, store->GetInt(KeyOf(entry), entry.defaultValue));
+}
+
+bool Settings::Set(Id id, std::int32_t value) {
+  const Entry& entry = Of(id);
+  platform::Preferences* store = Store();
+  if (store == nullptr) {
+    platform::Log::Error("no preferences store: the setting " + std::string(entry.name) + " is not saved");
+    return false;
+  }
+  return store->SetInt(KeyOf(entry), Fit(entry, value));
+}
+
+bool Settings::ResetAll(platform::Preferences& store) {
+  bool ok = true;
+  for (const Entry& entry : kTable) ok = store.DeleteKey(KeyOf(entry)) && ok;
+  return ok;
+}
+
+bool Settings::ResetProgress(platform::Preferences& store) {
+  bool ok = true;
+  for (const auto& [key, value] : store.Entries()) {
+    if (!key.starts_with(kPrefix)) ok = store.DeleteKey(key) && ok;
+  }
+  return ok;
+}
+
+float Settings::SteeringTilt(float x) {
+  const float centred = x - static_cast<float>(Get(Id::TiltCentre)) / 1000.0f;
+  const float deadZone = static_cast<float>(Get(Id::DeadZone)) / 100.0f;
+  const float beyond = std::max(0.0f, std::abs(centred) - deadZone);
+  const float steer = std::copysign(beyond, centred) * static_cast<float>(Get(Id::TiltSensitivity)) / 100.0f;
+  return Get(Id::InvertSteering) == 1 ? -steer : steer;
+}
+
+bool Settings::SetCentre(const glm::vec3& reading) {
+  if (!std::isfinite(reading.x)) return false;
+  return Set(Id::TiltCentre,
+             static_cast<std::int32_t>(std::lround(std::clamp(reading.x, -1.0f, 1.0f) * 1000.0f)));
+}
+
+void Settings::Apply(platform::Engine& engine) {
+  const bool muted = Get(Id::Muted) == 1;
+  if (SoundManager::Instance) {
+    SoundManager& sound = *SoundManager::Instance;
+    SoundManager::SetMusicVolume(
+        muted ? 0 : sound.musicsGameVolume * static_cast<float>(Get(Id::MusicVolume)) / 100);
+    // An effect sounds at the effects volume squared (the source's volume times the one-shot's
+    // factor, both that volume), so the square root makes the percentage the effect's gain.
+    SoundManager::SetSoundVolume(muted ? 0 : std::sqrt(static_cast<float>(Get(Id::EffectsVolume)) / 100));
+  }
+  if (auto* readout = engine.FindComponent<FPSDisplay>(platform::Search::IncludeInactive)) {
+    readout->showInfor = Get(Id::FrameTimeReadout) == 1;
+  }
+  if (auto* app = engine.GetSystem<platform::AppServices>())
+    app->SetVibrationEnabled(Get(Id::Vibration) == 1);
+}
+
+}  // namespace rollway
