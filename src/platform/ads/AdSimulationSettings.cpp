@@ -166,8 +166,10 @@ bool AdSimulationSettings::Apply(std::string_view text, std::string& error) {
         }
         break;
       case Key::Show:
-        number = value == "never" ? std::optional(std::numeric_limits<double>::infinity())
-                                  : ReadNumber(info->name, value, "show must be a number of seconds from 0 to 3600 or never", error);
+        number = value == "never"
+                     ? std::optional(std::numeric_limits<double>::infinity())
+                     : ReadNumber(info->name, value,
+                                  "show must be a number of seconds from 0 to 3600 or never", error);
         if (!number) return false;
         if (*number < 0 || (!std::isinf(*number) && *number > kMaxSeconds)) {
           error = fmt::format("show must be a number of seconds from 0 to 3600 or never, got \"{}\"", value);
