@@ -101,6 +101,14 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments, std::s
       }
       line.at = at.value;
       atGiven = true;
+    } else if (argument == "--antialias") {
+      const std::string* text = value("--antialias");
+      if (text == nullptr) return line;
+      line.antialias = platform::ParseAntialiasing(*text);
+      if (!line.antialias) {
+        error = fmt::format("--antialias needs off, 2 or 4, got \"{}\"", *text);
+        return line;
+      }
     } else if (argument == "--ads") {
       const std::string* text = value("--ads");
       if (text == nullptr) return line;
@@ -127,6 +135,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments, std::s
     error = "--at works only with --screenshot";
   } else if (line.fullScreen && line.mode != Mode::Window) {
     error = "--fullscreen works only in the window";
+  } else if (line.antialias && line.mode == Mode::Headless) {
+    error = "--antialias works only where something is drawn (window, --screenshot, console)";
   } else if (line.start && line.mode != Mode::Window && line.mode != Mode::Screenshot) {
     error = "--start works only in the window or with --screenshot";
   }
@@ -156,6 +166,10 @@ Flags:
   --seconds S        end a headless run after S seconds of game time (default 120)
   --start            begin a run as soon as the playing scene is up (window, --screenshot)
   --fullscreen       fill the screen rather than open a 1280x720 window
+  --antialias off|2|4
+                     smooth the edges by multisampling with 2 or 4 samples a pixel, or not
+                     (window, --screenshot, console; default: off on a software renderer such as
+                     llvmpipe, 4 on a graphics chip)
   --at S             take the screenshot after S seconds of game time (default 3)
   --ads SETTINGS     set the simulated ad services: [TARGET.]KEY=VALUE pairs joined by commas,
                      e.g. fill=0.5,latency=2,rewarded.outcome=skipped. Targets: banner,

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/Antialiasing.h"
+
 namespace rollway {
 
 /// What the command line asks for.
@@ -24,6 +26,8 @@ struct CommandLine {
   /// Screenshot: the PNG file to write, and the game seconds played before it is taken.
   std::filesystem::path screenshot;
   double at = 3;
+  /// Window, screenshot and console: the anti-aliasing to draw with; none follows the driver.
+  std::optional<platform::Antialiasing> antialias;
   /// The developer's keys (R clears every saved value); the console always has them.
   bool dev = false;
   /// Restore every setting to its default before the mode starts; progress is kept.

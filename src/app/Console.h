@@ -58,7 +58,7 @@ class Console {
   void AddAdCommands();
   /// screenshot, overlay (ConsoleRenderCommands.cpp).
   void AddRenderCommands();
-  /// ui, tap, click, text: the retained UI's controls (ConsoleUiCommands.cpp).
+  /// ui, tap, click, text: the retained UI's controls; focus-lost (ConsoleUiCommands.cpp).
   void AddUiCommands();
   /// place, vibrations (ConsolePlaceCommands.cpp).
   void AddPlaceCommands();

@@ -1,8 +1,9 @@
-// The console's commands for what is drawn: a screenshot of the scene as it stands, and the labels
-// the overlay hooks draw.
+// The console's commands for what is drawn: a screenshot of the scene as it stands, the
+// anti-aliasing it is drawn with, and the labels the overlay hooks draw.
 #include <fmt/format.h>
 
 #include <memory>
+#include <optional>
 
 #include "app/Console.h"
 #include "app/GameHost.h"
@@ -11,6 +12,7 @@
 #include "platform/app/Window.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Value.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Overlay.h"
 
@@ -28,18 +30,9 @@ struct OffscreenView {
 
 void Console::AddRenderCommands() {
   auto view = std::make_shared<OffscreenView>();
-  AddCommand("screenshot", "screenshot FILE [W H]", 1, 3, [this, view](const Arguments& args) -> std::string {
-    if (args.size() == 2) throw CommandError("usage: screenshot FILE [W H]");
-    glm::ivec2 size = host_.GetApp().ScreenSize();
-    if (args.size() == 3) {
-      // Beyond what GL ES 3.0 promises a frame buffer can be, a size is refused.
-      constexpr int kLargest = 4096;
-      size = {ParseIntArgument(args[1], "W"), ParseIntArgument(args[2], "H")};
-      if (size.x < 1 || size.y < 1 || size.x > kLargest || size.y > kLargest) {
-        throw CommandError(fmt::format("W and H must be 1 to {}, got {} {}", kLargest, args[1], args[2]));
-      }
-    }
-    // The off-screen window is made again for a new size: the off-screen driver may not resize.
+  // The view is made at its first use, so a console that never draws never starts OpenGL ES, and
+  // made again for a new size: the off-screen driver may not resize.
+  auto drawing = [this, view](glm::ivec2 size) -> platform::Renderer& {
     if (view->window && view->window->DrawableSize() != size) {
       view->renderer.reset();
       view->window.reset();
@@ -54,16 +47,52 @@ void Console::AddRenderCommands() {
       view->window = platform::Window::Open(options, error);
       if (!view->window) throw CommandError(fmt::format("no off-screen drawing: {}", error));
       platform::RendererOptions rendererOptions;
-      rendererOptions.samples = 4;
       rendererOptions.present = false;
       view->renderer = platform::Renderer::Create(engine_, view->window, rendererOptions, error);
       if (!view->renderer) throw CommandError(fmt::format("no off-screen drawing: {}", error));
     }
-    view->renderer->DrawFrame();
-    std::string error;
-    if (!view->renderer->SaveScreenshot(args[0], error)) throw CommandError(error);
-    return {};
-  });
+    return *view->renderer;
+  };
+
+  AddCommand(
+      "screenshot", "screenshot FILE [W H]", 1, 3, [this, drawing](const Arguments& args) -> std::string {
+        if (args.size() == 2) throw CommandError("usage: screenshot FILE [W H]");
+        glm::ivec2 size = host_.GetApp().ScreenSize();
+        if (args.size() == 3) {
+          // Beyond what GL ES 3.0 promises a frame buffer can be, a size is refused.
+          constexpr int kLargest = 4096;
+          size = {ParseIntArgument(args[1], "W"), ParseIntArgument(args[2], "H")};
+          if (size.x < 1 || size.y < 1 || size.x > kLargest || size.y > kLargest) {
+            throw CommandError(fmt::format("W and H must be 1 to {}, got {} {}", kLargest, args[1], args[2]));
+          }
+        }
+        platform::Renderer& renderer = drawing(size);
+        renderer.DrawFrame();
+        std::string error;
+        if (!renderer.SaveScreenshot(args[0], error)) throw CommandError(error);
+        return {};
+      });
+
+  AddCommand("antialias", "antialias [off|2|4|default]", 0, 1,
+             [this, view, drawing](const Arguments& args) -> std::string {
+               platform::RenderSettings& settings = host_.GetRenderSettings();
+               if (args.empty()) {
+                 // The driver decides the default: the one screenshots are drawn by.
+                 const platform::Renderer& renderer =
+                     view->renderer ? *view->renderer : drawing(host_.GetApp().ScreenSize());
+                 return std::string(
+                     platform::AntialiasingName(settings.AntialiasingFor(renderer.SoftwareRasteriser())));
+               }
+               if (args[0] == "default") {
+                 settings.SetAntialiasing(std::nullopt);
+                 return {};
+               }
+               const std::optional<platform::Antialiasing> choice = platform::ParseAntialiasing(args[0]);
+               if (!choice)
+                 throw CommandError(fmt::format("antialias takes off, 2, 4 or default, got \"{}\"", args[0]));
+               settings.SetAntialiasing(choice);
+               return {};
+             });
 
   AddCommand("overlay", "overlay", 0, 0, [this](const Arguments&) -> std::string {
     platform::Overlay overlay(host_.GetApp().ScreenSize());

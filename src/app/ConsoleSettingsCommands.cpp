@@ -21,12 +21,12 @@ Settings::Id SettingNamed(const std::string& name) {
 
 void Console::AddSettingsCommands() {
   AddCommand("settings", "settings", 0, 0, [](const Arguments&) -> std::string {
-    std::string answer;
+    std::vector<std::string> lines;
     for (const Settings::Entry& entry : Settings::Table()) {
-      answer += fmt::format("{} {} ({}..{}, default {})\n", entry.name, Settings::Get(entry.id), entry.min,
-                            entry.max, entry.defaultValue);
+      lines.push_back(fmt::format("{} {} ({}..{}, default {})", entry.name, Settings::Get(entry.id),
+                                  entry.min, entry.max, entry.defaultValue));
     }
-    return answer + ".";
+    return BlockAnswer(lines);
   });
 
   AddCommand("setting", "setting NAME [VALUE]", 1, 2, [this](const Arguments& args) -> std::string {

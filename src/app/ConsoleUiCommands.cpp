@@ -1,10 +1,11 @@
 // The console's commands for the retained UI: the controls on the screen, taps and clicks through
-// the same pointer path as a mouse or a finger, and labels' texts.
+// the same pointer path as a mouse or a finger, labels' texts; and the window losing the focus.
 #include <fmt/format.h>
 
 #include "app/Console.h"
 #include "app/GameHost.h"
 #include "platform/core/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/input/PointerEvent.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -78,6 +79,11 @@ void Console::AddUiCommands() {
     platform::UiSystem& ui = host_.GetUi();
     ui.LayOut(ui.CurrentScreenSize());
     PressAndRelease(ui, {x, y});
+    return {};
+  });
+
+  AddCommand("focus-lost", "focus-lost", 0, 0, [this](const Arguments&) -> std::string {
+    host_.GetInput().NotifyFocusLost();
     return {};
   });
 

@@ -12,6 +12,7 @@
 #include "platform/core/Random.h"
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/storage/Preferences.h"
 #include "platform/ui/UiSystem.h"
 #include "scenes/Scenes.h"
@@ -30,10 +31,13 @@ GameHost::GameHost(const Options& options) {
   physics_ = &engine_.AddSystem(std::make_unique<platform::PhysicsWorld>(engine_));
   audio_ = &engine_.AddSystem(std::make_unique<platform::Audio>());
   app_ = &engine_.AddSystem(std::make_unique<platform::AppServices>());
+  renderSettings_ = &engine_.AddSystem(std::make_unique<platform::RenderSettings>());
   ads_ = &engine_.AddSystem(std::make_unique<platform::SimulatedAds>(
       engine_.Time(),
       platform::SimulatedAds::Options{options.seed, AdProductIds::Build().secondNetwork, options.realTime}));
   ads_->VideoSimulation().AddPlacement(EngineAds::kRewardedPlacement);
+  // A shown ad covers the screen: taps and keys are the ad's, never the controls' under it.
+  ui_->SetCoveredWhen([ads = ads_] { return ads->Showing().has_value(); });
   // The test-ad plate, over every scene: drawn in the window, ended by its button or by time.
   platform::GameObject& adScreen = engine_.CreateObject("TestAdScreen");
   adScreen.Add<platform::TestAdScreen>();

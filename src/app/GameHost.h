@@ -10,6 +10,7 @@ class AppServices;
 class Audio;
 class Input;
 class PhysicsWorld;
+class RenderSettings;
 class SimulatedAds;
 class UiSystem;
 }  // namespace platform
@@ -40,6 +41,7 @@ class GameHost {
   platform::Audio& GetAudio() { return *audio_; }
   /// Frame rate, screen, links, vibration: recorded headless until the window sets its backend.
   platform::AppServices& GetApp() { return *app_; }
+  platform::RenderSettings& GetRenderSettings() { return *renderSettings_; }
   /// The ad services: the engine's video ads, the ad network and the second network, simulated.
   platform::SimulatedAds& GetAds() { return *ads_; }
   /// The autopilot tilt source: off until switched on.
@@ -52,6 +54,7 @@ class GameHost {
   platform::PhysicsWorld* physics_ = nullptr;
   platform::Audio* audio_ = nullptr;
   platform::AppServices* app_ = nullptr;
+  platform::RenderSettings* renderSettings_ = nullptr;
   platform::SimulatedAds* ads_ = nullptr;
   Autopilot* autopilot_ = nullptr;
 };

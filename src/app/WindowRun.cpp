@@ -103,7 +103,6 @@ int WindowRun::Play(GameHost& host, const CommandLine& line) {
   windowOptions.title = Product::kName;
   windowOptions.fullScreen = line.fullScreen;
   platform::RendererOptions rendererOptions;
-  rendererOptions.samples = 4;
   platform::Renderer* renderer = OpenDisplay(host, windowOptions, rendererOptions);
   if (renderer == nullptr) return 1;
   // Sound on the device, before any scene starts its music; where there is no device, Open says why
@@ -152,7 +151,6 @@ int WindowRun::Screenshot(GameHost& host, const CommandLine& line) {
   windowOptions.offscreen = true;
   windowOptions.vsync = false;
   platform::RendererOptions rendererOptions;
-  rendererOptions.samples = 4;
   rendererOptions.present = false;
   platform::Renderer* renderer = OpenDisplay(host, windowOptions, rendererOptions);
   if (renderer == nullptr) return 1;

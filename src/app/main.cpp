@@ -15,6 +15,7 @@
 #include "game/DevMode.h"
 #include "game/Settings.h"
 #include "platform/ads/SimulatedAds.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/storage/Preferences.h"
 
 namespace {
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  if (line.antialias) host.GetRenderSettings().SetAntialiasing(line.antialias);
   if (line.mode == rollway::CommandLine::Mode::Window) return rollway::WindowRun::Play(host, line);
   if (line.mode == rollway::CommandLine::Mode::Screenshot) return rollway::WindowRun::Screenshot(host, line);
   if (line.mode == rollway::CommandLine::Mode::Headless) {

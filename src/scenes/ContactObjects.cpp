@@ -12,6 +12,7 @@
 #include "hazards/FlyApart.h"
 #include "hazards/OffsetTexture.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EnumNames.h"
 #include "platform/core/Rotation.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/SphereCollider.h"
@@ -88,14 +89,19 @@ platform::TemplateRef Burst(const char* name, const MaterialRef& material, float
 
 }  // namespace
 
+namespace {
+constexpr platform::EnumNames<ContactObjects::Kind, 6> kKindNames{{
+    {ContactObjects::Kind::Diamond, "diamond"},
+    {ContactObjects::Kind::Boost, "boost"},
+    {ContactObjects::Kind::Boost2, "boost2"},
+    {ContactObjects::Kind::Falling, "falling"},
+    {ContactObjects::Kind::Obstacle, "obstacle"},
+    {ContactObjects::Kind::Box, "box"},
+}};
+}  // namespace
+
 std::optional<ContactObjects::Kind> ContactObjects::KindFromName(std::string_view name) {
-  if (name == "diamond") return Kind::Diamond;
-  if (name == "boost") return Kind::Boost;
-  if (name == "boost2") return Kind::Boost2;
-  if (name == "falling") return Kind::Falling;
-  if (name == "obstacle") return Kind::Obstacle;
-  if (name == "box") return Kind::Box;
-  return std::nullopt;
+  return kKindNames.Find(name);
 }
 
 const char* ContactObjects::KindNames() { return "diamond, boost, boost2, falling, obstacle or box"; }

@@ -123,6 +123,18 @@ TEST_F(ConsoleTest, NonFiniteAndHugeValuesAreRefusedAndChangeNothing) {
   EXPECT_EQ(Ask(console, "get GameManager.rateRotate"), "-300000000000000000000");
 }
 
+TEST_F(ConsoleTest, EveryManyLineAnswerIsABlockWithItsCount) {
+  ChildProcess console(ConsoleArguments());
+  EXPECT_EQ(Ask(console, "load Playing"), "ok");
+  EXPECT_EQ(Ask(console, "step 2"), "ok");
+  for (const char* command : {"log", "sounds", "overlay", "ui", "settings", "ads settings", "ads requests",
+                              "ads shows", "ads events", "ads showing"}) {
+    SCOPED_TRACE(command);
+    AskBlock(console, command);  // fails on anything but "lines N", N lines, "."
+  }
+  EXPECT_EQ(Ask(console, "state"), "Menu");  // and nothing was left unread
+}
+
 TEST_F(ConsoleTest, AWrittenValueIsDurableBeforeItsAnswer) {
   {
     ChildProcess console(ConsoleArguments());

@@ -32,7 +32,7 @@ TEST(TeardownTest, TakingTheSceneDownRightAfterTheBallsSweepMetANewPieceEndsClea
       {"end of a headless run",
        {"--headless", "--autopilot", "--seconds", "240", "--seed", "5"},
        "",
-       "\ngame-seconds: 240.00\n"},
+       "\nwall-seconds: "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -65,8 +65,10 @@ std::shared_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-  // The renderer draws into its own framebuffer; the window's only receives the finished frame.
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  // Without multisampling the renderer draws straight into the window's framebuffer, so it needs a
+  // depth buffer; multisampled frames are drawn elsewhere and resolved into it.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
 #if defined(__ANDROID__) || defined(__IPHONEOS__)

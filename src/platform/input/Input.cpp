@@ -35,6 +35,8 @@ void Input::BeginFrame() {
 
   pressed_ = queuedPresses_;
   queuedPresses_.fill(false);
+  focusLost_ = queuedFocusLost_;
+  queuedFocusLost_ = false;
   pointerEvents_.swap(queuedPointerEvents_);
   queuedPointerEvents_.clear();
 

@@ -50,6 +50,9 @@ class Input : public EngineSystem {
   void ConsumePress(Key key) { pressed_[Index(key)] = false; }
   /// True while a device reports the key as down (a key pressed with `PressKey` is never held).
   bool IsHeld(Key key) const { return held_[Index(key)]; }
+  /// True during the frame after the window lost the focus or was minimised (the player switched
+  /// away): what a game pauses on.
+  bool FocusLost() const { return focusLost_; }
   /// This frame's pointer events, in the order they happened.
   const std::vector<PointerEvent>& PointerEvents() const { return pointerEvents_; }
 
@@ -58,6 +61,8 @@ class Input : public EngineSystem {
   void PressKey(Key key);
   /// Whether a device holds the key down; event sources call it with the key's down and up.
   void SetKeyHeld(Key key, bool held) { held_[Index(key)] = held; }
+  /// The window lost the focus or was minimised: `FocusLost` reads true during the next frame.
+  void NotifyFocusLost() { queuedFocusLost_ = true; }
   /// The event becomes one of the next frame's pointer events.
   void PushPointerEvent(const PointerEvent& event);
   /// A fixed reading, which overrides every source until `ClearTilt`. `Accelerometer` gives it at
@@ -111,6 +116,8 @@ class Input : public EngineSystem {
   std::vector<PointerEvent> pointerEvents_;
   std::vector<PointerEvent> queuedPointerEvents_;
   std::optional<glm::vec3> fixedTilt_;
+  bool focusLost_ = false;
+  bool queuedFocusLost_ = false;
   glm::vec3 reading_ = kRestingReading;
 };
 

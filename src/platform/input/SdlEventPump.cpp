@@ -146,6 +146,14 @@ void SdlEventPump::Handle(const void* raw, Input& input, TiltEmulator* emulator)
         if (mouseDown_ && emulator != nullptr) emulator->ReleasePointer();
         mouseDown_ = false;
       }
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+          event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+        input.NotifyFocusLost();
+      }
+      break;
+
+    case SDL_APP_WILLENTERBACKGROUND:  // a phone's app leaving the screen
+      input.NotifyFocusLost();
       break;
 
     case SDL_MOUSEBUTTONDOWN:

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <string_view>
 
 #include "platform/app/Window.h"
 #include "platform/core/Engine.h"
@@ -16,6 +17,7 @@
 #include "platform/render/MeshPass.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/OverlayPainter.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/SkyPass.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/render/TrailRibbons.h"
@@ -35,6 +37,13 @@ const Material& DefaultMaterial() {
     return m;
   }();
   return material;
+}
+
+bool IsSoftwareRasteriser(std::string_view renderer) {
+  for (std::string_view name : {"llvmpipe", "softpipe", "SwiftShader", "swrast"}) {
+    if (renderer.find(name) != std::string_view::npos) return true;
+  }
+  return false;
 }
 
 /// The first enabled component of a kind among the active objects, or null.
@@ -90,19 +99,41 @@ std::unique_ptr<Renderer> Renderer::Create(Engine& engine, std::shared_ptr<Windo
 
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-  const int samples = std::clamp(options.samples, 0, static_cast<int>(maxSamples));
-  gpu->target =
-      FrameTarget::Create(samples, glm::max(renderer->window_->DrawableSize(), glm::ivec2(1)), error);
+  renderer->maxSamples_ = static_cast<int>(maxSamples);
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  renderer->softwareRasteriser_ = name != nullptr && IsSoftwareRasteriser(name);
+  gpu->target = FrameTarget::Create(options.present, renderer->WantedSamples(),
+                                    glm::max(renderer->window_->DrawableSize(), glm::ivec2(1)), error);
   if (!gpu->target) return nullptr;
   renderer->gpu_ = std::move(gpu);
   return renderer;
 }
 
 void Renderer::Render() {
-  if (drawing_) DrawFrame();
+  if (!drawing_) return;
+  DrawFrame();
+  if (options_.present && !contextLost_) window_->Present();
 }
 
 glm::ivec2 Renderer::FrameSize() const { return gpu_->target->Size(); }
+
+Antialiasing Renderer::FrameAntialiasing() const {
+  switch (gpu_->target->Samples()) {
+    case 0:
+      return Antialiasing::Off;
+    case 2:
+      return Antialiasing::X2;
+    default:
+      return Antialiasing::X4;
+  }
+}
+
+int Renderer::WantedSamples() const {
+  const RenderSettings* settings = engine_.GetSystem<RenderSettings>();
+  const Antialiasing wanted = settings != nullptr ? settings->AntialiasingFor(softwareRasteriser_)
+                                                  : RenderSettings::DefaultAntialiasing(softwareRasteriser_);
+  return std::min(static_cast<int>(wanted), maxSamples_);
+}
 
 void Renderer::DrawFrame() {
   if (contextLost_) return;
@@ -115,7 +146,7 @@ void Renderer::DrawFrame() {
   if (size.x <= 0 || size.y <= 0) return;  // minimised
   FrameTarget& target = *gpu_->target;
   std::string error;
-  if (!target.Resize(size, error)) {
+  if (!target.Configure(WantedSamples(), size, error)) {
     Log::Error(fmt::format("renderer: {}", error));
     return;
   }
@@ -125,10 +156,6 @@ void Renderer::DrawFrame() {
   DrawWorld(size);
   DrawUi(size);
   target.Resolve();
-  if (options_.present) {
-    target.Present();
-    window_->Present();
-  }
   gpu_->cache.Purge();
   CheckContext();
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/EngineSystem.h"
+#include "platform/render/Antialiasing.h"
 #include "platform/render/BatchList.h"
 #include "platform/render/Image.h"
 #include "platform/ui/Overlay.h"
@@ -16,9 +17,8 @@ class Engine;
 class Window;
 
 struct RendererOptions {
-  /// Multisampling of the frame (0 for none); clamped to what the driver offers.
-  int samples = 0;
-  /// Show each frame in the window; off for screenshots, tests and benchmarks, which only read back.
+  /// Draw into the window's framebuffer and show each frame there; off for screenshots and tests,
+  /// which draw into a target of the renderer's own and read it back.
   bool present = true;
 };
 
@@ -37,8 +37,12 @@ struct RenderStats {
 /// first active, enabled `Camera` (sky, then every active `MeshRenderer` and `TrailRenderer`, lit by
 /// the first `Light` and faded by the camera's fog, all bent by the first `WorldBender`), then the
 /// retained UI (`UiSystem`'s controls, through `UiCanvas`), then the overlay hooks
-/// (`Engine::DispatchOverlay`), into its own framebuffer, which it shows in the window and from which
-/// `ReadPixels` reads.
+/// (`Engine::DispatchOverlay`), into the window's framebuffer (or, not presenting, a target of its
+/// own), from which `ReadPixels` reads.
+///
+/// Anti-aliasing follows the engine's `RenderSettings` (without them, the driver's default), read
+/// at every frame, so a change shows from the next frame on; it is clamped to what the driver
+/// offers.
 ///
 /// Mesh renderers are grouped by mesh and material, and each group is one instanced draw call;
 /// transparent materials (alpha below 1) are drawn after the opaque ones, farthest group first,
@@ -58,9 +62,10 @@ class Renderer : public EngineSystem {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  /// Step 6 of the frame: draws the frame, unless drawing is switched off.
+  /// Step 6 of the frame: draws the frame and shows it in the window, unless drawing is switched off.
   void Render() override;
-  /// Draws the scenes as they are now (also between frames: the console's screenshot).
+  /// Draws the scenes as they are now (also between frames: the console's screenshot), without
+  /// showing them: `ReadPixels` reads the frame until the window shows it.
   void DrawFrame();
   /// Whether `Render` draws (on by default). Off, frames run without drawing: a screenshot taken
   /// after many frames draws only the last.
@@ -77,6 +82,10 @@ class Renderer : public EngineSystem {
   const RenderStats& LastFrameStats() const { return stats_; }
   /// The size of the last frame in pixels.
   glm::ivec2 FrameSize() const;
+  /// The anti-aliasing of the last frame (of the next, before one is drawn).
+  Antialiasing FrameAntialiasing() const;
+  /// Whether the driver rasterises in software (Mesa's llvmpipe or softpipe, SwiftShader).
+  bool SoftwareRasteriser() const { return softwareRasteriser_; }
   /// What the overlay hooks drew in the last frame.
   const Overlay& LastOverlay() const { return overlay_; }
   bool ContextLost() const { return contextLost_; }
@@ -88,6 +97,8 @@ class Renderer : public EngineSystem {
   void DrawWorld(glm::ivec2 size);
   void DrawUi(glm::ivec2 size);
   void CheckContext();
+  /// Samples a pixel for the next frame, from the settings and what the driver offers.
+  int WantedSamples() const;
 
   Engine& engine_;
   std::shared_ptr<Window> window_;
@@ -98,6 +109,8 @@ class Renderer : public EngineSystem {
   RenderStats stats_;
   bool drawing_ = true;
   bool contextLost_ = false;
+  bool softwareRasteriser_ = false;
+  int maxSamples_ = 0;
 };
 
 }  // namespace platform

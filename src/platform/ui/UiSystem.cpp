@@ -42,6 +42,13 @@ void UiSystem::BeginFrame() {
   LayOut(CurrentScreenSize());
   Input* input = engine_.GetSystem<Input>();
   if (input == nullptr) return;
+  if (Covered()) {
+    for (Held& held : held_) {
+      if (held.button) held.button->pressed_ = false;
+    }
+    held_.clear();
+    return;
+  }
   for (const PointerEvent& event : input->PointerEvents()) HandlePointer(event);
   HandleKeys(*input);
 }
@@ -133,6 +140,7 @@ Widget* UiSystem::HitTest(glm::vec2 pixel) const {
 }
 
 void UiSystem::HandlePointer(const PointerEvent& event) {
+  if (Covered()) return;
   const glm::vec2 pixel = event.position * glm::vec2(screen_);
   auto held =
       std::find_if(held_.begin(), held_.end(), [&](const Held& h) { return h.pointerId == event.pointerId; });

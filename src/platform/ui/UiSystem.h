@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <glm/vec2.hpp>
 #include <string>
 #include <vector>
@@ -66,7 +67,7 @@ class UiSystem : public EngineSystem {
   /// The top-most shown control at this pixel that blocks pointers, or null.
   Widget* HitTest(glm::vec2 pixel) const;
   /// Hands one pointer event to the controls at once, against the current layout (the frame does
-  /// this for every pointer event; the console's `tap` and `click` too).
+  /// this for every pointer event; the console's `tap` and `click` too). Nothing while covered.
   void HandlePointer(const PointerEvent& event);
 
   Button* Focused() const { return focused_.Get(); }
@@ -77,6 +78,11 @@ class UiSystem : public EngineSystem {
 
   /// Counts the layouts made by any UI system; `Widget::Shown` compares against it.
   static unsigned LayoutStamp() { return layoutStamp_; }
+
+  /// While `covered` answers true (a full-screen ad is up, say) the controls get no pointer events
+  /// and no keys: whatever covers the screen has them, and a button held is let go unclicked.
+  void SetCoveredWhen(std::function<bool()> covered) { covered_ = std::move(covered); }
+  bool Covered() const { return covered_ && covered_(); }
 
   /// Called by a canvas when it becomes active.
   void AddCanvas(Canvas& canvas);
@@ -98,6 +104,7 @@ class UiSystem : public EngineSystem {
   std::vector<Entry> entries_;
   std::vector<Held> held_;
   Ref<Button> focused_;
+  std::function<bool()> covered_;
   int topPanel_ = -1;
   /// Grows at every layout; a widget laid out in the last one carries the same stamp.
   static unsigned layoutStamp_;

@@ -67,5 +67,32 @@ TEST_F(DelayedCallTest, CancellingAndUnknownNames) {
   EXPECT_THAT(lines[0].text, ::testing::HasSubstr("Explode"));
 }
 
+TEST_F(DelayedCallTest, EachComponentsPendingCallsAreItsOwnThroughFiresCancelsAndDestruction) {
+  Bell& other = engine.CreateObject("other").Add<Bell>();
+  bell.CallLater("Ring", 0.1f);
+  bell.CallLater("Chime", 0.3f);
+  other.CallLater("Ring", 0.1f);
+  other.CancelCallLater("");  // all of other's, none of bell's
+  EXPECT_FALSE(other.IsCallLaterPending("Ring"));
+  EXPECT_TRUE(bell.IsCallLaterPending("Ring"));
+  engine.Frame(0.2f);  // Ring fires; Chime still waits
+  EXPECT_FALSE(bell.IsCallLaterPending("Ring"));
+  EXPECT_TRUE(bell.IsCallLaterPending("Chime"));
+  bell.CancelCallLater("Chime");
+  EXPECT_FALSE(bell.IsCallLaterPending("Chime"));
+
+  // A component made after another's destruction (perhaps in its memory) starts with nothing pending.
+  other.CallLater("Ring", 5);
+  engine.Destroy(other.Owner());
+  engine.Frame(0.1f);
+  Bell& later = engine.CreateObject("later").Add<Bell>();
+  EXPECT_FALSE(later.IsCallLaterPending("Ring"));
+  later.CallLater("Ring", 0.1f);
+  EXPECT_TRUE(later.IsCallLaterPending("Ring"));
+  engine.Frame(0.2f);
+  EXPECT_THAT(later.rings, ElementsAre("ring at 0.50"));
+  EXPECT_THAT(bell.rings, ElementsAre("ring at 0.20"));
+}
+
 }  // namespace
 }  // namespace platform

@@ -71,6 +71,22 @@ TEST_F(InputTest, APressedKeyCountsDuringExactlyOneFrame) {
   EXPECT_FALSE(input.IsHeld(Key::R)) << "a press is not a hold";
 }
 
+TEST_F(InputTest, LosingTheFocusIsSeenDuringOneFrameAndAConsumedPressIsGone) {
+  input.NotifyFocusLost();
+  EXPECT_FALSE(input.FocusLost()) << "not before the next frame";
+  Frames(1);
+  EXPECT_TRUE(input.FocusLost());
+  Frames(1);
+  EXPECT_FALSE(input.FocusLost());
+
+  input.PressKey(Key::Escape);
+  input.PressKey(Key::P);
+  Frames(1);
+  input.ConsumePress(Key::Escape);
+  EXPECT_FALSE(input.WasPressed(Key::Escape));
+  EXPECT_TRUE(input.WasPressed(Key::P));
+}
+
 TEST_F(InputTest, PointerEventsLastOneFrameInTheirOrder) {
   input.PushPointerEvent({PointerEvent::Phase::Down, {0.25f, 0.5f}});
   input.PushPointerEvent({PointerEvent::Phase::Up, {0.75f, 0.5f}});

@@ -5,8 +5,8 @@
 #include "RenderFixture.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/UiSystem.h"
 #include "platform/ui/Overlay.h"
+#include "platform/ui/UiSystem.h"
 
 namespace platform::testing {
 namespace {

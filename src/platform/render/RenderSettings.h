@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+
+#include "platform/core/EngineSystem.h"
+#include "platform/render/Antialiasing.h"
+
+namespace platform {
+
+/// The player's drawing settings, an engine system so that the game (a settings panel, the values
+/// it keeps in the store) and the console change them whether or not anything is drawn: reach it
+/// with `engine.GetSystem<RenderSettings>()`. A renderer reads them at every frame, so a change
+/// shows from the next frame on.
+///
+/// Anti-aliasing left unchosen follows the driver: off on a software rasteriser (Mesa's llvmpipe,
+/// where 4× multisampling almost doubles the cost of a frame), 4× on a graphics chip.
+class RenderSettings : public EngineSystem {
+ public:
+  /// The player's choice; none follows the driver.
+  void SetAntialiasing(std::optional<Antialiasing> choice) { antialiasing_ = choice; }
+  std::optional<Antialiasing> ChosenAntialiasing() const { return antialiasing_; }
+  /// What is drawn with: the choice, or the default for a driver that is (or is not) a software
+  /// rasteriser.
+  Antialiasing AntialiasingFor(bool softwareRasteriser) const {
+    return antialiasing_.value_or(DefaultAntialiasing(softwareRasteriser));
+  }
+  static Antialiasing DefaultAntialiasing(bool softwareRasteriser) {
+    return softwareRasteriser ? Antialiasing::Off : Antialiasing::X4;
+  }
+
+ private:
+  std::optional<Antialiasing> antialiasing_;
+};
+
+}  // namespace platform

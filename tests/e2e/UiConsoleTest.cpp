@@ -1,0 +1,121 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <memory>
+
+#include "app/Console.h"
+#include "app/GameHost.h"
+#include "game/GlobalValue.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Panel.h"
+#include "support/TempDirectory.h"
+
+namespace rollway {
+namespace {
+
+/// The console on a playing scene with a small menu added: Play wired to the game's start, a
+/// hidden button, a disabled one, and one covered by a dialog.
+class UiConsoleTest : public ::testing::Test {
+ protected:
+  UiConsoleTest() {
+    GlobalValue::restartAndStartGameImmediately = false;
+    EXPECT_EQ(console.Execute("load Playing"), "ok");
+    platform::Engine& engine = host.GetEngine();
+    platform::GameObject& canvas = engine.CreateObject("Canvas");
+    canvas.Add<platform::Canvas>();
+    platform::GameObject& menu = engine.CreateObject("Menu", &canvas.GetTransform());
+    menu.Add<platform::Panel>().Place({0, 0.5f}, {0, 0}, {640, 720});
+    menu.Get<platform::Panel>()->pivot = {0, 0.5f};
+    Button("Play", menu, {0.5f, 0.3f}, "GameManager.StartGame").interactable = true;
+    Caption(*engine.FindObject("Canvas/Menu/Play"), "PLAY\nNOW");
+    Button("Hidden", menu, {0.5f, 0.5f}, "GameManager.StartGame").Owner().SetActive(false);
+    Button("Disabled", menu, {0.5f, 0.7f}, "GameManager.StartGame").interactable = false;
+    Button("Covered", canvas, {0.75f, 0.5f}, "GameManager.StartGame");
+    platform::GameObject& dialog = engine.CreateObject("Dialog", &canvas.GetTransform());
+    dialog.Add<platform::Panel>().Place({0.75f, 0.5f}, {0, 0}, {300, 300});
+  }
+
+  platform::Button& Button(const std::string& name, platform::GameObject& parent, glm::vec2 anchor,
+                           const std::string& action) {
+    auto& button = host.GetEngine().CreateObject(name, &parent.GetTransform()).Add<platform::Button>();
+    button.Place(anchor, {0, 0}, {240, 80});
+    button.action = action;
+    return button;
+  }
+  void Caption(platform::GameObject& button, const std::string& text) {
+    auto& label = host.GetEngine().CreateObject("Label", &button.GetTransform()).Add<platform::Label>();
+    label.Stretch();
+    label.SetText(text);
+  }
+
+  testing::TempDirectory data;
+  GameHost host{{data.Path(), 3}};
+  Console console{host};
+};
+
+TEST_F(UiConsoleTest, UiListsTheShownControlsInDrawingOrder) {
+  EXPECT_EQ(console.Execute("ui"),
+            "lines 6\n"
+            "Canvas/Menu panel - - -\n"
+            "Canvas/Menu/Play button true GameManager.StartGame PLAY NOW\n"
+            "Canvas/Menu/Play/Label label - - PLAY NOW\n"
+            "Canvas/Menu/Disabled button false GameManager.StartGame -\n"
+            "Canvas/Covered button true GameManager.StartGame -\n"
+            "Canvas/Dialog panel - - -\n"
+            ".");
+  EXPECT_EQ(console.Execute("text Canvas/Menu/Play"), "PLAY NOW");
+  EXPECT_EQ(console.Execute("text Canvas/Menu/Disabled"),
+            "error: button \"Canvas/Menu/Disabled\" has no label");
+  EXPECT_EQ(console.Execute("text Canvas/Menu"), "error: \"Canvas/Menu\" is no label");
+  EXPECT_EQ(console.Execute("tap Canvas/Nothing"), "error: no object at \"Canvas/Nothing\"");
+  EXPECT_EQ(console.Execute("tap @GameManager"), "error: \"@GameManager\" is no control");
+}
+
+TEST_F(UiConsoleTest, ATapReachesOnlyAShownUncoveredInteractableButton) {
+  for (const char* path : {"Canvas/Menu/Hidden", "Canvas/Menu/Disabled", "Canvas/Covered"}) {
+    EXPECT_EQ(console.Execute(std::string("tap ") + path), "ok") << path;
+    EXPECT_EQ(console.Execute("state"), "Menu") << path;
+  }
+  // A finger on the caption presses the button under it.
+  EXPECT_EQ(console.Execute("tap Canvas/Menu/Play/Label"), "ok");
+  EXPECT_EQ(console.Execute("state"), "Playing");
+}
+
+TEST_F(UiConsoleTest, TapAndClickPressThroughThePointerPath) {
+  // Play sits at 30 % down the left half: (320, 216) on the 1280 × 720 screen.
+  EXPECT_EQ(console.Execute("click 900 360"), "ok");
+  EXPECT_EQ(console.Execute("state"), "Menu") << "the dialog";
+  EXPECT_EQ(console.Execute("click 320 216"), "ok");
+  EXPECT_EQ(console.Execute("state"), "Playing");
+}
+
+TEST_F(UiConsoleTest, AShownAdCoversTheControls) {
+  EXPECT_EQ(console.Execute("ads set interstitial.latency=0,interstitial.show=never"), "ok");
+  EXPECT_EQ(console.Execute("send ReklamScript.InterstitialReklamAl"), "ok");
+  EXPECT_EQ(console.Execute("step 2"), "ok");
+  EXPECT_EQ(console.Execute("send ReklamScript.InsterstitialGoster"), "ok");
+  ASSERT_THAT(console.Execute("ads showing"), ::testing::HasSubstr("interstitial"));
+  EXPECT_EQ(console.Execute("tap Canvas/Menu/Play"), "ok");
+  EXPECT_EQ(console.Execute("state"), "Menu");
+  EXPECT_EQ(console.Execute("ads close"), "ok");
+  EXPECT_EQ(console.Execute("tap Canvas/Menu/Play"), "ok");
+  EXPECT_EQ(console.Execute("state"), "Playing");
+}
+
+TEST_F(UiConsoleTest, KeysReachTheTopPanel) {
+  EXPECT_EQ(console.Execute("key Down"), "ok");
+  EXPECT_EQ(console.Execute("step 1"), "ok");
+  EXPECT_EQ(console.Execute("key Enter"), "ok");
+  EXPECT_EQ(console.Execute("step 1"), "ok");
+  EXPECT_EQ(console.Execute("state"), "Playing") << "the first key focused Play, Enter pressed it";
+  EXPECT_EQ(console.Execute("key GamepadStart"), "ok");
+  EXPECT_EQ(console.Execute("key Nope"), "error: unknown key \"Nope\"");
+}
+
+}  // namespace
+}  // namespace rollway
