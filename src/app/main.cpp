@@ -1,10 +1,12 @@
 // The rollway program: reads the command line and runs the mode it asks for.
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "app/BalanceRun.h"
 #include "app/CommandLine.h"
 #include "app/Console.h"
 #include "app/GameHost.h"
@@ -45,6 +47,19 @@ int main(int argc, char** argv) {
   if (line.mode == rollway::CommandLine::Mode::Help) {
     std::fputs(rollway::CommandLine::HelpText().c_str(), stdout);
     return 0;
+  }
+  if (line.mode == rollway::CommandLine::Mode::Balance) {
+    // The runs are this same program, found through the process itself (not the search path).
+    std::error_code unknown;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", unknown);
+    if (unknown) self = argv[0];
+    rollway::BalanceRun::Options balance;
+    balance.runs = line.runs;
+    balance.seconds = line.seconds;
+    balance.seedFrom = line.seedFrom;
+    balance.out = line.out;
+    balance.jobs = line.jobs;
+    return rollway::BalanceRun::Play(balance, self);
   }
   rollway::GameHost::Options options;
   options.dataDirectory = line.dataDirectory.empty()
