@@ -28,6 +28,7 @@
 #include "platform/render/Image.h"
 #include "platform/render/Renderer.h"
 #include "scenes/Scenes.h"
+#include "ui/MenuManager.h"
 
 namespace rollway {
 namespace {
@@ -58,7 +59,12 @@ class RunStarter {
   void AfterFrame() {
     if (!pending_ || before_ == nullptr || GameManager::Instance.Get() != before_) return;
     pending_ = false;
-    before_->StartGame();
+    // As the start menu's Play does, so the interface follows; a scene without a menu just starts.
+    if (MenuManager::Instance) {
+      MenuManager::Instance->Play();
+    } else {
+      before_->StartGame();
+    }
   }
 
  private:
