@@ -27,6 +27,12 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments, std::s
     if (argument == "--help" || argument == "-h") {
       line.mode = Mode::Help;
       return line;
+    } else if (argument == "--version") {
+      line.mode = Mode::Version;
+      return line;
+    } else if (argument == "--check-display") {
+      line.mode = Mode::CheckDisplay;
+      return line;
     } else if (argument == "--data-dir") {
       const std::string* dir = value("--data-dir");
       if (dir == nullptr) return line;
@@ -212,7 +218,8 @@ Flags:
   --out DIR          balance: the folder of the report (default ./balance)
   --jobs J           balance: runs at once (default: one per core)
   --start            begin a run as soon as the playing scene is up (window, --screenshot)
-  --fullscreen       fill the screen rather than open a 1280x720 window
+  --fullscreen       fill the screen rather than open a 1280x720 window (F11 or Alt+Enter switch
+                     it on and off in the window)
   --antialias off|2|4
                      smooth the edges by multisampling with 2 or 4 samples a pixel, or not
                      (window, --screenshot, console; default: off on a software renderer such as
@@ -229,7 +236,13 @@ Flags:
                      to its default first; the progress (diamonds, best, balls) is kept
   --dev              developer keys in the window: R clears every saved value (otherwise R
                      restarts the run; the console always has the developer keys)
+  --check-display    say whether a window can open here (exit code 0), or why not (exit code 1)
+  --version          print the version
   --help, -h         show this text
+
+In the window: arrow keys or A/D tilt the ball, and so does the mouse while its button is held.
+A gamepad steers with its left stick or its d-pad; A presses (as Enter does), B goes back (as
+Escape does), and Start is the pause key. F11 or Alt+Enter switch full screen on and off.
 
 Exit codes: 0 success, 1 failure while running, 2 bad command line.
 )";

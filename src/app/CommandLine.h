@@ -12,7 +12,7 @@ namespace rollway {
 
 /// What the command line asks for.
 struct CommandLine {
-  enum class Mode { Window, Console, Headless, Screenshot, Balance, Help };
+  enum class Mode { Window, Console, Headless, Screenshot, Balance, Help, Version, CheckDisplay };
   Mode mode = Mode::Window;
   std::filesystem::path dataDirectory;  // empty: the user's data directory
   std::optional<std::uint64_t> seed;

@@ -12,11 +12,13 @@
 #include "app/GameHost.h"
 #include "app/HeadlessRun.h"
 #include "app/Product.h"
+#include "app/Version.h"  // generated
 #include "app/WindowRun.h"
 #include "ball/Autopilot.h"
 #include "game/DevMode.h"
 #include "game/Settings.h"
 #include "platform/ads/SimulatedAds.h"
+#include "platform/core/Assets.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/storage/Preferences.h"
 
@@ -38,6 +40,9 @@ int RunConsole(rollway::GameHost& host) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Installed, the assets are in share/ beside bin/ (cmake --install puts them there).
+  platform::Assets::AddFolderBesideProgram(std::filesystem::path("..") / "share" /
+                                           rollway::Product::kDataFolder / "assets");
   std::string error;
   const rollway::CommandLine line = rollway::CommandLine::Parse({argv + 1, argv + argc}, error);
   if (!error.empty()) {
@@ -61,6 +66,11 @@ int main(int argc, char** argv) {
     balance.jobs = line.jobs;
     return rollway::BalanceRun::Play(balance, self);
   }
+  if (line.mode == rollway::CommandLine::Mode::Version) {
+    std::printf("rollway %s\n", rollway::kVersion);
+    return 0;
+  }
+  if (line.mode == rollway::CommandLine::Mode::CheckDisplay) return rollway::WindowRun::CheckDisplay();
   rollway::GameHost::Options options;
   options.dataDirectory = line.dataDirectory.empty()
                               ? platform::Preferences::DefaultDirectory(rollway::Product::kDataFolder)

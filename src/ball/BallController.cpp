@@ -269,7 +269,15 @@ void BallController::Describe(platform::ClassBuilder<BallController>& c) {
       .Field("shieldTime", &BallController::shieldTime)
       .Field("isUsingMagnet", &BallController::isUsingMagnet)
       .Field("isUsingX2Item", &BallController::isUsingX2Item)
-      .Field("isUsingShield", &BallController::isUsingShield);
+      .Field("isUsingShield", &BallController::isUsingShield)
+      .Field(
+          "skin", platform::ValueKind::Text,
+          [](const BallController& ball) -> platform::Value {
+            const auto* renderer = ball.Owner().Get<platform::MeshRenderer>();
+            return renderer != nullptr && renderer->SharedMaterial() ? renderer->SharedMaterial()->name
+                                                                     : std::string("none");
+          },
+          [](BallController&, const platform::Value&) { return false; });
 }
 
 }  // namespace rollway

@@ -25,6 +25,7 @@
 #include "scenes/ContactObjects.h"
 #include "scenes/PathPieces.h"
 #include "scenes/PlayerBall.h"
+#include "scenes/PlayingUi.h"
 #include "scenes/Scenes.h"
 #include "world/CameraFollow.h"
 #include "world/CurvedController.h"
@@ -208,6 +209,7 @@ void BuildPlaying(Engine& engine) {
   BuildSound(engine);
   BuildWorldBend(engine);
   BuildAds(engine);
+  BuildPlayingUi(engine);
 }
 
 }  // namespace

@@ -52,8 +52,8 @@ TEST_F(ContinueConsoleTest, AfterAFallAtAnyTimeAContinueRollsOnFromAFloor) {
     EXPECT_EQ(Ask(console, "tilt 0"), "ok");
     EXPECT_EQ(Ask(console, "send GameManager.Continue"), "ok");
     EXPECT_EQ(Ask(console, "active Ball"), "true");
-    // What the countdown's end does: the ball goes free.
-    EXPECT_EQ(Ask(console, "send BallController.IPlay"), "ok");
+    // The menu's 3-2-1 countdown, at whose end the ball goes free.
+    EXPECT_EQ(Ask(console, "seconds 3.1"), "ok");
     EXPECT_EQ(Ask(console, "autopilot on"), "ok");
     EXPECT_EQ(Ask(console, "tilt clear"), "ok");
     const glm::vec3 start = Ball(console);

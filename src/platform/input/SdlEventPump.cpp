@@ -132,6 +132,13 @@ void SdlEventPump::Handle(const void* raw, Input& input, TiltEmulator* emulator)
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       if (event.key.repeat != 0) break;
+      // F11, and Alt+Enter, switch full screen on and off: the window's business, not the game's.
+      if (event.key.keysym.sym == SDLK_F11 ||
+          ((event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) &&
+           (event.key.keysym.mod & KMOD_ALT) != 0)) {
+        if (event.type == SDL_KEYDOWN) fullScreenToggled_ = !fullScreenToggled_;
+        break;
+      }
       if (std::optional<Key> key = KeyOf(event.key.keysym.sym)) {
         SetHeld(*key, event.type == SDL_KEYDOWN, input, emulator);
       }
