@@ -295,7 +295,7 @@ std::optional<glm::vec3> Autopilot::Poll(float seconds) {
   if (cornered && usePowerUps && controller.IsPlaying() && !controller.isUsingShield &&
       GlobalValue::StoreShield() > 0) {
     // As the HUD's button does: spend one owned shield, then fire it.
-    GlobalValue::SetStoreShield(GlobalValue::StoreShield() - 1);
+    GlobalValue::AddStoreShield(-1);
     controller.ActiveShield();
   }
 
