@@ -14,6 +14,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments, std::s
   error.clear();
   bool modeGiven = false;
   bool atGiven = false;
+  std::string balanceFlag;  // the last flag given that only the balance mode takes
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     auto value = [&](const char* flag) -> const std::string* {
@@ -25,6 +26,12 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments, std::s
     };
     if (argument == "--help" || argument == "-h") {
       line.mode = Mode::Help;
+      return line;
+    } else if (argument == "--version") {
+      line.mode = Mode::Version;
+      return line;
+    } else if (argument == "--check-display") {
+      line.mode = Mode::CheckDisplay;
       return line;
     } else if (argument == "--data-dir") {
       const std::string* dir = value("--data-dir");
@@ -118,8 +125,43 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments, std::s
         return line;
       }
       line.adSettings += (line.adSettings.empty() ? "" : ",") + *text;
+    } else if (argument == "--runs" || argument == "--jobs") {
+      const std::string* text = value(argument.c_str());
+      if (text == nullptr) return line;
+      const auto number = platform::ParseNumber<int>(*text);
+      if (!number) {
+        error = number.Message(argument, *text);
+        return line;
+      }
+      if (number.value < 1 || number.value > 100000) {
+        error = fmt::format("{} needs a whole number from 1 to 100000, got \"{}\"", argument, *text);
+        return line;
+      }
+      (argument == "--runs" ? line.runs : line.jobs) = number.value;
+      balanceFlag = argument;
+    } else if (argument == "--seed-from") {
+      const std::string* text = value("--seed-from");
+      if (text == nullptr) return line;
+      const auto seed = platform::ParseNumber<std::uint64_t>(*text);
+      if (!seed) {
+        error = seed.Message("--seed-from", *text);
+        return line;
+      }
+      line.seedFrom = seed.value;
+      balanceFlag = argument;
+    } else if (argument == "--out") {
+      const std::string* dir = value("--out");
+      if (dir == nullptr) return line;
+      if (dir->empty()) {
+        error = "--out needs a directory";
+        return line;
+      }
+      line.out = *dir;
+      balanceFlag = argument;
     } else if (!argument.starts_with("-") && !modeGiven) {
-      if (argument == "console") {
+      if (argument == "balance") {
+        line.mode = Mode::Balance;
+      } else if (argument == "console") {
         line.mode = Mode::Console;
       } else {
         error = fmt::format("unknown mode \"{}\"", argument);
@@ -131,7 +173,11 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments, std::s
       return line;
     }
   }
-  if (atGiven && line.mode != Mode::Screenshot) {
+  if (!balanceFlag.empty() && line.mode != Mode::Balance) {
+    error = fmt::format("{} works only with balance", balanceFlag);
+  } else if (line.autopilot && line.mode == Mode::Balance) {
+    error = "balance always plays with the autopilot: --autopilot is not needed";
+  } else if (atGiven && line.mode != Mode::Screenshot) {
     error = "--at works only with --screenshot";
   } else if (line.fullScreen && line.mode != Mode::Window) {
     error = "--fullscreen works only in the window";
@@ -155,7 +201,10 @@ Modes:
                      per line on standard output (see docs/console.md)
   --headless         play one run without a display and print a summary, one `key: value` a line
                      (end, distance, gates, pieces-created, pieces-alive-max, frames, game-seconds,
-                     wall-seconds)
+                     wall-seconds, diamonds, level, obstacle-hits, shield-saves, falls, ended-by)
+  balance            play many headless autopilot runs side by side (one program each, a core
+                     each) and write runs.csv, report.md and two charts drawn by gnuplot into a
+                     folder; prints the report's path at the end
 
 Flags:
   --data-dir DIR     keep the saved progress in DIR (default: $XDG_DATA_HOME/rollway, or
@@ -163,9 +212,14 @@ Flags:
   --seed N           seed the random source, so a run replays exactly (default: from the clock)
   --autopilot        let the built-in autopilot steer (window, --screenshot, headless run;
                      `autopilot on` in the console)
-  --seconds S        end a headless run after S seconds of game time (default 120)
+  --seconds S        end a headless run (each balance run) after S seconds of game time (default 120)
+  --runs N           balance: how many runs (default 100)
+  --seed-from K      balance: the runs' seeds are K, K+1, ... (default 1)
+  --out DIR          balance: the folder of the report (default ./balance)
+  --jobs J           balance: runs at once (default: one per core)
   --start            begin a run as soon as the playing scene is up (window, --screenshot)
-  --fullscreen       fill the screen rather than open a 1280x720 window
+  --fullscreen       fill the screen rather than open a 1280x720 window (F11 or Alt+Enter switch
+                     it on and off in the window)
   --antialias off|2|4
                      smooth the edges by multisampling with 2 or 4 samples a pixel, or not
                      (window, --screenshot, console; default: off on a software renderer such as
@@ -182,7 +236,13 @@ Flags:
                      to its default first; the progress (diamonds, best, balls) is kept
   --dev              developer keys in the window: R clears every saved value (otherwise R
                      restarts the run; the console always has the developer keys)
+  --check-display    say whether a window can open here (exit code 0), or why not (exit code 1)
+  --version          print the version
   --help, -h         show this text
+
+In the window: arrow keys or A/D tilt the ball, and so does the mouse while its button is held.
+A gamepad steers with its left stick or its d-pad; A presses (as Enter does), B goes back (as
+Escape does), and Start is the pause key. F11 or Alt+Enter switch full screen on and off.
 
 Exit codes: 0 success, 1 failure while running, 2 bad command line.
 )";

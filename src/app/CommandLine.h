@@ -12,7 +12,7 @@ namespace rollway {
 
 /// What the command line asks for.
 struct CommandLine {
-  enum class Mode { Window, Console, Headless, Screenshot, Help };
+  enum class Mode { Window, Console, Headless, Screenshot, Balance, Help, Version, CheckDisplay };
   Mode mode = Mode::Window;
   std::filesystem::path dataDirectory;  // empty: the user's data directory
   std::optional<std::uint64_t> seed;
@@ -32,6 +32,11 @@ struct CommandLine {
   bool dev = false;
   /// Restore every setting to its default before the mode starts; progress is kept.
   bool resetSettings = false;
+  /// Balance: how many runs, the first seed, the folder of the report, and runs at once (0: a core each).
+  int runs = 100;
+  std::uint64_t seedFrom = 1;
+  std::filesystem::path out = "balance";
+  int jobs = 0;
   /// Settings of the simulated ad services (`fill=0.5,latency=2`), checked as they are read.
   std::string adSettings;
 

@@ -10,6 +10,9 @@
 #include "ball/Autopilot.h"
 #include "ball/BallController.h"
 #include "game/GameManager.h"
+#include "game/GlobalValue.h"
+#include "platform/app/AppServices.h"
+#include "platform/app/HeadlessAppBackend.h"
 #include "scenes/Scenes.h"
 #include "world/HandleSpawnAndSpeed.h"
 
@@ -24,6 +27,11 @@ HeadlessRun::Summary HeadlessRun::Play(GameHost& host, double seconds, bool auto
   Summary summary;
   summary.frames = 1;
   if (GameManager::Instance) GameManager::Instance->StartGame();
+  const int diamondsAtStart = GlobalValue::StoreDiamond();
+  platform::HeadlessAppBackend* app = host.GetApp().Headless();
+  int vibrations = app != nullptr ? app->Vibrations() : 0;
+  bool falling = false;
+  std::string lastPiece = "PathStart";
 
   // A gate counts once the ball is past its trigger. Weak references: a recycled gate's memory
   // may hold the next gate, which must count again.
@@ -33,6 +41,26 @@ HeadlessRun::Summary HeadlessRun::Play(GameHost& host, double seconds, bool auto
          engine.Time().GameTime() - start + 1e-6 < seconds) {
     engine.Frame(1.0f / 60);
     ++summary.frames;
+    if (!GameManager::Instance) break;
+    BallController* ball = GameManager::Instance->Ball.Get();
+    if (app != nullptr && app->Vibrations() != vibrations) {
+      const int hits = app->Vibrations() - vibrations;
+      vibrations = app->Vibrations();
+      summary.obstacleHits += hits;
+      if (ball != nullptr && ball->Owner().ActiveSelf()) summary.shieldSaves += hits;
+    }
+    const bool nowFalling = GameManager::Instance->state == GameManager::State::Falling;
+    if (nowFalling && !falling) ++summary.falls;
+    falling = nowFalling;
+    // The piece the ball is over (from its start to its end marker): where a fall or a hit is charged.
+    if (ball != nullptr && ball->Owner().ActiveSelf() && HandleSpawnAndSpeed::Instance) {
+      const float z = ball->GetTransform().Position().z;
+      for (platform::Transform* piece : HandleSpawnAndSpeed::Instance->GetTransform().Children()) {
+        const platform::Transform* end = piece->FindChild("End");
+        if (end != nullptr && z >= piece->Position().z && z < end->Position().z)
+          lastPiece = piece->Owner().Name();
+      }
+    }
     if (HandleSpawnAndSpeed::Instance) {
       summary.piecesAliveMax =
           std::max(summary.piecesAliveMax,
@@ -54,6 +82,9 @@ HeadlessRun::Summary HeadlessRun::Play(GameHost& host, double seconds, bool auto
                     ? "gameover"
                     : "time";
   summary.distance = GameManager::Instance ? GameManager::Instance->ballDistance : 0;
+  summary.level = GameManager::Instance ? GameManager::Instance->currentLevel : 0;
+  summary.diamonds = GlobalValue::StoreDiamond() - diamondsAtStart;
+  summary.endedBy = summary.end == "time" ? "time" : lastPiece;
   summary.piecesCreated = HandleSpawnAndSpeed::Instance ? HandleSpawnAndSpeed::Instance->PiecesCreated() : 0;
   summary.gameSeconds = engine.Time().GameTime() - start;
   summary.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
@@ -62,9 +93,11 @@ HeadlessRun::Summary HeadlessRun::Play(GameHost& host, double seconds, bool auto
 
 std::string HeadlessRun::Format(const Summary& s) {
   return fmt::format(
-      "end: {}\ndistance: {}\ngates: {}\npieces-created: {}\npieces-alive-max: {}\nframes: {}\n"
-      "game-seconds: {:.2f}\nwall-seconds: {:.3f}\n",
-      s.end, s.distance, s.gates, s.piecesCreated, s.piecesAliveMax, s.frames, s.gameSeconds, s.wallSeconds);
+      "end: {}\ndistance: {}\ngates: {}\npieces-created: {}\npieces-alive-max: {}\ndiamonds: {}\nlevel: {}\n"
+      "obstacle-hits: {}\nshield-saves: {}\nfalls: {}\nended-by: {}\nframes: {}\ngame-seconds: {:.2f}\n"
+      "wall-seconds: {:.3f}\n",
+      s.end, s.distance, s.gates, s.piecesCreated, s.piecesAliveMax, s.diamonds, s.level, s.obstacleHits,
+      s.shieldSaves, s.falls, s.endedBy, s.frames, s.gameSeconds, s.wallSeconds);
 }
 
 }  // namespace rollway

@@ -16,6 +16,12 @@ class HeadlessRun {
     int gates = 0;
     int piecesCreated = 0;
     int piecesAliveMax = 0;
+    int diamonds = 0;      // collected in the run
+    int level = 0;         // gates the ball passed (`GameManager.currentLevel`)
+    int obstacleHits = 0;  // obstacles the ball met, shielded or not
+    int shieldSaves = 0;   // of those, the ones the shield took
+    int falls = 0;         // times the run went to `Falling`
+    std::string endedBy;   // the template of the piece where the run ended, or "time"
     long frames = 0;
     double gameSeconds = 0;
     double wallSeconds = 0;

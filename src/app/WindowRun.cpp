@@ -12,6 +12,7 @@
 #include "app/CommandLine.h"
 #include "app/GameHost.h"
 #include "app/Product.h"
+#include "assets/IconFactory.h"
 #include "ball/Autopilot.h"
 #include "game/GameManager.h"
 #include "platform/app/AppServices.h"
@@ -28,6 +29,7 @@
 #include "platform/render/Image.h"
 #include "platform/render/Renderer.h"
 #include "scenes/Scenes.h"
+#include "ui/MenuManager.h"
 
 namespace rollway {
 namespace {
@@ -58,7 +60,12 @@ class RunStarter {
   void AfterFrame() {
     if (!pending_ || before_ == nullptr || GameManager::Instance.Get() != before_) return;
     pending_ = false;
-    before_->StartGame();
+    // As the start menu's Play does, so the interface follows; a scene without a menu just starts.
+    if (MenuManager::Instance) {
+      MenuManager::Instance->Play();
+    } else {
+      before_->StartGame();
+    }
   }
 
  private:
@@ -77,13 +84,15 @@ void AddDeviceInput(platform::Input& input) {
 /// The window, its renderer (added to the engine) and the application services on it. Null, with a
 /// message given, when any of them cannot be made.
 platform::Renderer* OpenDisplay(GameHost& host, const platform::WindowOptions& windowOptions,
-                                const platform::RendererOptions& rendererOptions) {
+                                const platform::RendererOptions& rendererOptions,
+                                std::shared_ptr<platform::Window>* opened = nullptr) {
   std::string error;
   std::shared_ptr<platform::Window> window = platform::Window::Open(windowOptions, error);
   if (!window) {
     Fail(fmt::format("cannot open the window: {}", error));
     return nullptr;
   }
+  if (opened != nullptr) *opened = window;
   platform::Log::Info(fmt::format("window: {}", window->ContextDescription()));
   std::unique_ptr<platform::Renderer> renderer =
       platform::Renderer::Create(host.GetEngine(), window, rendererOptions, error);
@@ -103,15 +112,17 @@ int WindowRun::Play(GameHost& host, const CommandLine& line) {
   windowOptions.title = Product::kName;
   windowOptions.fullScreen = line.fullScreen;
   platform::RendererOptions rendererOptions;
-  platform::Renderer* renderer = OpenDisplay(host, windowOptions, rendererOptions);
+  std::shared_ptr<platform::Window> window;
+  platform::Renderer* renderer = OpenDisplay(host, windowOptions, rendererOptions, &window);
   if (renderer == nullptr) return 1;
+  window->SetIcon(IconFactory::Icon(64));
   // Sound on the device, before any scene starts its music; where there is no device, Open says why
   // and the game stays on the recording backend.
   if (auto mixer = platform::MixerAudioBackend::Open()) host.GetAudio().SetBackend(std::move(mixer));
 
   platform::Engine& engine = host.GetEngine();
   platform::AppServices& app = host.GetApp();
-  const auto* pump = host.GetInput().FindEventSource<platform::SdlEventPump>();
+  auto* pump = host.GetInput().FindEventSource<platform::SdlEventPump>();
   host.GetAutopilot().enabled = line.autopilot;
   RunStarter starter(line.start);
   LoadOpeningScene(engine);
@@ -127,6 +138,10 @@ int WindowRun::Play(GameHost& host, const CommandLine& line) {
     if (renderer->ContextLost()) {
       Fail("the OpenGL ES context was lost");
       return 1;
+    }
+    if (pump->TakeFullScreenToggle()) {
+      window->SetFullScreen(!window->FullScreen());
+      platform::Log::Info(fmt::format("window: full screen {}", window->FullScreen() ? "on" : "off"));
     }
     // Aim for the target frame rate; vertical sync, where there is one, may hold the frame longer.
     if (app.TargetFrameRate() > 0) {
@@ -178,6 +193,16 @@ int WindowRun::Screenshot(GameHost& host, const CommandLine& line) {
     return 1;
   }
   std::printf("screenshot: %s\n", line.screenshot.string().c_str());
+  return 0;
+}
+
+int WindowRun::CheckDisplay() {
+  std::string error;
+  if (!platform::Window::DisplayAvailable(error)) {
+    Fail(error);
+    return 1;
+  }
+  std::puts("display: ok");
   return 0;
 }
 

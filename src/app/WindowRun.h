@@ -21,6 +21,10 @@ class WindowRun {
   /// have passed, the last one drawn and written to `line.screenshot` as a PNG. The exit code: 0,
   /// or 1 with a message on standard error.
   static int Screenshot(GameHost& host, const CommandLine& line);
+
+  /// Whether a window can open on a display here (never SDL's drivers that show nothing): prints
+  /// "display: ok" and gives 0, or says why not on standard error and gives 1.
+  static int CheckDisplay();
 };
 
 }  // namespace rollway

@@ -1,20 +1,24 @@
 // The rollway program: reads the command line and runs the mode it asks for.
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "app/BalanceRun.h"
 #include "app/CommandLine.h"
 #include "app/Console.h"
 #include "app/GameHost.h"
 #include "app/HeadlessRun.h"
 #include "app/Product.h"
+#include "app/Version.h"  // generated
 #include "app/WindowRun.h"
 #include "ball/Autopilot.h"
 #include "game/DevMode.h"
 #include "game/Settings.h"
 #include "platform/ads/SimulatedAds.h"
+#include "platform/core/Assets.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/storage/Preferences.h"
 
@@ -36,6 +40,9 @@ int RunConsole(rollway::GameHost& host) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Installed, the assets are in share/ beside bin/ (cmake --install puts them there).
+  platform::Assets::AddFolderBesideProgram(std::filesystem::path("..") / "share" /
+                                           rollway::Product::kDataFolder / "assets");
   std::string error;
   const rollway::CommandLine line = rollway::CommandLine::Parse({argv + 1, argv + argc}, error);
   if (!error.empty()) {
@@ -46,6 +53,24 @@ int main(int argc, char** argv) {
     std::fputs(rollway::CommandLine::HelpText().c_str(), stdout);
     return 0;
   }
+  if (line.mode == rollway::CommandLine::Mode::Balance) {
+    // The runs are this same program, found through the process itself (not the search path).
+    std::error_code unknown;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", unknown);
+    if (unknown) self = argv[0];
+    rollway::BalanceRun::Options balance;
+    balance.runs = line.runs;
+    balance.seconds = line.seconds;
+    balance.seedFrom = line.seedFrom;
+    balance.out = line.out;
+    balance.jobs = line.jobs;
+    return rollway::BalanceRun::Play(balance, self);
+  }
+  if (line.mode == rollway::CommandLine::Mode::Version) {
+    std::printf("rollway %s\n", rollway::kVersion);
+    return 0;
+  }
+  if (line.mode == rollway::CommandLine::Mode::CheckDisplay) return rollway::WindowRun::CheckDisplay();
   rollway::GameHost::Options options;
   options.dataDirectory = line.dataDirectory.empty()
                               ? platform::Preferences::DefaultDirectory(rollway::Product::kDataFolder)

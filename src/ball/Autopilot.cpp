@@ -6,36 +6,270 @@
 
 #include "ball/BallController.h"
 #include "game/GameManager.h"
+#include "game/GlobalValue.h"
+#include "hazards/AutoRotateAround.h"
+#include "hazards/DepartBoxTrap.h"
+#include "hazards/MovingBoxTrap.h"
+#include "hazards/SetupPosAndRotate.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
+#include "world/HandleSpawnAndSpeed.h"
 
 namespace rollway {
+namespace {
 
-std::optional<float> Autopilot::TargetX(const glm::vec3& ball, float lookAhead) const {
-  const float z = ball.z + lookAhead;
-  std::optional<float> best;
-  float bestScore = std::numeric_limits<float>::max();
-  for (platform::GameObject* floor : platform::Engine::Current().FindObjectsWithTag("Path")) {
-    if (floor->Get<platform::BoxCollider>() == nullptr) continue;
-    const platform::Transform& t = floor->GetTransform();
-    // The top face's centre line, from its back edge to its front edge (a floor is a scaled unit box).
-    const glm::vec3 back = t.TransformPoint({0, 0.5f, -0.5f});
-    const glm::vec3 front = t.TransformPoint({0, 0.5f, 0.5f});
-    if (z < back.z || z > front.z) continue;
-    const float along = (z - back.z) / std::max(front.z - back.z, 1e-3f);
-    const float height = back.y + (front.y - back.y) * along;
-    if (height > ball.y + 1.0f) continue;  // a floor above the ball is not the one it rolls to
-    const float halfWidth = t.LossyScale().x * 0.5f;
-    const float centre = back.x + (front.x - back.x) * along;
-    // Prefer the floor nearest below the ball, then the lane nearest sideways.
-    const float score = std::abs(ball.y - 0.5f - height) + 0.3f * std::abs(centre - ball.x);
-    if (score < bestScore) {
-      bestScore = score;
-      // Aim for the centre, or stay put when already well inside the floor.
-      const float margin = std::max(halfWidth - 1.0f, 0.0f);
-      best = std::clamp(ball.x, centre - margin * 0.5f, centre + margin * 0.5f);
+constexpr float kBallRadius = 0.5f;
+constexpr float kLookAhead = 11;
+
+/// The world x-span and z-span of an object drawn as a scaled unit box.
+void BoxSpan(const platform::GameObject& object, float& minX, float& maxX, float& minZ, float& maxZ) {
+  const platform::Transform& t = object.GetTransform();
+  minX = minZ = std::numeric_limits<float>::max();
+  maxX = maxZ = std::numeric_limits<float>::lowest();
+  for (int i = 0; i < 8; ++i) {
+    const glm::vec3 corner =
+        t.TransformPoint({i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f});
+    minX = std::min(minX, corner.x);
+    maxX = std::max(maxX, corner.x);
+    minZ = std::min(minZ, corner.z);
+    maxZ = std::max(maxZ, corner.z);
+  }
+}
+
+/// Where a shuttling coordinate will be after `seconds`, bouncing between its end points.
+float Shuttle(float at, bool towardA, const MovingBoxTrap& trap, float seconds) {
+  const float span = trap.posPointB - trap.posPointA;
+  if (!(span > 0) || !trap.Enabled()) return at;
+  float travel = trap.movingSpeed * seconds;
+  for (int i = 0; i < 8 && travel > 0; ++i) {
+    const float room = towardA ? at - trap.posPointA : trap.posPointB - at;
+    if (travel <= room) return towardA ? at - travel : at + travel;
+    travel -= std::max(room, 0.0f);
+    at = towardA ? trap.posPointA : trap.posPointB;
+    towardA = !towardA;
+  }
+  return at;
+}
+
+}  // namespace
+
+Autopilot::PieceView Autopilot::Look(platform::GameObject& piece) {
+  PieceView view;
+  view.piece = piece;
+  view.minZ = std::numeric_limits<float>::max();
+  view.maxZ = std::numeric_limits<float>::lowest();
+  // Depth first through the piece: floors, the obstacles with whatever moves them, the pickups.
+  struct Walk {
+    PieceView& view;
+    void Visit(platform::GameObject& object, platform::GameObject* mover, DepartBoxTrap* trap, bool left) {
+      if (object.Get<AutoRotateAround>() != nullptr || object.Get<SetupPosAndRotate>() != nullptr ||
+          object.Get<MovingBoxTrap>() != nullptr) {
+        mover = &object;
+      }
+      if (auto* found = object.Get<DepartBoxTrap>()) trap = found;
+      if (trap != nullptr && trap->boxLeft.Get() == &object) left = true;
+      const std::string& tag = object.Tag();
+      if (tag == "Path" && object.Get<platform::BoxCollider>() != nullptr) {
+        const platform::Transform& t = object.GetTransform();
+        Floor floor{object, t.TransformPoint({0, 0.5f, -0.5f}), t.TransformPoint({0, 0.5f, 0.5f}),
+                    t.LossyScale().x * 0.5f};
+        view.minZ = std::min(view.minZ, floor.back.z);
+        view.maxZ = std::max(view.maxZ, floor.front.z);
+        view.floors.push_back(floor);
+      } else if (tag == "Finish") {
+        view.hazards.push_back({object,
+                                mover != nullptr ? platform::Ref<platform::GameObject>(mover) : nullptr,
+                                trap != nullptr ? platform::Ref<DepartBoxTrap>(trap) : nullptr, left});
+      } else if (tag == "Dinamond" || tag == "ItemBox") {
+        view.pickups.emplace_back(&object);
+      }
+      for (platform::Transform* child : object.GetTransform().Children())
+        Visit(child->Owner(), mover, trap, left);
+    }
+  };
+  Walk{view}.Visit(piece, nullptr, nullptr, false);
+  return view;
+}
+
+void Autopilot::Refresh() {
+  std::vector<platform::GameObject*> pieces;
+  if (HandleSpawnAndSpeed::Instance) {
+    for (platform::Transform* child : HandleSpawnAndSpeed::Instance->GetTransform().Children()) {
+      pieces.push_back(&child->Owner());
     }
   }
+  if (pieces == lastPieces && !views.empty()) return;
+  std::vector<PieceView> next;
+  if (views.empty()) {
+    // Before the spawner's first piece the ball is on the start piece, which stands alone.
+    if (platform::GameObject* start = platform::Engine::Current().FindObject("PathStart"))
+      next.push_back(Look(*start));
+  }
+  for (PieceView& view : views) {
+    if (view.piece && (std::find(pieces.begin(), pieces.end(), view.piece.Get()) != pieces.end() ||
+                       !view.piece->GetTransform().Parent())) {
+      next.push_back(std::move(view));
+    }
+  }
+  for (platform::GameObject* piece : pieces) {
+    if (std::none_of(next.begin(), next.end(),
+                     [piece](const PieceView& v) { return v.piece.Get() == piece; })) {
+      next.push_back(Look(*piece));
+    }
+  }
+  views = std::move(next);
+  lastPieces = std::move(pieces);
+}
+
+std::pair<float, float> Autopilot::SpanAt(const Hazard& hazard, float seconds) {
+  float minX, maxX, minZ, maxZ;
+  BoxSpan(*hazard.object, minX, maxX, minZ, maxZ);
+  if (hazard.trap) {
+    // A trap's boxes reach their targets quickly once it starts: read the target.
+    const DepartBoxTrap& trap = *hazard.trap;
+    const platform::GameObject* box = hazard.leftOfTrap ? trap.boxLeft.Get() : trap.boxRight.Get();
+    if (box != nullptr && box->GetTransform().Parent() != nullptr) {
+      const glm::vec3 target = box->GetTransform().Parent()->TransformPoint(
+          hazard.leftOfTrap ? trap.localLeftPos : trap.localRightPos);
+      const float shift = target.x - box->GetTransform().Position().x;
+      return {minX + shift, maxX + shift};
+    }
+  }
+  if (!hazard.mover) return {minX, maxX};
+  const platform::GameObject& mover = *hazard.mover;
+  if (const auto* shuttle = mover.Get<MovingBoxTrap>()) {
+    const float at = mover.GetTransform().LocalPosition()[static_cast<int>(shuttle->axis)];
+    const float shift =
+        shuttle->axis == MovingBoxTrap::AXIS::X ? Shuttle(at, shuttle->move2A, *shuttle, seconds) - at : 0;
+    return {minX + shift, maxX + shift};
+  }
+  // A bar turning about its pivot may be anywhere on its circle by then.
+  const float reach = std::max(maxX - minX, maxZ - minZ) * 0.5f;
+  const float centre = mover.GetTransform().Position().x;
+  const auto* swing = mover.Get<SetupPosAndRotate>();
+  if (swing != nullptr && swing->Swings()) {
+    const float sweep = reach * std::sin(glm::radians(std::min(swing->maxAngle, 90.0f))) + 0.4f;
+    return {std::min(minX, centre - sweep), std::max(maxX, centre + sweep)};
+  }
+  if (mover.Get<AutoRotateAround>() != nullptr) return {centre - reach, centre + reach};
+  return {minX, maxX};
+}
+
+std::optional<float> Autopilot::Choose(const glm::vec3& ball, float speed, bool& cornered) const {
+  // The floor the ball will be on a little ahead: candidates are lanes across it.
+  const Floor* ahead = nullptr;
+  float aheadScore = std::numeric_limits<float>::max();
+  const float probeZ = ball.z + 2.5f;
+  auto floorAt = [&](float z, const Floor*& best, float& bestScore) {
+    for (const PieceView& view : views) {
+      if (z < view.minZ - 1 || z > view.maxZ + 1) continue;
+      for (const Floor& floor : view.floors) {
+        if (!floor.object || z < floor.back.z || z > floor.front.z) continue;
+        const float along = (z - floor.back.z) / std::max(floor.front.z - floor.back.z, 1e-3f);
+        const float height = floor.back.y + (floor.front.y - floor.back.y) * along;
+        if (height > ball.y + 1.0f) continue;  // a floor above the ball is not the one it rolls to
+        const float score = std::abs(ball.y - kBallRadius - height);
+        if (score < bestScore) {
+          bestScore = score;
+          best = &floor;
+        }
+      }
+    }
+  };
+  floorAt(probeZ, ahead, aheadScore);
+  if (ahead == nullptr) floorAt(ball.z + 0.5f, ahead, aheadScore);
+  if (ahead == nullptr) return std::nullopt;
+
+  auto centreOf = [](const Floor& f, float z) {
+    const float along = std::clamp((z - f.back.z) / std::max(f.front.z - f.back.z, 1e-3f), 0.0f, 1.0f);
+    return f.back.x + (f.front.x - f.back.x) * along;
+  };
+  // What lies ahead, read once for this look: each obstacle's span when the ball gets there, and
+  // the pickups.
+  struct Span {
+    float dz, low, high;
+  };
+  struct Pickup {
+    float dz, x, worth;
+  };
+  std::vector<Span> spans;
+  std::vector<Pickup> pickups;
+  for (const PieceView& view : views) {
+    if (view.maxZ < ball.z - 1 || view.minZ > ball.z + kLookAhead) continue;
+    for (const Hazard& hazard : view.hazards) {
+      if (!hazard.object || !hazard.object->ActiveInHierarchy()) continue;
+      const float dz = hazard.object->GetTransform().Position().z - ball.z;
+      if (dz < -1.2f || dz > kLookAhead) continue;
+      const auto [low, high] = SpanAt(hazard, std::max(dz, 0.0f) / std::max(speed, 2.0f));
+      spans.push_back({dz, low, high});
+    }
+    for (const auto& pickup : view.pickups) {
+      if (!pickup || !pickup->ActiveInHierarchy()) continue;
+      const glm::vec3 p = pickup->GetTransform().Position();
+      const float dz = p.z - ball.z;
+      if (dz < 0.5f || dz > 8) continue;
+      pickups.push_back({dz, p.x, pickup->CompareTag("ItemBox") ? 1.2f : 0.5f});
+    }
+  }
+  // The floors across the way at a few distances ahead (a lane off them is a fall), the near ones
+  // weighing most.
+  struct Across {
+    float weight;
+    std::vector<std::pair<float, float>> lanes;  // (centre, half width left for the ball)
+  };
+  Across samples[] = {{6.0f, {}}, {4.0f, {}}, {2.0f, {}}, {0.8f, {}}};
+  const float sampleDz[] = {1.5f, 3.5f, 6.0f, 9.0f};
+  for (std::size_t i = 0; i < std::size(samples); ++i) {
+    const float z = ball.z + sampleDz[i];
+    for (const PieceView& view : views) {
+      if (z < view.minZ - 1 || z > view.maxZ + 1) continue;
+      for (const Floor& floor : view.floors) {
+        if (!floor.object || z < floor.back.z || z > floor.front.z) continue;
+        samples[i].lanes.emplace_back(centreOf(floor, z), floor.halfWidth - 0.45f);
+      }
+    }
+  }
+
+  const float centre = centreOf(*ahead, probeZ);
+  float best = ball.x;
+  float bestCost = std::numeric_limits<float>::max();
+  float bestHazardCost = 0;
+  const float reach = std::max(ahead->halfWidth + 2.5f, 3.0f);
+  for (float x = centre - reach; x <= centre + reach + 1e-3f; x += 0.2f) {
+    // Steering costs a little, changing one's mind a little more.
+    float cost = 0.12f * std::abs(x - ball.x) + 0.15f * std::abs(x - lastTarget);
+    // Keep to floors: the near samples matter most.
+    for (const Across& across : samples) {
+      if (std::none_of(across.lanes.begin(), across.lanes.end(),
+                       [x](const auto& lane) { return std::abs(x - lane.first) <= lane.second; })) {
+        cost += across.weight;
+      }
+    }
+    float hazardCost = 0;
+    for (const Span& span : spans) {
+      const float margin = kBallRadius + 0.45f;
+      const float nearness = 1.0f / (1.0f + std::max(span.dz, 0.0f) * 0.25f);
+      // Close ahead, the way over to x must not cross it either.
+      const float from = span.dz < 4.5f ? std::min(ball.x, x) : x;
+      const float to = span.dz < 4.5f ? std::max(ball.x, x) : x;
+      if (to > span.low - margin && from < span.high + margin) {
+        hazardCost += 14.0f * nearness;
+      } else if (to > span.low - margin - 0.5f && from < span.high + margin + 0.5f) {
+        hazardCost += 1.5f * nearness;  // room to spare is worth a little steering
+      }
+    }
+    for (const Pickup& pickup : pickups) {
+      if (std::abs(pickup.x - x) < 0.7f) cost -= pickup.worth / (1.0f + pickup.dz * 0.2f);
+    }
+    cost += hazardCost;
+    if (cost < bestCost) {
+      bestCost = cost;
+      best = x;
+      bestHazardCost = hazardCost;
+    }
+  }
+  // The best lane still runs into something close ahead: nothing steering can do.
+  cornered = bestHazardCost > 7.0f;
   return best;
 }
 
@@ -43,25 +277,32 @@ std::optional<glm::vec3> Autopilot::Poll(float seconds) {
   if (!enabled) return std::nullopt;
   platform::Engine* engine = platform::Engine::CurrentOrNull();
   if (engine == nullptr || !GameManager::Instance || !GameManager::Instance->Ball) return std::nullopt;
-  const BallController& controller = *GameManager::Instance->Ball;
+  BallController& controller = *GameManager::Instance->Ball;
   const glm::vec3 ball = controller.GetTransform().Position();
 
-  // The drift a player sees: how far the ball moved sideways since the last look.
+  // The drift a player sees: how far the ball moved since the last look.
   float drift = 0;
-  if (lastBall && seconds > 0) drift = (ball.x - lastBall->x) / seconds;
+  if (lastBall && seconds > 0) {
+    drift = (ball.x - lastBall->x) / seconds;
+    const float vz = (ball.z - lastBall->z) / seconds;
+    if (std::isfinite(vz) && vz > 0 && vz < 60) forwardSpeed += (vz - forwardSpeed) * 0.2f;
+  }
   lastBall = ball;
 
-  std::optional<float> target;
-  for (float lookAhead : {4.0f, 2.0f, 0.5f, 7.0f}) {
-    target = TargetX(ball, lookAhead);
-    if (target) break;
+  Refresh();
+  bool cornered = false;
+  if (const auto target = Choose(ball, forwardSpeed, cornered)) lastTarget = *target;
+  if (cornered && usePowerUps && controller.IsPlaying() && !controller.isUsingShield &&
+      GlobalValue::StoreShield() > 0) {
+    // As the HUD's button does: spend one owned shield, then fire it.
+    GlobalValue::AddStoreShield(-1);
+    controller.ActiveShield();
   }
-  if (target) lastTarget = *target;
 
-  // Each physics step moves the ball by tilt × speedMobile; close the gap over about ten steps
+  // Each physics step moves the ball by tilt × speedMobile; close the gap over about six steps
   // and lean against the drift.
   const float perStep = std::max(controller.speedMobile, 1e-3f);
-  float tilt = (lastTarget - ball.x) / (perStep * 10.0f) - drift * 0.02f / perStep * 0.5f;
+  float tilt = (lastTarget - ball.x) / (perStep * 6.0f) - drift * 0.02f / perStep * 0.5f;
   tilt = std::clamp(tilt, -maxTilt, maxTilt);
   return glm::vec3(tilt, 0, -std::sqrt(std::max(0.0f, 1 - tilt * tilt)));
 }

@@ -2,28 +2,65 @@
 
 #include <glm/vec3.hpp>
 #include <optional>
+#include <vector>
 
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
 #include "platform/input/TiltSource.h"
 
 namespace rollway {
 
-/// Steers the ball the way a player would, from what a player sees: the floors of the path pieces
-/// a little ahead of the ball, and how the ball drifts. It only answers the tilt reading; it never
-/// moves the ball or touches physics. While switched off it reports nothing, so the next tilt
-/// source (the device, the keys) takes over.
+class DepartBoxTrap;
+
+/// Steers the ball the way a player would, from what a player sees: the path pieces ahead of the
+/// ball and what stands on them. It picks the lane a little ahead that keeps the ball on a floor,
+/// clear of obstacles where they will be when the ball gets there (a shuttling box, a swinging or
+/// spinning bar, a trap closing), and through diamonds and power-up boxes; when an obstacle cannot
+/// be dodged it fires a shield the player owns. It answers only the tilt reading and the ball's
+/// own power-up operations; it never moves the ball or touches physics. While switched off it
+/// reports nothing, so the next tilt source (the device, the keys) takes over.
 class Autopilot : public platform::TiltSource {
  public:
   bool enabled = true;
   /// The largest tilt it uses, in g.
   float maxTilt = 1.0f;
+  /// Fires owned shields when an obstacle cannot be dodged.
+  bool usePowerUps = true;
 
   std::optional<glm::vec3> Poll(float seconds) override;
 
  private:
-  std::optional<float> TargetX(const glm::vec3& ball, float lookAhead) const;
+  struct Floor {
+    platform::Ref<platform::GameObject> object;
+    glm::vec3 back{0}, front{0};  // the top face's centre line
+    float halfWidth = 0;
+  };
+  struct Hazard {
+    platform::Ref<platform::GameObject> object;
+    platform::Ref<platform::GameObject> mover;  // the object whose motion carries it, if any
+    platform::Ref<DepartBoxTrap> trap;          // the trap it belongs to, if any
+    bool leftOfTrap = false;
+  };
+  /// What a piece shows, collected once when the piece comes into view.
+  struct PieceView {
+    platform::Ref<platform::GameObject> piece;
+    float minZ = 0, maxZ = 0;
+    std::vector<Floor> floors;
+    std::vector<Hazard> hazards;
+    std::vector<platform::Ref<platform::GameObject>> pickups;
+  };
 
+  void Refresh();
+  static PieceView Look(platform::GameObject& piece);
+  /// The sideways span a hazard will cover when the ball reaches it `seconds` from now.
+  static std::pair<float, float> SpanAt(const Hazard& hazard, float seconds);
+  std::optional<float> Choose(const glm::vec3& ball, float forwardSpeed, bool& cornered) const;
+
+  std::vector<PieceView> views;
+  std::vector<platform::GameObject*> lastPieces;
   std::optional<glm::vec3> lastBall;
   float lastTarget = 0;
+  float forwardSpeed = 10;
 };
 
 }  // namespace rollway

@@ -13,6 +13,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/input/Input.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -45,6 +46,7 @@ platform::RigidBody* BallController::Body() const { return rig.Get(); }
 void BallController::OnStart() {
   platform::Transform& ball = GetTransform();
   originalPos = ball.Position();
+  lastGround = originalPos;
   rig = Owner().Get<platform::RigidBody>();
   if (!GlobalValue::restartAndStartGameImmediately && rig) rig->SetKinematic(true);
   if (GameManager::Instance) GameManager::Instance->ballObj = Owner();
@@ -82,7 +84,10 @@ void BallController::OnFrame() {
 void BallController::FallCheck() {
   noTouchPathTime += GetEngine().Time().DeltaTime();
   if (auto* physics = GetEngine().GetSystem<platform::PhysicsWorld>()) {
-    if (physics->Raycast(GetTransform().Position(), {0, -1, 0}, 2.0f, nullptr, &Owner())) noTouchPathTime = 0;
+    if (physics->Raycast(GetTransform().Position(), {0, -1, 0}, 2.0f, nullptr, &Owner())) {
+      noTouchPathTime = 0;
+      lastGround = GetTransform().Position();
+    }
   }
   if (noTouchPathTime > noTouchPathLimitToFall) StartRoutine(FallingCo());
 }
@@ -122,9 +127,43 @@ void BallController::IGameOver() {
   StopAllRoutines();
 }
 
+namespace {
+
+/// Just above the start of a floor slab (a scaled unit box), a step in: a floor's middle may hold an
+/// obstacle, its start never does.
+glm::vec3 FloorEntry(const platform::GameObject& floor) {
+  const platform::Transform& t = floor.GetTransform();
+  const glm::vec3 back = t.TransformPoint({0, 0.5f, -0.5f});
+  const glm::vec3 front = t.TransformPoint({0, 0.5f, 0.5f});
+  const float length = glm::length(front - back);
+  const glm::vec3 along = length > 1e-3f ? (front - back) / length : glm::vec3(0, 0, 1);
+  return back + along * std::min(1.0f, length * 0.5f) + glm::vec3(0, 0.6f, 0);
+}
+
+}  // namespace
+
+glm::vec3 BallController::RespawnPoint() const {
+  auto entryOf = [](const platform::GameObject& object) {
+    return object.Get<platform::BoxCollider>() != nullptr
+               ? FloorEntry(object)
+               : object.GetTransform().Position() + glm::vec3(0, 1, 1);
+  };
+  if (blockPath) return entryOf(*blockPath);
+  // That floor is gone: the floor left nearest to where the ball last had ground.
+  const platform::GameObject* nearest = nullptr;
+  float best = std::numeric_limits<float>::max();
+  for (const platform::GameObject* floor : GetEngine().FindObjectsWithTag("Path")) {
+    const float d = glm::distance(entryOf(*floor), lastGround);
+    if (d < best) {
+      best = d;
+      nearest = floor;
+    }
+  }
+  return nearest != nullptr ? entryOf(*nearest) : originalPos;
+}
+
 void BallController::IOnRespawn() {
-  const glm::vec3 at = blockPath ? blockPath->GetTransform().Position() + glm::vec3(0, 1, 1) : originalPos;
-  GetTransform().SetPosition(at);
+  GetTransform().SetPosition(RespawnPoint());
   Owner().SetActive(true);
   if (rig) rig->SetKinematic(true);
 }
@@ -230,7 +269,15 @@ void BallController::Describe(platform::ClassBuilder<BallController>& c) {
       .Field("shieldTime", &BallController::shieldTime)
       .Field("isUsingMagnet", &BallController::isUsingMagnet)
       .Field("isUsingX2Item", &BallController::isUsingX2Item)
-      .Field("isUsingShield", &BallController::isUsingShield);
+      .Field("isUsingShield", &BallController::isUsingShield)
+      .Field(
+          "skin", platform::ValueKind::Text,
+          [](const BallController& ball) -> platform::Value {
+            const auto* renderer = ball.Owner().Get<platform::MeshRenderer>();
+            return renderer != nullptr && renderer->SharedMaterial() ? renderer->SharedMaterial()->name
+                                                                     : std::string("none");
+          },
+          [](BallController&, const platform::Value&) { return false; });
 }
 
 }  // namespace rollway

@@ -61,6 +61,8 @@ class BallController : public platform::Component, public IListener {
   bool IsPlaying() const { return isPlaying; }
   bool IsFalling() const { return isFalling; }
   float NoTouchPathTime() const { return noTouchPathTime; }
+  /// Where the ball was when its downward ray last found ground (its start before that).
+  glm::vec3 LastGroundPosition() const { return lastGround; }
   platform::RigidBody* Body() const;
 
   static void Describe(platform::ClassBuilder<BallController>& c);
@@ -80,6 +82,8 @@ class BallController : public platform::Component, public IListener {
   /// An obstacle met: vibration, the burst at the ball, and the shield's rule.
   void HitObstacle(platform::GameObject& obstacle);
   void CollectDiamond(platform::GameObject& diamond);
+  /// Where a continue puts the ball: on the floor it last rolled on, or the nearest one left.
+  glm::vec3 RespawnPoint() const;
   void FallCheck();
 
   platform::Ref<platform::RigidBody> rig;
@@ -88,6 +92,7 @@ class BallController : public platform::Component, public IListener {
   float noTouchPathTime = 0;
   float noTouchPathLimitToFall = 4;
   bool isPlaying = false;
+  glm::vec3 lastGround{0, 0, 0};
 };
 
 }  // namespace rollway

@@ -16,6 +16,7 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/TrailRenderer.h"
+#include "scenes/BallSkins.h"
 #include "scenes/ContactObjects.h"
 
 namespace rollway {
@@ -25,22 +26,6 @@ using platform::Engine;
 using platform::GameObject;
 
 constexpr glm::vec3 kBallStart{0, 0.2f, 0};
-
-std::vector<platform::MaterialRef> BallSkins() {
-  const glm::vec4 colors[] = {{0.95f, 0.95f, 0.95f, 1}, {0.95f, 0.3f, 0.3f, 1},  {0.3f, 0.8f, 0.35f, 1},
-                              {0.3f, 0.5f, 0.95f, 1},   {0.98f, 0.8f, 0.2f, 1},  {0.7f, 0.35f, 0.9f, 1},
-                              {1.0f, 0.55f, 0.2f, 1},   {0.2f, 0.85f, 0.85f, 1}, {0.2f, 0.2f, 0.25f, 1},
-                              {1.0f, 0.5f, 0.75f, 1}};
-  std::vector<platform::MaterialRef> skins;
-  int index = 0;
-  for (const glm::vec4& color : colors) {
-    auto skin = platform::Material::Create("Skin" + std::to_string(index));
-    skin->color = color;
-    skin->mainTexture = TextureFactory::BallSkin(index++);
-    skins.push_back(skin);
-  }
-  return skins;
-}
 
 platform::MaterialRef Glow(const std::string& name, const glm::vec4& color,
                            const platform::TextureRef& texture = nullptr) {
@@ -87,7 +72,7 @@ GameObject& PlayerBall::Build(Engine& engine) {
 
   auto& controller = ball.Add<BallController>();
   controller.ballTrailRenderer = trail;
-  controller.ballSkinMaterials = BallSkins();
+  controller.ballSkinMaterials = BallSkins::Materials();
   controller.destroyFX = ContactObjects::Explosion();
 
   // The magnet: a wide trigger that catches diamonds, shown as a level red ring round the ball.

@@ -25,12 +25,14 @@
 #include "scenes/ContactObjects.h"
 #include "scenes/PathPieces.h"
 #include "scenes/PlayerBall.h"
+#include "scenes/PlayingUi.h"
 #include "scenes/Scenes.h"
 #include "world/CameraFollow.h"
 #include "world/CurvedController.h"
 #include "world/DestroyPath.h"
 #include "world/HandlePollObject.h"
 #include "world/HandleSpawnAndSpeed.h"
+#include "world/HoldBehindBall.h"
 
 namespace rollway {
 namespace {
@@ -41,13 +43,52 @@ using platform::GameObject;
 constexpr glm::vec3 kCameraStart{0, 5.2f, -10};
 constexpr glm::vec3 kCameraTilt{18, 0, 0};
 
-/// The difficulty waves, easy to hard: each lets harder groups in, lengthens, and lets the ball
-/// land faster.
+/// The difficulty waves, easy to hard: each lets harder groups in, lengthens, swings more of the
+/// obstacles that may swing, and lets the ball land faster.
 std::vector<UpdateWave> Waves() {
   return {
-      {{0, -2, 11}, 10, 14, 1.0f, 0, 0, 6},           {{0, -2, 12}, 15, 15, 1.0f, 0.5f, 0, 8},
-      {{0, -2.5f, 13}, 20, 16, 0.6f, 1.0f, 0.2f, 10}, {{0, -2.5f, 14}, 25, 17, 0.4f, 1.0f, 0.5f, 12},
-      {{0, -3, 15}, 30, 18, 0.2f, 0.8f, 1.0f, 14},    {{0, -3, 16}, 35, 19, 0.1f, 0.6f, 1.0f, 16},
+      {.velocityContactPath = {0, -2, 11},
+       .rateRotate = 10,
+       .speedBallAllow = 14,
+       .path1Weight = 1.0f,
+       .path2Weight = 0,
+       .path3Weight = 0,
+       .spawnPaths = 6},
+      {.velocityContactPath = {0, -2, 12},
+       .rateRotate = 15,
+       .speedBallAllow = 15,
+       .path1Weight = 1.0f,
+       .path2Weight = 0.5f,
+       .path3Weight = 0,
+       .spawnPaths = 8},
+      {.velocityContactPath = {0, -2.5f, 13},
+       .rateRotate = 20,
+       .speedBallAllow = 16,
+       .path1Weight = 0.6f,
+       .path2Weight = 1.0f,
+       .path3Weight = 0.2f,
+       .spawnPaths = 10},
+      {.velocityContactPath = {0, -2.5f, 14},
+       .rateRotate = 25,
+       .speedBallAllow = 17,
+       .path1Weight = 0.4f,
+       .path2Weight = 1.0f,
+       .path3Weight = 0.5f,
+       .spawnPaths = 12},
+      {.velocityContactPath = {0, -3, 15},
+       .rateRotate = 30,
+       .speedBallAllow = 18,
+       .path1Weight = 0.2f,
+       .path2Weight = 0.8f,
+       .path3Weight = 1.0f,
+       .spawnPaths = 14},
+      {.velocityContactPath = {0, -3, 16},
+       .rateRotate = 35,
+       .speedBallAllow = 19,
+       .path1Weight = 0.1f,
+       .path2Weight = 0.6f,
+       .path3Weight = 1.0f,
+       .spawnPaths = 16},
   };
 }
 
@@ -62,11 +103,12 @@ void BuildCamera(Engine& engine) {
   view.skyTexture = TextureFactory::SkyGradient();
   view.fogColor = TextureFactory::kHorizon;
 
-  // The recycler rides 30 behind the camera, 40 behind the ball: further than the longest piece,
-  // so the piece under the ball is never taken, and every passed piece sweeps through it.
-  GameObject& recycler = engine.CreateObject("Recycler", &camera.GetTransform());
+  // The recycler stays 40 behind where the ball last had ground: further than the longest piece,
+  // so the piece under the ball is never taken, and every passed piece sweeps through it; and
+  // while the ball falls it waits, so the piece a continue puts the ball back on is still there.
+  GameObject& recycler = engine.CreateObject("Recycler");
   recycler.GetTransform().SetPosition(kCameraStart + glm::vec3(0, 0, -30));
-  recycler.GetTransform().SetRotation(glm::quat(1, 0, 0, 0));
+  recycler.Add<HoldBehindBall>();
   auto& box = recycler.Add<platform::BoxCollider>();
   box.isTrigger = true;
   box.size = {120, 80, 6};
@@ -111,9 +153,27 @@ void BuildWorldBend(Engine& engine) {
   auto& curved = object.Add<CurvedController>();
   curved.worldBender = bender;
   curved.curvedParameters = {
-      {0, -8, 8, -2, 4, 3, 4},
-      {25, -15, 15, -4, 8, 2, 3},
-      {30, -25, 25, -8, 12, 1.5f, 2.5f},
+      {.delay = 0,
+       .XBendMin = -8,
+       .XBendMax = 8,
+       .YBendMin = -2,
+       .YBendMax = 4,
+       .XYBendWait = 3,
+       .XYTimeChanging = 4},
+      {.delay = 25,
+       .XBendMin = -15,
+       .XBendMax = 15,
+       .YBendMin = -4,
+       .YBendMax = 8,
+       .XYBendWait = 2,
+       .XYTimeChanging = 3},
+      {.delay = 30,
+       .XBendMin = -25,
+       .XBendMax = 25,
+       .YBendMin = -8,
+       .YBendMax = 12,
+       .XYBendWait = 1.5f,
+       .XYTimeChanging = 2.5f},
   };
 }
 
@@ -149,6 +209,7 @@ void BuildPlaying(Engine& engine) {
   BuildSound(engine);
   BuildWorldBend(engine);
   BuildAds(engine);
+  BuildPlayingUi(engine);
 }
 
 }  // namespace

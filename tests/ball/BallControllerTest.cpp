@@ -173,6 +173,24 @@ TEST_F(BallControllerTest, RespawnsOnTheLastPieceOrAtTheStart) {
   EXPECT_EQ(Position(), glm::vec3(0, 10, 0));
 }
 
+TEST_F(BallControllerTest, ARespawnOnAFloorIsNearItsStartAndAGoneFloorGivesTheNearestLeft) {
+  Play();
+  // A floor's middle may hold an obstacle; its start is where the ball goes back to.
+  platform::GameObject& floor = Floor({0, 0, 20}, {1, 1, 1});
+  floor.GetTransform().SetLocalScale({6, 0.5f, 20});
+  platform::GameObject& farther = Floor({0, -10, 200}, {1, 1, 1});
+  farther.GetTransform().SetLocalScale({6, 0.5f, 20});
+  platform::GameObject& nearer = Floor({0, -5, 60}, {1, 1, 1});
+  nearer.GetTransform().SetLocalScale({6, 0.5f, 20});
+  ball->blockPath = floor;
+  manager->Continue();
+  EXPECT_TRUE(glm::all(glm::epsilonEqual(Position(), glm::vec3(0, 0.85f, 11), 1e-4f)));
+  world.Engine().Destroy(floor);
+  world.Step();
+  manager->Continue();  // the floor left nearest to where the ball last had ground (its start here)
+  EXPECT_TRUE(glm::all(glm::epsilonEqual(Position(), glm::vec3(0, -4.15f, 51), 1e-4f)));
+}
+
 TEST_F(BallControllerTest, WearsThePickedSkinAndIgnoresAnUnknownOne) {
   GlobalValue::SetBallPickedID(2);
   world.Step();

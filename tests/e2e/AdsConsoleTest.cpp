@@ -12,6 +12,7 @@ using testing::ChildProcess;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using testing::RunProgram;
+using ::testing::StartsWith;
 
 class AdsConsoleTest : public ::testing::Test {
  protected:
@@ -55,7 +56,10 @@ TEST_F(AdsConsoleTest, AnInterstitialIsRequestedShownAndClosedFromTheConsole) {
               ElementsAre("banner ca-app-pub-3940256099942544/6300978111 failed-to-load Network down",
                           interstitial + " closed"));
   EXPECT_THAT(AskLines(console, "ads requests"), ElementsAre(interstitial));  // the next one, at once
-  EXPECT_THAT(AskLines(console, "ads shows"), ElementsAre(interstitial + " shown"));
+  // The start menu asked for the banner as it opened, before the banner had loaded.
+  EXPECT_THAT(
+      AskLines(console, "ads shows"),
+      ElementsAre("banner ca-app-pub-3940256099942544/6300978111 not-ready", interstitial + " shown"));
   EXPECT_THAT(AskLines(console, "log"), ElementsAre("info: scene \"Playing\" loaded", "info: Network down"));
 }
 
@@ -79,10 +83,11 @@ TEST_F(AdsConsoleTest, TheRunStandsStillUnderAFullScreenAd) {
     const std::string before = Ask(console, "pos @BallController");
     EXPECT_EQ(Ask(console, c.show), "ok");
     EXPECT_EQ(Ask(console, "seconds 1.5"), "ok");
-    EXPECT_THAT(AskLines(console, "ads showing"), ElementsAre(HasSubstr(c.onScreen)));
+    // The start menu's banner stays up under it.
+    EXPECT_THAT(AskLines(console, "ads showing"), ElementsAre(StartsWith("banner "), HasSubstr(c.onScreen)));
     EXPECT_EQ(Ask(console, "pos @BallController"), before);
     EXPECT_EQ(Ask(console, "seconds 1"), "ok");
-    EXPECT_THAT(AskLines(console, "ads showing"), ElementsAre());
+    EXPECT_THAT(AskLines(console, "ads showing"), ElementsAre(StartsWith("banner ")));
     EXPECT_NE(Ask(console, "pos @BallController"), before);
     EXPECT_EQ(Ask(console, "state"), "Playing");
   }

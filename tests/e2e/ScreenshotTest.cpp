@@ -39,8 +39,10 @@ TEST(ScreenshotTest, ARunIsPhotographedOffScreenWithTheSkyAboveThePath) {
   testing::TempDirectory directory;
   const std::filesystem::path file = directory.Path() / "run.png";
   const auto result =
+      // No interstitial as the run starts: its plate would cover the picture.
       RunProgram({ROLLWAY_BINARY, "--screenshot", file.string(), "--at", "3", "--start", "--autopilot",
-                  "--seed", "4", "--data-dir", (directory.Path() / "data").string()});
+                  "--seed", "4", "--ads", "interstitial.fill=0", "--data-dir",
+                  (directory.Path() / "data").string()});
   ASSERT_EQ(result.exitCode, 0) << result.error;
   EXPECT_THAT(result.output, HasSubstr("screenshot: " + file.string()));
 
@@ -48,8 +50,8 @@ TEST(ScreenshotTest, ARunIsPhotographedOffScreenWithTheSkyAboveThePath) {
   ASSERT_NE(png.pixels, nullptr) << "a PNG file";
   EXPECT_EQ(png.width, 1280);
   EXPECT_EQ(png.height, 720);
-  // Sky at the top: bright and blue.
-  const unsigned char* sky = png.At(png.width / 2, 40);
+  // Sky at the top, above the distance on the heads-up display: bright and blue.
+  const unsigned char* sky = png.At(png.width / 2, 8);
   EXPECT_GT(sky[2], 180);
   EXPECT_GT(sky[2], sky[0]);
   // Below it, the world: much of the lower half differs from the sky.

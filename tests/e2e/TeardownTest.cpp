@@ -30,9 +30,9 @@ TEST(TeardownTest, TakingTheSceneDownRightAfterTheBallsSweepMetANewPieceEndsClea
        "load Playing\nstep 1\nsend GameManager.StartGame\nstep 1091\nload Playing\n",
        "ok\nok\nok\nok\nok\n"},
       {"end of a headless run",
-       {"--headless", "--autopilot", "--seconds", "240", "--seed", "5"},
+       {"--headless", "--autopilot", "--seconds", "60", "--seed", "5"},
        "",
-       "\ngame-seconds: 240.00\n"},
+       "\nwall-seconds: "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -18,14 +18,17 @@
 namespace rollway {
 namespace {
 
-/// The console on a playing scene with a small menu added: Play wired to the game's start, a
-/// hidden button, a disabled one, and one covered by a dialog.
+/// The console on a playing scene with a small menu in place of the game's own: Play wired to the game's
+/// start, a hidden button, a disabled one, and one covered by a dialog.
 class UiConsoleTest : public ::testing::Test {
  protected:
   UiConsoleTest() {
     GlobalValue::restartAndStartGameImmediately = false;
     EXPECT_EQ(console.Execute("load Playing"), "ok");
     platform::Engine& engine = host.GetEngine();
+    // The game's own interface goes, so that only this menu is on the screen.
+    engine.Destroy(*engine.FindObject("Canvas"));
+    engine.Frame(0);
     platform::GameObject& canvas = engine.CreateObject("Canvas");
     canvas.Add<platform::Canvas>();
     platform::GameObject& menu = engine.CreateObject("Menu", &canvas.GetTransform());

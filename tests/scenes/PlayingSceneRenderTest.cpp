@@ -36,6 +36,8 @@ class PlayingSceneRenderTest : public platform::testing::RenderTestOn<testing::T
 TEST_F(PlayingSceneRenderTest, TheBallIsWhereTheCameraPutsItBeforeAndDuringARun) {
   GetEngine().LoadScene(kPlayingScene);
   world.Step();
+  // The world alone: the start menu's buttons stand over the ball.
+  GetEngine().FindObject("Canvas")->SetActive(false);
   platform::GameObject& ball = *GetEngine().FindObject("Ball");
   // A red skin, so the ball stands out from the pale path and sky.
   const platform::MaterialRef& skin = ball.Get<platform::MeshRenderer>()->GetMaterial();

@@ -4,9 +4,21 @@
 #include <epoxy/gl.h>
 #include <fmt/format.h>
 
-#include "platform/core/Log.h"
+#include <string_view>
 
+#include "platform/core/Log.h"
+#include "platform/render/Image.h"
+
+// GCC names an AddressSanitizer build with a macro, clang with a feature test.
 #if defined(__SANITIZE_ADDRESS__)
+#define ROLLWAY_KEEP_GL_DRIVER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ROLLWAY_KEEP_GL_DRIVER 1
+#endif
+#endif
+
+#if defined(ROLLWAY_KEEP_GL_DRIVER)
 #include <dlfcn.h>
 #include <link.h>
 
@@ -16,7 +28,7 @@
 namespace platform {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ROLLWAY_KEEP_GL_DRIVER)
 /// Mesa unloads its driver when the last context closes, orphaning the few bytes the driver keeps
 /// in its own globals; LeakSanitizer then reports them from a module it can no longer name, where no
 /// suppression reaches. Builds with AddressSanitizer keep the driver loaded for the whole process, so
@@ -38,6 +50,26 @@ void KeepGlDriverLoaded() {
 
 SDL_Window* AsWindow(void* window) { return static_cast<SDL_Window*>(window); }
 
+/// Where no display answers, SDL falls back on drivers that show nothing (its off-screen and dummy
+/// drivers). A window is there to be seen: with those, there is no usable display. Call with the
+/// video subsystem started.
+bool OnAVisibleDisplay(std::string& error) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string_view name = driver != nullptr ? driver : "";
+  if (name.empty() || name == "offscreen" || name == "dummy" || name == "evdev") {
+    error = fmt::format(
+        "no usable display (SDL found only its {} driver, which shows nothing; is DISPLAY or WAYLAND_DISPLAY "
+        "set to a running display server?)",
+        name.empty() ? "no" : fmt::format("\"{}\"", name));
+    return false;
+  }
+  if (SDL_GetNumVideoDisplays() < 1) {
+    error = fmt::format("no usable display (the {} driver reports no screen)", name);
+    return false;
+  }
+  return true;
+}
+
 std::string GlString(GLenum name) {
   const auto* text = reinterpret_cast<const char*>(glGetString(name));
   return text != nullptr ? text : "?";
@@ -53,6 +85,10 @@ std::shared_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
   if (started != 0) {
     error = fmt::format("the video system did not start ({}): {}",
                         options.offscreen ? "offscreen driver" : "no display?", SDL_GetError());
+    return nullptr;
+  }
+  if (!options.offscreen && !OnAVisibleDisplay(error)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
 
@@ -83,7 +119,7 @@ std::shared_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     return nullptr;  // the destructor stops the video subsystem again
   }
   window->context_ = SDL_GL_CreateContext(AsWindow(window->window_));
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ROLLWAY_KEEP_GL_DRIVER)
   KeepGlDriverLoaded();
 #endif
   if (window->context_ == nullptr) {
@@ -105,6 +141,29 @@ std::shared_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
       fmt::format("{} ({}, {} driver)", GlString(GL_VERSION), GlString(GL_RENDERER),
                   SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "?");
   return window;
+}
+
+bool Window::DisplayAvailable(std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = fmt::format("the video system did not start (no display?): {}", SDL_GetError());
+    return false;
+  }
+  const bool available = OnAVisibleDisplay(error);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return available;
+}
+
+void Window::SetIcon(const Image& icon) {
+  if (icon.Empty() || icon.rgba.size() != static_cast<std::size_t>(icon.width) * icon.height * 4) return;
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon.rgba.data()), icon.width, icon.height,
+                                         32, icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (surface == nullptr) {
+    Log::Error(fmt::format("window: the icon was not set: {}", SDL_GetError()));
+    return;
+  }
+  SDL_SetWindowIcon(AsWindow(window_), surface);  // SDL keeps its own copy
+  SDL_FreeSurface(surface);
 }
 
 Window::~Window() {

@@ -6,6 +6,8 @@
 
 namespace platform {
 
+struct Image;
+
 /// How to open the window.
 struct WindowOptions {
   /// The title bar's text: the program's name, given by the program.
@@ -31,6 +33,10 @@ class Window {
   /// Opens the window and its context. Null, with `error` saying what is missing (no video driver,
   /// no display, no OpenGL ES 3.0), when it cannot.
   static std::shared_ptr<Window> Open(const WindowOptions& options, std::string& error);
+  /// Whether a window could open on a display here, now: false, with `error` saying why, where
+  /// SDL finds no display or only its drivers that show nothing (off-screen, dummy), which a
+  /// window never uses unless `WindowOptions::offscreen` asks for it.
+  static bool DisplayAvailable(std::string& error);
 
   ~Window();
   Window(const Window&) = delete;
@@ -43,6 +49,8 @@ class Window {
   void Resize(glm::ivec2 size);
   bool FullScreen() const;
   void SetFullScreen(bool fullScreen);
+  /// The picture the desktop shows for the window (its title bar, the task switcher).
+  void SetIcon(const Image& icon);
   /// Whether this window runs on the offscreen driver.
   bool Offscreen() const { return offscreen_; }
 

@@ -11,6 +11,11 @@
 namespace platform {
 namespace {
 
+std::vector<std::filesystem::path>& BesideProgram() {
+  static std::vector<std::filesystem::path> folders;
+  return folders;
+}
+
 std::vector<std::filesystem::path> SearchFolders() {
   std::vector<std::filesystem::path> folders;
   if (const char* overridden = std::getenv("ROLLWAY_ASSET_DIR"); overridden != nullptr && *overridden != 0) {
@@ -22,6 +27,9 @@ std::vector<std::filesystem::path> SearchFolders() {
   if (!error) {
     folders.push_back(program.parent_path() / "assets");
     folders.push_back(program.parent_path().parent_path() / "assets");
+    for (const std::filesystem::path& relative : BesideProgram()) {
+      folders.push_back((program.parent_path() / relative).lexically_normal());
+    }
   }
 #ifdef ROLLWAY_BUILD_ASSET_DIR
   folders.emplace_back(ROLLWAY_BUILD_ASSET_DIR);
@@ -31,14 +39,21 @@ std::vector<std::filesystem::path> SearchFolders() {
 
 }  // namespace
 
-std::filesystem::path Assets::Find(std::string_view relative) {
+void Assets::AddFolderBesideProgram(std::filesystem::path relative) {
+  BesideProgram().push_back(std::move(relative));
+}
+
+std::filesystem::path Assets::Find(std::string_view relative,
+                                   const std::vector<std::filesystem::path>& fallbacks) {
   std::string searched;
-  for (const std::filesystem::path& folder : SearchFolders()) {
-    const std::filesystem::path candidate = folder / relative;
+  std::vector<std::filesystem::path> candidates;
+  for (const std::filesystem::path& folder : SearchFolders()) candidates.push_back(folder / relative);
+  candidates.insert(candidates.end(), fallbacks.begin(), fallbacks.end());
+  for (const std::filesystem::path& candidate : candidates) {
     std::error_code error;
     if (std::filesystem::is_regular_file(candidate, error)) return candidate;
     searched += searched.empty() ? "" : ", ";
-    searched += folder.string();
+    searched += candidate.parent_path().string();
   }
   Log::Error(
       fmt::format("assets: {} is missing (looked in {})", relative, searched.empty() ? "nowhere" : searched));

@@ -132,6 +132,13 @@ void SdlEventPump::Handle(const void* raw, Input& input, TiltEmulator* emulator)
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       if (event.key.repeat != 0) break;
+      // F11, and Alt+Enter, switch full screen on and off: the window's business, not the game's.
+      if (event.key.keysym.sym == SDLK_F11 ||
+          ((event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) &&
+           (event.key.keysym.mod & KMOD_ALT) != 0)) {
+        if (event.type == SDL_KEYDOWN) fullScreenToggled_ = !fullScreenToggled_;
+        break;
+      }
       if (std::optional<Key> key = KeyOf(event.key.keysym.sym)) {
         SetHeld(*key, event.type == SDL_KEYDOWN, input, emulator);
       }
@@ -173,11 +180,14 @@ void SdlEventPump::Handle(const void* raw, Input& input, TiltEmulator* emulator)
       if (event.type == SDL_MOUSEBUTTONUP) {
         pointer.phase = PointerEvent::Phase::Up;
         mouseDown_ = false;
+        mouseClaimed_ = false;
         if (emulator != nullptr) emulator->ReleasePointer();
       } else {
         pointer.phase = motion ? PointerEvent::Phase::Move : PointerEvent::Phase::Down;
+        // A press on a button presses it and never also steers, for as long as it is held.
+        if (!motion) mouseClaimed_ = input.PointerClaimed(position);
         mouseDown_ = true;
-        if (emulator != nullptr) emulator->SetPointer(position.x * 2.0f - 1.0f);
+        if (emulator != nullptr && !mouseClaimed_) emulator->SetPointer(position.x * 2.0f - 1.0f);
       }
       input.PushPointerEvent(pointer);
       break;

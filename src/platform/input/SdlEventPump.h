@@ -2,6 +2,7 @@
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <utility>
 
 #include "platform/input/InputEventSource.h"
 
@@ -28,6 +29,9 @@ class SdlEventPump : public InputEventSource {
 
   /// The user asked to close the window (or the system asked the program to quit).
   bool QuitRequested() const { return quitRequested_; }
+  /// Whether the player asked (F11 or Alt+Enter) to switch full screen on or off since the last
+  /// call; an even number of asks cancel out.
+  bool TakeFullScreenToggle() { return std::exchange(fullScreenToggled_, false); }
   bool HasController() const { return controller_ != nullptr; }
 
   /// Turns a controller accelerometer sample (m/s², away from the earth; x right, y out of the face
@@ -47,7 +51,10 @@ class SdlEventPump : public InputEventSource {
   bool controllerMotion_ = false;
   bool controllersStarted_ = false;
   bool mouseDown_ = false;
+  // The press was taken by something on the screen (a control): it does not steer.
+  bool mouseClaimed_ = false;
   bool quitRequested_ = false;
+  bool fullScreenToggled_ = false;
 };
 
 }  // namespace platform

@@ -16,7 +16,7 @@ class ColliderPlacement;
 /// The base of the collider components (`BoxCollider`, `SphereCollider`).
 ///
 /// A solid collider belongs to the nearest enabled `RigidBody` on its object or up its ancestors and
-/// moves with it; without one it is static. Static box colliders that share a root object are merged
+/// moves with it; without one it is static. Static box colliders that share a parent object are merged
 /// into one smooth surface (see `PhysicsWorld`), so they are meant to stay put: moving or editing one
 /// rebuilds its surface. Things that move should carry a (kinematic) `RigidBody`.
 ///

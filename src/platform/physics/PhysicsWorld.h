@@ -34,14 +34,17 @@ class RigidBody;
 /// persists, so a ball resting or rolling on a floor reports it once. Hooks may deactivate or destroy
 /// anything: a collider that leaves the world takes its pending reports with it.
 ///
-/// Static box colliders sharing a root object form one triangle mesh with internal-edge information,
-/// extended across to adjacent meshes (faces pressed against each other are dropped, and each mesh
-/// knows the edges it shares with its neighbours). A sphere or box then slides and rolls across the
-/// seams between boxes, and between path pieces placed edge to edge, as over one flat floor. For that,
-/// build each piece as its own root object, with its boxes meeting face to face (corners within a
-/// millimetre). Moving a piece's root, or a box in it, rebuilds its mesh and its neighbours' at the
-/// next step (a few hundred microseconds), so move pieces only to recycle them; whatever moves all the
-/// time should carry a kinematic `RigidBody`. Triggers see those boxes as solid volumes.
+/// Static box colliders that are children of one object (a path piece) form one triangle mesh with
+/// internal-edge information, extended across to adjacent meshes (faces pressed against each other are
+/// dropped, and each mesh knows the edges it shares with its neighbours). A sphere or box then slides
+/// and rolls across the seams between boxes, and between path pieces placed edge to edge, as over one
+/// flat floor. For that, give each piece an object of its own with its boxes as children, meeting face
+/// to face (corners within a millimetre). A mesh that touches no neighbour is built once for its
+/// geometry and shared by every piece of the same boxes (the copies of one template), so placing,
+/// moving or removing such a piece costs no mesh build after its first; a mesh that shares edges with
+/// a neighbour is built for where it stands (a few hundred microseconds when it or its neighbour
+/// moves), so move pieces only to recycle them; whatever moves all the time should carry a kinematic
+/// `RigidBody`. Triggers see those boxes as solid volumes.
 ///
 /// Resting contacts settle 5 mm deep (a ball on a floor sits that much into it), which keeps them
 /// steady and makes "touching" a negative distance whatever the float noise.

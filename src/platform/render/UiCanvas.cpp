@@ -1,135 +1,23 @@
 #include "platform/render/UiCanvas.h"
 
-#include <epoxy/gl.h>
-#include <fmt/format.h>
-
-#include <glm/ext/matrix_clip_space.hpp>
-#include <glm/gtc/type_ptr.hpp>
-
-#include "platform/render/GlProgram.h"
-#include "platform/render/GlResourceCache.h"
-#include "platform/ui/UiBatch.h"
+#include "platform/render/UiBatchPainter.h"
 #include "platform/ui/UiSystem.h"
 
 namespace platform {
-namespace {
-
-constexpr const char* kVertexShader = R"(#version 300 es
-uniform mat4 uProjection;
-layout(location = 0) in vec2 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in float aSlot;
-out vec2 vUv;
-out vec4 vColor;
-flat out int vSlot;
-void main() {
-  vUv = aUv;
-  vColor = aColor;
-  vSlot = int(aSlot + 0.5);
-  gl_Position = uProjection * vec4(aPosition, 0.0, 1.0);
-}
-)";
-
-// GLSL ES 3.00 indexes sampler arrays only by constants, hence the switch.
-constexpr const char* kFragmentShader = R"(#version 300 es
-precision mediump float;
-uniform sampler2D uTexture0;
-uniform sampler2D uTexture1;
-uniform sampler2D uTexture2;
-uniform sampler2D uTexture3;
-uniform sampler2D uTexture4;
-uniform sampler2D uTexture5;
-uniform sampler2D uTexture6;
-uniform sampler2D uTexture7;
-in vec2 vUv;
-in vec4 vColor;
-flat in int vSlot;
-out vec4 fragColor;
-void main() {
-  vec4 texel;
-  switch (vSlot) {
-    case 0: texel = texture(uTexture0, vUv); break;
-    case 1: texel = texture(uTexture1, vUv); break;
-    case 2: texel = texture(uTexture2, vUv); break;
-    case 3: texel = texture(uTexture3, vUv); break;
-    case 4: texel = texture(uTexture4, vUv); break;
-    case 5: texel = texture(uTexture5, vUv); break;
-    case 6: texel = texture(uTexture6, vUv); break;
-    default: texel = texture(uTexture7, vUv); break;
-  }
-  fragColor = texel * vColor;
-}
-)";
-
-static_assert(UiBatch::kTextureSlots == 8, "the fragment shader samples eight textures");
-
-}  // namespace
 
 std::unique_ptr<UiCanvas> UiCanvas::Create(std::string& error) {
   std::unique_ptr<UiCanvas> canvas(new UiCanvas());
-  canvas->program_ = GlProgram::Build("ui", kVertexShader, kFragmentShader, error);
-  if (!canvas->program_) return nullptr;
-  glGenVertexArrays(1, &canvas->vertexArray_);
-  glGenBuffers(1, &canvas->vertexBuffer_);
-  glBindVertexArray(canvas->vertexArray_);
-  glBindBuffer(GL_ARRAY_BUFFER, canvas->vertexBuffer_);
-  constexpr GLsizei kStride = sizeof(UiBatch::Vertex);
-  auto attribute = [](GLuint index, GLint size, std::size_t offset) {
-    glEnableVertexAttribArray(index);
-    glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<const void*>(offset));
-  };
-  attribute(0, 2, offsetof(UiBatch::Vertex, x));
-  attribute(1, 2, offsetof(UiBatch::Vertex, u));
-  attribute(2, 4, offsetof(UiBatch::Vertex, r));
-  attribute(3, 1, offsetof(UiBatch::Vertex, slot));
-  glBindVertexArray(0);
-  canvas->program_->Use();
-  for (int i = 0; i < UiBatch::kTextureSlots; ++i) {
-    glUniform1i(canvas->program_->Uniform(fmt::format("uTexture{}", i).c_str()), i);
-  }
+  canvas->painter_ = UiBatchPainter::Create(error);
+  if (!canvas->painter_) return nullptr;
   return canvas;
 }
 
-UiCanvas::~UiCanvas() {
-  glDeleteBuffers(1, &vertexBuffer_);
-  glDeleteVertexArrays(1, &vertexArray_);
-}
+UiCanvas::~UiCanvas() = default;
 
 int UiCanvas::Draw(UiSystem& ui, glm::ivec2 screenSize, GlResourceCache& cache) {
   ui.LayOut(screenSize);
   ui.Build(batch_);
-  const UiBatch& batch = batch_;
-  if (batch.Draws().empty()) return 0;
-  program_->Use();
-  const glm::mat4 projection =
-      glm::ortho(0.0f, static_cast<float>(screenSize.x), static_cast<float>(screenSize.y), 0.0f, -1.0f, 1.0f);
-  glUniformMatrix4fv(program_->Uniform("uProjection"), 1, GL_FALSE, glm::value_ptr(projection));
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glBindVertexArray(vertexArray_);
-  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-  const auto& vertices = batch.Vertices();
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiBatch::Vertex)),
-               vertices.data(), GL_STREAM_DRAW);
-  int calls = 0;
-  for (const UiBatch::Draw& draw : batch.Draws()) {
-    if (draw.count == 0) continue;
-    for (int i = 0; i < UiBatch::kTextureSlots; ++i) {
-      glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
-      // Unused units get the first texture: every sampler must name a complete texture.
-      const TextureRef& texture = draw.textures[static_cast<std::size_t>(i < draw.textureCount ? i : 0)];
-      glBindTexture(GL_TEXTURE_2D, cache.TextureFor(texture));
-    }
-    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(draw.first), static_cast<GLsizei>(draw.count));
-    ++calls;
-  }
-  glActiveTexture(GL_TEXTURE0);
-  glBindVertexArray(0);
-  glDisable(GL_BLEND);
-  return calls;
+  return painter_->Paint(batch_, screenSize, cache);
 }
 
 }  // namespace platform

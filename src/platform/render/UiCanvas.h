@@ -8,14 +8,13 @@
 
 namespace platform {
 
-class GlProgram;
 class GlResourceCache;
+class UiBatchPainter;
 class UiSystem;
 
 /// The renderer's pass for the retained UI: lays the UI's controls out for the frame's size (a
 /// screenshot may differ from the screen), gathers their drawing into one `UiBatch` and paints it
-/// over the world and under the overlay hooks, with one draw call per batch draw (each binds its
-/// textures to as many texture units). Needs the GL context current.
+/// over the world and under the overlay hooks. Needs the GL context current.
 class UiCanvas {
  public:
   /// Null, with `error` saying why, when the shaders cannot be built.
@@ -32,9 +31,7 @@ class UiCanvas {
  private:
   UiCanvas() = default;
 
-  std::unique_ptr<GlProgram> program_;
-  unsigned vertexArray_ = 0;
-  unsigned vertexBuffer_ = 0;
+  std::unique_ptr<UiBatchPainter> painter_;
   UiBatch batch_;
 };
 

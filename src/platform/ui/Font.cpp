@@ -93,7 +93,7 @@ std::shared_ptr<Font> Font::Load(const std::filesystem::path& file, std::string&
 
 std::shared_ptr<Font> Font::Default() {
   static const std::shared_ptr<Font> font = [] {
-    const std::filesystem::path file = Assets::Find(kDefaultFile);
+    const std::filesystem::path file = Assets::Find(kDefaultFile, {kSystemFile});
     if (file.empty()) {
       Log::Error("text: without the UI font no text is drawn");
       return std::shared_ptr<Font>();

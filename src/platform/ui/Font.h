@@ -25,6 +25,9 @@ class Font {
  public:
   /// The file name of the UI font among the assets.
   static constexpr const char* kDefaultFile = "fonts/DejaVuSans.ttf";
+  /// Where the system keeps the same font (Debian's fonts-dejavu-core), used when the program's
+  /// own copy is missing.
+  static constexpr const char* kSystemFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
   /// One glyph in an atlas: its box in pixels from the pen position on the baseline (y down), where
   /// it sits in the atlas texture, and how far the pen moves after it.

@@ -19,8 +19,13 @@ unsigned UiSystem::layoutStamp_ = 0;
 UiSystem::UiSystem(Engine& engine) : engine_(engine) {
   // Canvases made before the system was added never told it.
   for (Canvas* canvas : engine_.FindComponents<Canvas>()) AddCanvas(*canvas);
+  if (auto* input = engine_.GetSystem<Input>()) {
+    input->SetPointerClaim([this](glm::vec2 normalised) { return TakesPointerAt(normalised); });
+  }
 }
 
+// The engine's systems go together, the input (added first) before this one: nothing asks the
+// claim once the UI is gone.
 UiSystem::~UiSystem() = default;
 
 void UiSystem::AddCanvas(Canvas& canvas) {
@@ -119,7 +124,7 @@ void UiSystem::LayOutObject(GameObject& object, const UiPlacement& parent, int p
 
     const int index = static_cast<int>(entries_.size());
     if (dynamic_cast<Panel*>(widget) != nullptr) panel = index;
-    entries_.push_back({widget, placement, panel});
+    entries_.push_back({widget, placement, panel, placement.Screen(), widget->blocksPointer});
     widget->screenRect_ = placement.Screen();
     widget->shownStamp_ = layoutStamp_;
     inner = &placement;
@@ -134,9 +139,13 @@ void UiSystem::Build(UiBatch& batch) const {
 
 Widget* UiSystem::HitTest(glm::vec2 pixel) const {
   for (auto entry = entries_.rbegin(); entry != entries_.rend(); ++entry) {
-    if (entry->widget->blocksPointer && entry->widget->ScreenRect().Contains(pixel)) return entry->widget;
+    if (entry->blocksPointer && entry->screenRect.Contains(pixel)) return entry->widget;
   }
   return nullptr;
+}
+
+bool UiSystem::TakesPointerAt(glm::vec2 normalised) const {
+  return !Covered() && HitTest(normalised * glm::vec2(screen_)) != nullptr;
 }
 
 void UiSystem::HandlePointer(const PointerEvent& event) {

@@ -10,14 +10,23 @@
 namespace platform {
 namespace {
 
-TEST(WindowTest, AVideoDriverWithoutOpenGlIsAClearErrorNotACrash) {
-  // SDL's dummy driver has no GL at all, as a machine without a display and without EGL would.
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  std::string error;
-  const std::shared_ptr<Window> window = Window::Open({}, error);
-  unsetenv("SDL_VIDEODRIVER");
-  EXPECT_EQ(window, nullptr);
-  EXPECT_NE(error.find("OpenGL"), std::string::npos) << error;
+// Where no display answers SDL falls back on drivers that show nothing; a window (one not asked to
+// be off-screen) refuses them with a clear error rather than running unseen. SDL_VIDEODRIVER picks
+// each one outright, so this holds on any machine.
+TEST(WindowTest, ADriverThatShowsNothingIsNoDisplayForAWindow) {
+  for (const char* driver : {"dummy", "offscreen"}) {
+    SCOPED_TRACE(driver);
+    setenv("SDL_VIDEODRIVER", driver, 1);
+    std::string error;
+    const std::shared_ptr<Window> window = Window::Open({}, error);
+    std::string checked;
+    const bool available = Window::DisplayAvailable(checked);
+    unsetenv("SDL_VIDEODRIVER");
+    EXPECT_EQ(window, nullptr);
+    EXPECT_NE(error.find("no usable display"), std::string::npos) << error;
+    EXPECT_FALSE(available);
+    EXPECT_EQ(checked, error);
+  }
 }
 
 class SdlAppBackendTest : public ::testing::Test {

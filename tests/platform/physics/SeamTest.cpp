@@ -17,6 +17,7 @@ struct SeamCase {
   int boxesPerRoot;    // boxes of one metre, edge to edge, under each root
   glm::vec3 velocity;  // of the ball, rolling
   bool continuous = false;
+  bool underOneParent = false;  // the pieces are children of one path object
 };
 
 class SeamTest : public PhysicsTest, public ::testing::WithParamInterface<SeamCase> {};
@@ -25,8 +26,10 @@ class SeamTest : public PhysicsTest, public ::testing::WithParamInterface<SeamCa
 // any step in the contact normals shows as a vertical speed, and a hop as height gained.
 TEST_P(SeamTest, ABallRollsAcrossSeamsWithoutBumping) {
   const SeamCase& path = GetParam();
+  GameObject* parent = path.underOneParent ? &engine.CreateObject("path") : nullptr;
   for (int r = 0; r < path.roots; ++r) {
-    GameObject& piece = engine.CreateObject("piece" + std::to_string(r));
+    GameObject& piece = engine.CreateObject("piece" + std::to_string(r),
+                                            parent != nullptr ? &parent->GetTransform() : nullptr);
     piece.GetTransform().SetPosition({0, 0, static_cast<float>(r * path.boxesPerRoot)});
     for (int b = 0; b < path.boxesPerRoot; ++b) {
       CreateFloor("slab" + std::to_string(b), {0, -0.1f, static_cast<float>(b) + 0.5f}, {4, 0.2f, 1}, &piece);
@@ -64,7 +67,9 @@ INSTANTIATE_TEST_SUITE_P(Paths, SeamTest,
                                            SeamCase{"EveryBoxAPiece", 20, 1, {0, 0, 8}},
                                            SeamCase{"SlantingAcrossPieces", 4, 5, {0.6f, 0, 8}},
                                            SeamCase{"Slowly", 4, 5, {0, 0, 2}},
-                                           SeamCase{"FastWithContinuousCollision", 4, 5, {0, 0, 20}, true}),
+                                           SeamCase{"FastWithContinuousCollision", 4, 5, {0, 0, 20}, true},
+                                           SeamCase{
+                                               "PiecesUnderOnePathObject", 4, 5, {0.6f, 0, 8}, false, true}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 // Pieces are recycled by moving their root to the head of the path: the moved piece must leave its old

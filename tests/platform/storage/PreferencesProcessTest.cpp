@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <random>
 #include <string>
@@ -74,7 +76,7 @@ class PreferencesProcessTest : public ::testing::Test {
 
   // Whatever happened before, the file must pass SQLite's own check and open without complaint.
   void ExpectStoreIsClean() {
-    EXPECT_EQ(test::RawDatabase(StoreFile()).QueryText("PRAGMA quick_check"), "ok");
+    EXPECT_EQ(test::RawDatabase(StoreFile()).QueryText("PRAGMA integrity_check"), "ok");
     Log::ClearCaptured();
     EXPECT_TRUE(Preferences::Open(StoreFile())->IsPersistent());
     for (const LogLine& line : Log::TakeLines()) {
@@ -88,6 +90,15 @@ class PreferencesProcessTest : public ::testing::Test {
   rollway::testing::TempDirectory temporary;
 };
 
+// How many times the writer is killed: a few dozen in every run of the suite; ROLLWAY_KILL_TRIALS
+// asks for a longer run (`ROLLWAY_KILL_TRIALS=1000 build/release/tests/test_platform_storage
+// --gtest_filter='*KilledWriter*'`).
+int KillTrials() {
+  const char* asked = std::getenv("ROLLWAY_KILL_TRIALS");
+  const int trials = asked != nullptr ? std::atoi(asked) : 0;
+  return trials > 0 ? trials : 40;
+}
+
 TEST_F(PreferencesProcessTest, KilledWriterLosesAtMostTheWriteUnderWay) {
   constexpr int32_t kKeys = 8;
   const unsigned seed = std::random_device()();
@@ -97,7 +108,9 @@ TEST_F(PreferencesProcessTest, KilledWriterLosesAtMostTheWriteUnderWay) {
   // Values only grow, across rounds too, so "at least the reported value" is the whole check.
   int32_t nextValue = 1;
 
-  for (int round = 0; round < 8; ++round) {
+  const int trials = KillTrials();
+  std::int64_t acknowledged = 0;
+  for (int round = 0; round < trials; ++round) {
     SCOPED_TRACE(::testing::Message() << "round " << round);
     int pipeFds[2];
     ASSERT_EQ(pipe(pipeFds), 0);
@@ -121,12 +134,13 @@ TEST_F(PreferencesProcessTest, KilledWriterLosesAtMostTheWriteUnderWay) {
     ASSERT_GT(writer, 0);
     close(pipeFds[1]);
 
-    // Kill after a random number of commits and then a random pause, so that the kill lands at a
-    // different point of a write each time.
-    const int killAfter = std::uniform_int_distribution<int>(1, 150)(random);
+    // Kill after a random number of commits and then a random pause about as long as a synced
+    // write, so that the kill lands at a different point of a write each time.
+    const int killAfter = std::uniform_int_distribution<int>(0, 20)(random);
     Committed record{};
     int32_t lastValue = firstValue;
     auto note = [&] {
+      ++acknowledged;
       int32_t& best = reported[KeyName(record.keyIndex)];
       best = std::max(best, record.value);
       lastValue = std::max(lastValue, record.value);
@@ -134,7 +148,7 @@ TEST_F(PreferencesProcessTest, KilledWriterLosesAtMostTheWriteUnderWay) {
     for (int received = 0; received < killAfter && ReadCommitted(pipeFds[0], record); ++received) {
       note();
     }
-    usleep(std::uniform_int_distribution<useconds_t>(0, 400)(random));
+    usleep(std::uniform_int_distribution<useconds_t>(0, 1500)(random));
     kill(writer, SIGKILL);
     while (ReadCommitted(pipeFds[0], record)) {
       note();
@@ -145,10 +159,16 @@ TEST_F(PreferencesProcessTest, KilledWriterLosesAtMostTheWriteUnderWay) {
 
     ExpectStoreIsClean();
     auto preferences = Preferences::Open(StoreFile());
+    int lost = 0;
     for (const auto& [key, value] : reported) {
       EXPECT_GE(preferences->GetInt(key, -1), value) << key;
+      lost += preferences->GetInt(key, -1) < value ? 1 : 0;
     }
+    if (lost > 0) break;
   }
+  RecordProperty("kill_trials", trials);
+  RecordProperty("acknowledged_values", static_cast<int>(acknowledged));
+  std::printf("%d kill trials, %lld acknowledged values\n", trials, static_cast<long long>(acknowledged));
 }
 
 TEST_F(PreferencesProcessTest, TwoProcessesWritingAtOnceBothLand) {

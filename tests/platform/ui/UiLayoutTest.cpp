@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
@@ -42,7 +43,7 @@ TEST_F(UiLayoutTest, AnchorsHoldTheLayoutOnWidePortraitAndUltraWideScreens) {
                 {16.875f, 2340 - 8.4375f - 67.5f, 1080 - 33.75f, 67.5f}},
        }) {
     ui->LayOut(c.screen);
-    const std::string size = std::to_string(c.screen.x) + "x" + std::to_string(c.screen.y);
+    const std::string size = fmt::format("{}x{}", c.screen.x, c.screen.y);
     EXPECT_FLOAT_EQ(canvas->ScaleFor(c.screen), c.scale) << size;
     ExpectRect(corner.ScreenRect(), c.corner, "corner on " + size);
     ExpectRect(dialog.ScreenRect(), c.dialog, "dialog on " + size);
@@ -141,12 +142,12 @@ TEST_F(UiLayoutTest, SettingTheSameTextChangesNothing) {
 TEST_F(UiLayoutTest, TheBatchDrawsAWholeScreenOfControlsInOneDraw) {
   // Panels, text of three sizes and pictures, interleaved: still one draw (eight texture slots).
   for (int i = 0; i < 6; ++i) {
-    Panel& panel = Control<Panel>("Panel" + std::to_string(i));
+    Panel& panel = Control<Panel>(fmt::format("Panel{}", i));
     panel.Place({0.1f + 0.15f * static_cast<float>(i), 0.5f}, {0, 0}, {150, 150});
     Label& label = Control<Label>("Label", &panel.Owner());
     label.Stretch();
     label.fontSize = 20.0f + 10.0f * static_cast<float>(i % 3);
-    label.SetText("x" + std::to_string(i));
+    label.SetText(fmt::format("x{}", i));
     label.outline = i % 2 == 0;
     Picture& dial = Control<Picture>("Dial", &panel.Owner());
     dial.fillMethod = FillMethod::Radial360;

@@ -31,6 +31,11 @@ std::unique_ptr<btCollisionShape> MakeShape(ColliderRecord& r) {
   return std::make_unique<btSphereShape>(r.innerRadius);
 }
 
+// Static boxes are merged with their siblings, in their parent's frame (a box without a parent makes a
+// surface of its own). The boxes of a piece copied from a template are then one surface whose mesh, in
+// that frame, is the same for every copy.
+Transform& SurfaceFrame(Transform& box) { return box.Parent() != nullptr ? *box.Parent() : box; }
+
 Pose ColliderWorldPose(const Collider& c) {
   const Transform& t = c.GetTransform();
   return {t.TransformPoint(c.center), t.Rotation()};
@@ -118,10 +123,10 @@ void ColliderPlacement::PlaceCollider(int slot) {
     b.colliders.push_back(slot);
     b.shapeDirty = true;
   } else {
-    Transform& root = t.Root();
-    const int surface = surfaces_.SurfaceFor(root);
+    Transform& frame = SurfaceFrame(t);
+    const int surface = surfaces_.SurfaceFor(frame);
     ColliderRecord& placed = records_.ColliderAt(slot);
-    placed.corners = CornersInFrame(static_cast<const BoxCollider&>(c), root);
+    placed.corners = CornersInFrame(static_cast<const BoxCollider&>(c), frame);
     placed.surface = surface;
     placed.place = Place::Surface;
     SurfaceRecord& s = records_.SurfaceAt(surface);
@@ -205,9 +210,8 @@ bool ColliderPlacement::Rehome(int slot) {
   if (body >= 0) {
     home = r.place == Place::Body && r.body == body;
   } else if (r.kind == ShapeKind::Box) {
-    const Transform* root = &t;
-    while (root->Parent() != nullptr) root = root->Parent();
-    home = r.place == Place::Surface && records_.SurfaceAt(r.surface).rootTransform == root;
+    home = r.place == Place::Surface &&
+           records_.SurfaceAt(r.surface).rootTransform == &SurfaceFrame(r.component->GetTransform());
   } else {
     home = r.place == Place::Own;
   }
@@ -265,7 +269,7 @@ void ColliderPlacement::SyncOne(int slot) {
 
 void ColliderPlacement::Sync() {
   std::vector<ColliderRecord>& colliders = records_.colliders;
-  // A root destroyed while boxes of its surface live on in another tree: they find their new surface.
+  // A parent destroyed while boxes of its surface live on in another tree: they find their new surface.
   for (std::size_t i = 0; i < records_.surfaces.size(); ++i) {
     if (!records_.surfaces[i].live || records_.surfaces[i].root) continue;
     const std::vector<int> members = records_.surfaces[i].members;

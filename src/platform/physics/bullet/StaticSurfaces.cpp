@@ -20,6 +20,7 @@ namespace {
 
 // Surfaces whose bounds come this close are neighbours, whose shared edges each must know.
 constexpr float kNeighbourMargin = 0.01f;
+const std::vector<int> kNoNeighbours;
 
 void AppendTriangles(const BoxFace& face, std::vector<glm::vec3>& vertices, std::vector<int>& indices) {
   const int base = static_cast<int>(vertices.size());
@@ -50,9 +51,8 @@ void StaticSurfaces::Destroy(int slot) {
   SurfaceRecord& s = records_.SurfaceAt(slot);
   RemoveObject(s);
   s.object.reset();
-  s.shape.reset();
-  s.edges.reset();
   s.mesh.reset();
+  s.nextMesh.reset();
   s.triangleOwner.clear();
   for (int neighbour : s.neighbours) records_.SurfaceAt(neighbour).meshDirty = true;
   s.neighbours.clear();
@@ -110,20 +110,25 @@ void StaticSurfaces::Sync() {
     s.meshDirty = true;
     for (int neighbour : s.neighbours) records_.SurfaceAt(neighbour).meshDirty = true;
   }
+  // Which sides each rebuilt mesh keeps, for all of them before any is built: a mesh's edges take in
+  // the sides its neighbours keep.
   for (SurfaceRecord& s : surfaces) {
-    if (s.live && s.meshDirty) ExposeFaces(s);
+    if (s.live && s.meshDirty) ChooseMesh(s);
   }
   for (std::size_t i = 0; i < surfaces.size(); ++i) {
     SurfaceRecord& s = surfaces[i];
     if (!s.live) continue;
     if (s.meshDirty) {
-      BuildMesh(static_cast<int>(i));
+      // Placed anew even when the mesh is the one it had: what touches it starts its contacts afresh,
+      // as with a mesh built anew.
+      PlaceMesh(static_cast<int>(i), s.nextMesh ? std::move(s.nextMesh) : BuildMesh(s, true));
     } else if (s.moved && s.inWorld) {
       // Moved alone: the mesh is the same, only its place changes.
       bullet_.WakeTouching(s.object.get());
       s.object->setWorldTransform(ToBullet(s.frame));
       bullet_.world.updateSingleAabb(s.object.get());
     }
+    s.nextMesh.reset();
     s.geometryDirty = s.moved = s.meshDirty = false;
   }
 }
@@ -132,7 +137,15 @@ void StaticSurfaces::UpdateBounds(SurfaceRecord& s) {
   s.frame = WorldPose(*s.rootTransform);
   if (s.geometryDirty) {
     s.faces.clear();
-    for (int member : s.members) BoxFace::AppendBox(records_.ColliderAt(member).corners, member, s.faces);
+    s.corners.clear();
+    for (std::size_t i = 0; i < s.members.size(); ++i) {
+      const auto& corners = records_.ColliderAt(s.members[i]).corners;
+      BoxFace::AppendBox(corners, static_cast<int>(i), s.faces);
+      s.corners.insert(s.corners.end(), corners.begin(), corners.end());
+    }
+    s.cornersByX = s.corners;
+    std::sort(s.cornersByX.begin(), s.cornersByX.end(),
+              [](const glm::vec3& a, const glm::vec3& b) { return a.x < b.x; });
   }
   s.localMin = glm::vec3(std::numeric_limits<float>::max());
   s.localMax = glm::vec3(std::numeric_limits<float>::lowest());
@@ -154,46 +167,95 @@ void StaticSurfaces::UpdateBounds(SurfaceRecord& s) {
   }
 }
 
-void StaticSurfaces::ExposeFaces(SurfaceRecord& s) {
+std::vector<BoxFace> StaticSurfaces::ExposeFaces(const SurfaceRecord& s, bool withNeighbours) {
   scratchFaces_.clear();
-  for (int neighbour : s.neighbours) {
+  for (int neighbour : withNeighbours ? s.neighbours : kNoNeighbours) {
     const SurfaceRecord& other = records_.SurfaceAt(neighbour);
     const FrameChange change(s.frame, other.frame);
     for (const BoxFace& face : other.faces) scratchFaces_.push_back(change.Face(face));
   }
-  s.exposed.clear();
+  std::vector<BoxFace> exposed;
   for (const BoxFace& face : s.faces) {
     auto pressed = [&face](const BoxFace& other) {
       return other.owner != face.owner && BoxFace::BackToBack(face, other, kWeldTolerance);
     };
     if (std::none_of(s.faces.begin(), s.faces.end(), pressed) &&
         std::none_of(scratchFaces_.begin(), scratchFaces_.end(), pressed)) {
-      s.exposed.push_back(face);
+      exposed.push_back(face);
     }
   }
+  return exposed;
 }
 
-void StaticSurfaces::BuildMesh(int slot) {
+std::shared_ptr<const SurfaceMesh> StaticSurfaces::BuildMesh(const SurfaceRecord& s, bool withNeighbours) {
+  auto built = std::make_shared<SurfaceMesh>();
+  built->exposed = s.exposed;
+  for (const BoxFace& face : built->exposed) {
+    AppendTriangles(face, built->vertices, built->indices);
+    built->triangleMember.insert(built->triangleMember.end(), 2, face.owner);
+  }
+  if (built->indices.empty()) return built;
+  built->mesh = std::make_unique<btTriangleIndexVertexArray>(
+      static_cast<int>(built->indices.size() / 3), built->indices.data(), static_cast<int>(3 * sizeof(int)),
+      static_cast<int>(built->vertices.size()), &built->vertices[0].x, static_cast<int>(sizeof(glm::vec3)));
+  built->shape = std::make_unique<btBvhTriangleMeshShape>(built->mesh.get(), true);
+  built->edges = std::make_unique<btTriangleInfoMap>();
+  ConfigureEdges(*built->edges);
+  GenerateEdges(s, withNeighbours, *built);
+  return built;
+}
+
+void StaticSurfaces::ChooseMesh(SurfaceRecord& s) {
+  if (TouchesNeighbour(s)) {
+    // Its mesh depends on where it stands: built for this surface alone, after every exposed side is known.
+    s.exposed = ExposeFaces(s, true);
+    s.nextMesh.reset();
+    return;
+  }
+  s.nextMesh = cache_.Find(s.corners);
+  if (!s.nextMesh) {
+    s.exposed = ExposeFaces(s, false);
+    s.nextMesh = BuildMesh(s, false);
+    cache_.Insert(s.corners, s.nextMesh);
+  }
+  s.exposed = s.nextMesh->exposed;
+}
+
+bool StaticSurfaces::TouchesNeighbour(const SurfaceRecord& s) const {
+  // Sides pressed together and edges shared across surfaces both need corners within the weld
+  // tolerance of each other; twice that leaves no doubt.
+  constexpr float kNear = 2 * kWeldTolerance;
+  const glm::vec3 low = s.localMin - kNear, high = s.localMax + kNear;
+  for (int neighbour : s.neighbours) {
+    const SurfaceRecord& other = records_.SurfaceAt(neighbour);
+    const FrameChange change(s.frame, other.frame);
+    for (const glm::vec3& corner : other.corners) {
+      const glm::vec3 p = change.Point(corner);
+      if (!BoundsTouch(p, p, low, high, 0)) continue;
+      auto from = std::lower_bound(s.cornersByX.begin(), s.cornersByX.end(), p.x - kNear,
+                                   [](const glm::vec3& c, float x) { return c.x < x; });
+      for (; from != s.cornersByX.end() && from->x <= p.x + kNear; ++from) {
+        if (glm::distance(*from, p) <= kNear) return true;
+      }
+    }
+  }
+  return false;
+}
+
+void StaticSurfaces::OwnTriangles(SurfaceRecord& s) const {
+  s.triangleOwner.clear();
+  for (int member : s.mesh->triangleMember)
+    s.triangleOwner.push_back(s.members[static_cast<std::size_t>(member)]);
+}
+
+void StaticSurfaces::PlaceMesh(int slot, std::shared_ptr<const SurfaceMesh> mesh) {
   SurfaceRecord& s = records_.SurfaceAt(slot);
   RemoveObject(s);
-  s.shape.reset();
-  s.mesh.reset();
-  s.edges.reset();
-  s.vertices.clear();
-  s.indices.clear();
+  s.mesh = std::move(mesh);
   s.triangleOwner.clear();
-  for (const BoxFace& face : s.exposed) {
-    AppendTriangles(face, s.vertices, s.indices);
-    s.triangleOwner.insert(s.triangleOwner.end(), 2, face.owner);
-  }
-  if (s.indices.empty()) return;
-  s.mesh = std::make_unique<btTriangleIndexVertexArray>(
-      static_cast<int>(s.indices.size() / 3), s.indices.data(), static_cast<int>(3 * sizeof(int)),
-      static_cast<int>(s.vertices.size()), &s.vertices[0].x, static_cast<int>(sizeof(glm::vec3)));
-  s.shape = std::make_unique<btBvhTriangleMeshShape>(s.mesh.get(), true);
-  s.edges = std::make_unique<btTriangleInfoMap>();
-  ConfigureEdges(*s.edges);
-  GenerateEdges(s);
+  for (int member : s.mesh->triangleMember)
+    s.triangleOwner.push_back(s.members[static_cast<std::size_t>(member)]);
+  if (!s.mesh->shape) return;
   if (!s.object) {
     s.object = std::make_unique<btCollisionObject>();
     s.object->setUserIndex(slot);
@@ -201,18 +263,19 @@ void StaticSurfaces::BuildMesh(int slot) {
     s.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
                                 btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
   }
-  s.object->setCollisionShape(s.shape.get());
+  // Bullet only reads a shape placed in its world, so one mesh serves every surface that shares it.
+  s.object->setCollisionShape(const_cast<btBvhTriangleMeshShape*>(s.mesh->shape.get()));
   s.object->setWorldTransform(ToBullet(s.frame));
   s.object->setInterpolationWorldTransform(ToBullet(s.frame));
   bullet_.world.addCollisionObject(s.object.get(), kStaticGroup, kMovingOrTrigger);
   s.inWorld = true;
 }
 
-void StaticSurfaces::GenerateEdges(SurfaceRecord& s) {
+void StaticSurfaces::GenerateEdges(const SurfaceRecord& s, bool withNeighbours, SurfaceMesh& built) {
   // Own triangles first, so that their indices (the keys of the edge map) are the same in both meshes.
-  std::vector<glm::vec3> vertices = s.vertices;
-  std::vector<int> indices = s.indices;
-  for (int neighbour : s.neighbours) {
+  std::vector<glm::vec3> vertices = built.vertices;
+  std::vector<int> indices = built.indices;
+  for (int neighbour : withNeighbours ? s.neighbours : kNoNeighbours) {
     const SurfaceRecord& other = records_.SurfaceAt(neighbour);
     const FrameChange change(s.frame, other.frame);
     for (const BoxFace& face : other.exposed) {
@@ -233,12 +296,12 @@ void StaticSurfaces::GenerateEdges(SurfaceRecord& s) {
   btTriangleInfoMap found;
   ConfigureEdges(found);
   btGenerateInternalEdgeInfo(&combined, &found);
-  const int own = static_cast<int>(s.indices.size() / 3);
+  const int own = static_cast<int>(built.indices.size() / 3);
   for (int i = 0; i < found.size(); ++i) {
     const int key = found.getKeyAtIndex(i).getUid1();
-    if (key < own) s.edges->insert(btHashInt(key), *found.getAtIndex(i));
+    if (key < own) built.edges->insert(btHashInt(key), *found.getAtIndex(i));
   }
-  s.shape->setTriangleInfoMap(s.edges.get());
+  built.shape->setTriangleInfoMap(built.edges.get());
 }
 
 }  // namespace platform::detail

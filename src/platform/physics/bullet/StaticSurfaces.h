@@ -1,9 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "platform/physics/BoxFace.h"
 #include "platform/physics/bullet/BulletWorld.h"
+#include "platform/physics/bullet/SurfaceMeshCache.h"
 #include "platform/physics/bullet/WorldRecords.h"
 
 namespace platform {
@@ -28,18 +30,32 @@ class StaticSurfaces {
  private:
   void RemoveObject(SurfaceRecord& s);
   void UpdateBounds(SurfaceRecord& s);
-  /// Keeps the sides that nothing presses against: between boxes of this surface, or against boxes of
-  /// a neighbour. Those sides could only be touched at their edges, where they would catch a ball.
-  void ExposeFaces(SurfaceRecord& s);
-  void BuildMesh(int slot);
+  /// Keeps the sides that nothing presses against: between boxes of this surface, or (when asked)
+  /// against boxes of a neighbour. Those sides could only be touched at their edges, where they would
+  /// catch a ball.
+  std::vector<BoxFace> ExposeFaces(const SurfaceRecord& s, bool withNeighbours);
+  /// Decides the sides the surface keeps and, where it touches no neighbour, takes its mesh from the
+  /// cache (building it there the first time).
+  void ChooseMesh(SurfaceRecord& s);
+  /// Whether a corner of a neighbour comes within the weld tolerance of one of the surface's: only then
+  /// can the neighbour press on one of its sides or share an edge with it.
+  bool TouchesNeighbour(const SurfaceRecord& s) const;
+  /// Builds the mesh of the sides `s.exposed`, its internal-edge information counting the neighbours'
+  /// triangles along its border when asked.
+  std::shared_ptr<const SurfaceMesh> BuildMesh(const SurfaceRecord& s, bool withNeighbours);
   /// Fills the mesh's internal-edge information, counting the neighbours' triangles along its border
-  /// as if they were part of it, so that edges shared across two surfaces are as flat as edges inside one.
-  void GenerateEdges(SurfaceRecord& s);
+  /// (when asked) as if they were part of it, so that edges shared across two surfaces are as flat as
+  /// edges inside one.
+  void GenerateEdges(const SurfaceRecord& s, bool withNeighbours, SurfaceMesh& built);
+  /// Which collider each triangle of the placed mesh comes from.
+  void OwnTriangles(SurfaceRecord& s) const;
+  void PlaceMesh(int slot, std::shared_ptr<const SurfaceMesh> mesh);
 
   WorldRecords& records_;
   BulletWorld& bullet_;
   bool neighboursStale_ = false;
   std::vector<BoxFace> scratchFaces_;
+  SurfaceMeshCache cache_;
 };
 
 }  // namespace platform::detail

@@ -1,0 +1,108 @@
+#include "ui/AskingContinueUI.h"
+
+#include <algorithm>
+
+#include "ads/EngineAds.h"
+#include "audio/SoundManager.h"
+#include "game/GameManager.h"
+#include "game/GlobalValue.h"
+#include "platform/ads/AdServices.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "ui/MenuManager.h"
+
+namespace rollway {
+namespace {
+
+bool RewardedVideoReady() { return EngineAds::Instance && EngineAds::Instance->isRewardedAdReady(); }
+
+}  // namespace
+
+void AskingContinueUI::OnStart() {
+  counting = time;
+  if (diamondCostTxt) diamondCostTxt->SetNumber(diamondCost);
+  // Decided once, when the prompt opens: diamonds that arrive later do not open it.
+  const bool canPay = GlobalValue::StoreDiamond() >= diamondCost;
+  const bool canWatch = RewardedVideoReady();
+  if (useGemButton) useGemButton->interactable = canPay;
+  if (rewardedButton) rewardedButton->interactable = canWatch;
+  if (!canPay && !canWatch) Skip();
+}
+
+void AskingContinueUI::OnFrame() {
+  if (diamondBonusTxt) {
+    if (RewardedVideoReady()) {
+      diamondBonusTxt->Format("Bonus +{}", bonusWatchVideo);
+    } else {
+      diamondBonusTxt->SetText("NO VIDEO AD NOW!");
+    }
+  }
+  if (counting > 0) {
+    counting = std::clamp(counting - GetEngine().Time().DeltaTime(), 0.0f, time);
+    if (timerScale) timerScale->GetTransform().SetLocalScale({time > 0 ? counting / time : 0, 1, 1});
+  } else if (MenuManager::Instance) {
+    MenuManager::Instance->ShowGameOverUI();
+  }
+  if (rewardedButton) rewardedButton->interactable = RewardedVideoReady();
+}
+
+void AskingContinueUI::UseDiamond() {
+  if (GlobalValue::StoreDiamond() < diamondCost) return;
+  SoundManager::Click();
+  GlobalValue::SpendStoreDiamond(diamondCost);
+  Continue();
+}
+
+void AskingContinueUI::Skip() {
+  SoundManager::Click();
+  if (MenuManager::Instance) MenuManager::Instance->ShowGameOverUI();
+}
+
+void AskingContinueUI::Continue() {
+  if (GameManager::Instance) GameManager::Instance->Continue();
+}
+
+void AskingContinueUI::ShowRewardedAd() {
+  platform::AdServices* services = platform::AdServices::Of(GetEngine());
+  platform::VideoAdService* video = services != nullptr ? services->VideoAds() : nullptr;
+  if (video == nullptr || !video->PlacementReady(EngineAds::kRewardedPlacement)) return;
+  platform::Ref<AskingContinueUI> self(this);
+  video->ShowPlacement(EngineAds::kRewardedPlacement, [self](platform::VideoAdResult result) {
+    // The prompt may be gone with its scene by the time the video ends.
+    if (self) self->HandleShowResult(result);
+  });
+  if (EngineAds::Instance) EngineAds::Instance->counter = 0;
+}
+
+void AskingContinueUI::HandleShowResult(platform::VideoAdResult result) {
+  switch (result) {
+    case platform::VideoAdResult::Failed:
+      platform::Log::Error("The ad failed to be shown.");
+      break;
+    case platform::VideoAdResult::Skipped:
+      platform::Log::Info("The ad was skipped before reaching the end.");
+      break;
+    case platform::VideoAdResult::Finished:
+      platform::Log::Info("The ad was successfully shown.");
+      Continue();
+      GlobalValue::AddStoreDiamond(bonusWatchVideo);
+      if (SoundManager::Instance) SoundManager::PlaySfx(SoundManager::Instance->soundRewarded);
+      break;
+  }
+}
+
+void AskingContinueUI::Describe(platform::ClassBuilder<AskingContinueUI>& c) {
+  c.Operation("UseDiamond", &AskingContinueUI::UseDiamond)
+      .Operation("ShowRewardedAd", &AskingContinueUI::ShowRewardedAd)
+      .Operation("Skip", &AskingContinueUI::Skip)
+      .Operation("Continue", &AskingContinueUI::Continue)
+      .Field("time", &AskingContinueUI::time)
+      .Field("diamondCost", &AskingContinueUI::diamondCost)
+      .Field("bonusWatchVideo", &AskingContinueUI::bonusWatchVideo)
+      .Field(
+          "counting", platform::ValueKind::Float,
+          [](const AskingContinueUI& a) -> platform::Value { return a.counting; },
+          [](AskingContinueUI&, const platform::Value&) { return false; });
+}
+
+}  // namespace rollway

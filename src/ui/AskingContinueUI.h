@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/ads/VideoAdService.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+
+namespace rollway {
+
+/// The continue prompt, offered once per run at its first game over: go on by paying diamonds or by
+/// watching a rewarded video (which also pays a bonus), or give up. A shrinking bar counts the
+/// prompt down; when it runs out the game-over panel follows.
+class AskingContinueUI : public platform::Component {
+ public:
+  /// The countdown bar: its local scale x is the share of time left.
+  platform::Ref<platform::GameObject> timerScale;
+  platform::Ref<platform::Button> rewardedButton;
+  platform::Ref<platform::Button> useGemButton;
+  /// Seconds the prompt waits.
+  float time = 3;
+  std::int32_t diamondCost = 500;
+  platform::Ref<platform::Label> diamondCostTxt;
+  /// Diamonds added to the continue when the video is watched to its end.
+  std::int32_t bonusWatchVideo = 100;
+  platform::Ref<platform::Label> diamondBonusTxt;
+
+  void UseDiamond();
+  void ShowRewardedAd();
+  void Skip();
+  void Continue();
+
+  float Counting() const { return counting; }
+
+  static void Describe(platform::ClassBuilder<AskingContinueUI>& c);
+
+ protected:
+  void OnStart() override;
+  void OnFrame() override;
+
+ private:
+  void HandleShowResult(platform::VideoAdResult result);
+
+  float counting = 0;
+};
+
+}  // namespace rollway

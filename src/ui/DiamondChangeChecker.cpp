@@ -1,0 +1,21 @@
+#include "ui/DiamondChangeChecker.h"
+
+#include "game/GlobalValue.h"
+#include "platform/core/GameObject.h"
+
+namespace rollway {
+
+void DiamondChangeChecker::OnStart() { oldValue = GlobalValue::StoreDiamond(); }
+
+void DiamondChangeChecker::OnFrame() {
+  const std::int32_t diamonds = GlobalValue::StoreDiamond();
+  if (diamonds == oldValue) return;
+  oldValue = diamonds;
+  if (anim) anim->Fire("collect");
+}
+
+void DiamondChangeChecker::Describe(platform::ClassBuilder<DiamondChangeChecker>& c) {
+  c.Field("anim", &DiamondChangeChecker::anim);
+}
+
+}  // namespace rollway

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/UiAnimation.h"
+
+namespace rollway {
+
+/// On a diamond counter: plays the "collect" animation whenever the stored diamonds change, up or
+/// down (a pickup, a purchase, a paid continue).
+class DiamondChangeChecker : public platform::Component {
+ public:
+  platform::Ref<platform::UiAnimation> anim;
+
+  static void Describe(platform::ClassBuilder<DiamondChangeChecker>& c);
+
+ protected:
+  void OnStart() override;
+  void OnFrame() override;
+
+ private:
+  std::int32_t oldValue = 0;
+};
+
+}  // namespace rollway

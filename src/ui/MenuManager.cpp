@@ -1,0 +1,186 @@
+#include "ui/MenuManager.h"
+
+#include "ads/EngineAds.h"
+#include "ads/ReklamScript.h"
+#include "audio/SoundManager.h"
+#include "ball/BallController.h"
+#include "game/GameManager.h"
+#include "game/GlobalValue.h"
+#include "game/SetupGameValue.h"
+#include "platform/app/AppServices.h"
+#include "platform/core/Engine.h"
+
+namespace rollway {
+namespace {
+
+void SetShown(const platform::Ref<platform::GameObject>& object, bool shown) {
+  if (object) object->SetActive(shown);
+}
+
+bool RewardedVideoReady() { return EngineAds::Instance && EngineAds::Instance->isRewardedAdReady(); }
+
+}  // namespace
+
+platform::Ref<MenuManager> MenuManager::Instance;
+
+void MenuManager::OnCreate() {
+  Instance = this;
+  SetShown(UI, false);
+  SetShown(StartMenu, true);
+  SetShown(AskUI, false);
+  SetShown(GameOverUI, false);
+  SetShown(ShopUI, false);
+  SetShown(ShopContainBall, false);
+  SetShown(AskWatchRewardedVideo, false);
+  if (timeRespawnTxt) timeRespawnTxt->Owner().SetActive(false);
+  ReklamScript::BannerGoster();
+}
+
+void MenuManager::OnStart() {
+  if (GlobalValue::restartAndStartGameImmediately) Play();
+}
+
+void MenuManager::OnFrame() {
+  // Every label reads the store itself: the store is the truth, and nothing tells of a change.
+  for (const auto& label : diamondTxt) {
+    if (label) label->SetNumber(GlobalValue::StoreDiamond());
+  }
+  for (const auto& label : bestDistanceTxt) {
+    if (label) label->Format("BEST: {}M", GlobalValue::BestDistance());
+  }
+  // Asked afresh for every label, as the offer may come or go between two of them.
+  for (const auto& label : rewardedAdTxt) {
+    if (!label) continue;
+    if (RewardedVideoReady() && SetupGameValue::Instance) {
+      label->Format("FREE {}", SetupGameValue::Instance->rewardedGemWatchAd);
+    } else {
+      label->SetText("No ad available now!");
+    }
+  }
+  if (freeDiamondBut) freeDiamondBut->interactable = RewardedVideoReady();
+  if (GameManager::Instance) {
+    if (runningDistance) runningDistance->Format("{}M", GameManager::Instance->ballDistance);
+    if (levelTxt) levelTxt->Format("LEVEL {}", GameManager::Instance->currentLevel);
+  }
+}
+
+void MenuManager::Play() {
+  SoundManager::Click();
+  if (GameManager::Instance) GameManager::Instance->StartGame();
+  SetShown(UI, true);
+  SetShown(StartMenu, false);
+  ReklamScript::InsterstitialGoster();
+}
+
+void MenuManager::OpenRateURL() {
+  SoundManager::Click();
+  if (auto* app = GetEngine().GetSystem<platform::AppServices>()) app->OpenUrl(androidLink);
+}
+
+void MenuManager::Restart() {
+  SoundManager::Click();
+  GlobalValue::restartAndStartGameImmediately = true;
+  // The active scene, addressed by its build index.
+  if (const platform::SceneDefinition* scene =
+          GetEngine().FindScene(GetEngine().ActiveScene().BuildIndex())) {
+    GetEngine().LoadSceneAsync(scene->name);
+  }
+}
+
+void MenuManager::ExitGame() {
+  if (auto* app = GetEngine().GetSystem<platform::AppServices>()) app->Quit();
+}
+
+void MenuManager::WatchVideoAd() {
+  SoundManager::Click();
+  if (EngineAds::Instance) EngineAds::Instance->ShowRewardVideo();
+}
+
+void MenuManager::ShowGameOverUI() {
+  SetShown(AskUI, false);
+  SetShown(GameOverUI, true);
+  if (GameManager::Instance && GameOverDistanceTxt) {
+    GameOverDistanceTxt->Format("{}M", GameManager::Instance->ballDistance);
+  }
+  if (EngineAds::Instance) EngineAds::Instance->ShowNormalAd();
+}
+
+void MenuManager::ShowAskWatchRewardedVideo() {
+  if (!RewardedVideoReady()) return;
+  SoundManager::Click();
+  SetShown(AskWatchRewardedVideo, true);
+}
+
+void MenuManager::HideAskWatchRewardedVideo() {
+  SoundManager::Click();
+  SetShown(AskWatchRewardedVideo, false);
+}
+
+void MenuManager::OpenShop() {
+  ReklamScript::InsterstitialGoster();
+  SoundManager::Click();
+  SetShown(StartMenu, false);
+  SetShown(GameOverUI, false);
+  SetShown(ShopUI, true);
+  SetShown(ShopContainBall, true);
+}
+
+void MenuManager::CloseShop() {
+  SoundManager::Click();
+  if (GameManager::Instance) {
+    if (GameManager::Instance->state == GameManager::State::Menu) SetShown(StartMenu, true);
+    if (GameManager::Instance->state == GameManager::State::GameOver) SetShown(GameOverUI, true);
+  }
+  SetShown(ShopUI, false);
+  SetShown(ShopContainBall, false);
+}
+
+void MenuManager::IGameOver() {
+  SetShown(UI, false);
+  if (!GameManager::Instance) return;
+  if (GameManager::Instance->isUseRespawn) {
+    ShowGameOverUI();
+    return;
+  }
+  GameManager::Instance->isUseRespawn = true;
+  SetShown(AskUI, true);
+}
+
+void MenuManager::IOnRespawn() { respawn = StartRoutine(RespawnCo()); }
+
+platform::Routine MenuManager::RespawnCo() {
+  SetShown(UI, true);
+  SetShown(AskUI, false);
+  SetShown(GameOverUI, false);
+  if (timeRespawnTxt) timeRespawnTxt->Owner().SetActive(true);
+  for (const char* count : {"3", "2", "1"}) {
+    if (timeRespawnTxt) timeRespawnTxt->SetText(count);
+    co_await platform::WaitSeconds(1);
+  }
+  if (timeRespawnTxt) timeRespawnTxt->Owner().SetActive(false);
+  if (GameManager::Instance && GameManager::Instance->Ball) GameManager::Instance->Ball->IPlay();
+}
+
+void MenuManager::Describe(platform::ClassBuilder<MenuManager>& c) {
+  c.Operation("Play", &MenuManager::Play)
+      .Operation("OpenRateURL", &MenuManager::OpenRateURL)
+      .Operation("Restart", &MenuManager::Restart)
+      .Operation("ExitGame", &MenuManager::ExitGame)
+      .Operation("WatchVideoAd", &MenuManager::WatchVideoAd)
+      .Operation("ShowGameOverUI", &MenuManager::ShowGameOverUI)
+      .Operation("ShowAskWatchRewardedVideo", &MenuManager::ShowAskWatchRewardedVideo)
+      .Operation("HideAskWatchRewardedVideo", &MenuManager::HideAskWatchRewardedVideo)
+      .Operation("OpenShop", &MenuManager::OpenShop)
+      .Operation("CloseShop", &MenuManager::CloseShop)
+      .Field("UI", &MenuManager::UI)
+      .Field("StartMenu", &MenuManager::StartMenu)
+      .Field("AskUI", &MenuManager::AskUI)
+      .Field("GameOverUI", &MenuManager::GameOverUI)
+      .Field("ShopUI", &MenuManager::ShopUI)
+      .Field("AskWatchRewardedVideo", &MenuManager::AskWatchRewardedVideo)
+      .Field("ShopContainBall", &MenuManager::ShopContainBall)
+      .Field("androidLink", &MenuManager::androidLink)
+      .Field("iosLink", &MenuManager::iosLink);
+}
+
+}  // namespace rollway

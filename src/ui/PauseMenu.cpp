@@ -1,0 +1,94 @@
+#include "ui/PauseMenu.h"
+
+#include "game/DevMode.h"
+#include "game/GameManager.h"
+#include "game/GlobalValue.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "scenes/Scenes.h"
+#include "ui/MenuManager.h"
+
+namespace rollway {
+namespace {
+
+bool StateIs(GameManager::State state) {
+  return GameManager::Instance && GameManager::Instance->state == state;
+}
+
+}  // namespace
+
+void PauseMenu::OnCreate() {
+  if (PauseUI) PauseUI->SetActive(false);
+}
+
+void PauseMenu::Pause() {
+  if (StateIs(GameManager::State::Playing)) GameManager::Instance->Gamepause();
+}
+
+void PauseMenu::Resume() {
+  if (StateIs(GameManager::State::Pause)) GameManager::Instance->UnPause();
+}
+
+void PauseMenu::IPause() {
+  if (PauseUI) PauseUI->SetActive(true);
+  StopTime(true);
+}
+
+void PauseMenu::IUnPause() {
+  if (PauseUI) PauseUI->SetActive(false);
+  StopTime(false);
+}
+
+void PauseMenu::StopTime(bool stop) {
+  platform::Clock& clock = GetEngine().Time();
+  if (stop == timeStopped) return;
+  timeStopped = stop;
+  if (stop) {
+    timeScaleBefore = clock.TimeScale();
+    clock.SetTimeScale(0);
+  } else {
+    clock.SetTimeScale(timeScaleBefore);
+  }
+}
+
+void PauseMenu::RestartRun() {
+  StopTime(false);
+  if (MenuManager::Instance) MenuManager::Instance->Restart();
+}
+
+void PauseMenu::QuitToMenu() {
+  StopTime(false);
+  // Back to the start menu, so the reloaded scene must not start its run at once.
+  GlobalValue::restartAndStartGameImmediately = false;
+  GetEngine().LoadSceneAsync(kPlayingScene);
+}
+
+void PauseMenu::OnFrame() {
+  const auto* input = GetEngine().GetSystem<platform::Input>();
+  if (input == nullptr) return;
+  using platform::Key;
+  // An Escape that a panel used (its back button) has been taken before this frame's hooks.
+  const bool toggle =
+      input->WasPressed(Key::Escape) || input->WasPressed(Key::P) || input->WasPressed(Key::GamepadStart);
+  if (toggle) {
+    if (StateIs(GameManager::State::Playing)) {
+      Pause();
+    } else if (StateIs(GameManager::State::Pause)) {
+      Resume();
+    }
+  }
+  if (input->FocusLost()) Pause();
+  if (!DevMode::enabled && input->WasPressed(Key::R) && !StateIs(GameManager::State::Menu)) RestartRun();
+}
+
+void PauseMenu::OnDestroy() { StopTime(false); }
+
+void PauseMenu::Describe(platform::ClassBuilder<PauseMenu>& c) {
+  c.Operation("Pause", &PauseMenu::Pause)
+      .Operation("Resume", &PauseMenu::Resume)
+      .Operation("RestartRun", &PauseMenu::RestartRun)
+      .Operation("QuitToMenu", &PauseMenu::QuitToMenu)
+      .Field("PauseUI", &PauseMenu::PauseUI);
+}
+
+}  // namespace rollway

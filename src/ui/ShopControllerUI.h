@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstdint>
+#include <glm/vec3.hpp>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/Label.h"
+
+namespace rollway {
+
+class BallItemPresent;
+
+/// The shop: a carousel of ball skins that the player steps through, one action button that buys
+/// the centred ball or picks it, and the three power-ups for sale. It sits on the shop panel, so
+/// showing the panel enables it (the camera glides to the shop view) and hiding it disables it (the
+/// camera glides back).
+class ShopControllerUI : public platform::Component {
+ public:
+  /// Set before the shop's first frame.
+  static platform::Ref<ShopControllerUI> Instance;
+
+  std::int32_t magnetPrice = 100;
+  platform::Ref<platform::Label> magnetOwnTxt;
+  platform::Ref<platform::Label> magnetPriceTxt;
+  std::int32_t shieldPrice = 100;
+  platform::Ref<platform::Label> shieldOwnTxt;
+  platform::Ref<platform::Label> shieldPriceTxt;
+  std::int32_t x2Price = 100;
+  platform::Ref<platform::Label> x2OwnTxt;
+  platform::Ref<platform::Label> x2PriceTxt;
+  /// The carousel's balls, left to right, standing `step` apart along x.
+  std::vector<platform::Ref<BallItemPresent>> listBall;
+  platform::Ref<platform::GameObject> ballContainer;
+  float step = 2;
+  float moveSpeed = 2;
+  /// Steps the container may move away from its start.
+  std::int32_t balls = 8;
+  platform::Ref<platform::GameObject> lockObj;
+  platform::Ref<platform::GameObject> pickedObj;
+  platform::Ref<platform::GameObject> gemIcon;
+  platform::Ref<platform::Label> priceTxt;
+  platform::Ref<platform::Label> stateTxt;
+  /// Index in `listBall` of the centred ball.
+  std::int32_t currentID = 0;
+  glm::vec3 shopTargetPos{0, 0, 0};
+  glm::vec3 shopTargetRot{0, 0, 0};
+  float moveCameraToShopSpeed = 10;
+
+  BallItemPresent* currentBallPresent() const { return currentBall.Get(); }
+  void SetItem(BallItemPresent* ball) { currentBall = ball; }
+
+  /// The action button: buys the centred ball if it is locked, picks it if it is unlocked.
+  void Click();
+  void Next();
+  void Pre();
+  void BuyMagnet();
+  void BuyShield();
+  void Buyx2();
+
+  float TargetX() const { return moveToX; }
+
+  static void Describe(platform::ClassBuilder<ShopControllerUI>& c);
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnStart() override;
+  void OnFrame() override;
+
+ private:
+  void Buy();
+  void Pick();
+  /// Spends `price` diamonds if there are that many; otherwise the refusal and the video offer.
+  bool Spend(std::int32_t price);
+  void MoveCamera(bool toShop);
+  BallItemPresent* BallAt(std::int32_t index) const;
+
+  platform::Ref<BallItemPresent> currentBall;
+  glm::vec3 moveTo{0, 0, 0};
+  float moveToX = 0;
+  float limitLeft = 0;
+  float limitRight = 0;
+  bool isOpened = false;
+};
+
+}  // namespace rollway

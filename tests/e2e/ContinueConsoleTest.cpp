@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <glm/vec3.hpp>
+#include <string>
+
+#include "support/ChildProcess.h"
+#include "support/TempDirectory.h"
+
+namespace rollway {
+namespace {
+
+using testing::ChildProcess;
+
+class ContinueConsoleTest : public ::testing::Test {
+ protected:
+  std::string Ask(ChildProcess& console, const std::string& command) {
+    console.WriteLine(command);
+    return console.ReadLine().value_or("<no answer>");
+  }
+  glm::vec3 Ball(ChildProcess& console) {
+    const std::string answer = Ask(console, "pos Ball");
+    glm::vec3 at{0};
+    EXPECT_EQ(std::sscanf(answer.c_str(), "(%f, %f, %f)", &at.x, &at.y, &at.z), 3) << answer;
+    return at;
+  }
+};
+
+// The ball is steered off the path after some time of play and falls; the camera (and what rides on
+// it) follows it down for four seconds. A continue must still put it on a floor that exists, from
+// which it rolls on.
+TEST_F(ContinueConsoleTest, AfterAFallAtAnyTimeAContinueRollsOnFromAFloor) {
+  for (const int playSeconds : {10, 30, 60}) {
+    SCOPED_TRACE(playSeconds);
+    testing::TempDirectory data;
+    ChildProcess console({ROLLWAY_BINARY, "console", "--data-dir", data.Path().string(), "--seed", "3"});
+    for (const std::string command :
+         {"autopilot on", "load Playing", "step 1", "send GameManager.StartGame"}) {
+      ASSERT_EQ(Ask(console, command), "ok") << command;
+    }
+    ASSERT_EQ(Ask(console, "seconds " + std::to_string(playSeconds)), "ok");
+    ASSERT_EQ(Ask(console, "state"), "Playing");
+    // Off the right edge at full tilt, until the run is over (four seconds without ground, then one).
+    ASSERT_EQ(Ask(console, "autopilot off"), "ok");
+    ASSERT_EQ(Ask(console, "tilt 1"), "ok");
+    std::string state;
+    for (int i = 0; i < 12 && state != "GameOver"; ++i) {
+      ASSERT_EQ(Ask(console, "seconds 1"), "ok");
+      state = Ask(console, "state");
+    }
+    ASSERT_EQ(state, "GameOver");
+    EXPECT_EQ(Ask(console, "tilt 0"), "ok");
+    EXPECT_EQ(Ask(console, "send GameManager.Continue"), "ok");
+    EXPECT_EQ(Ask(console, "active Ball"), "true");
+    // The menu's 3-2-1 countdown, at whose end the ball goes free.
+    EXPECT_EQ(Ask(console, "seconds 3.1"), "ok");
+    EXPECT_EQ(Ask(console, "autopilot on"), "ok");
+    EXPECT_EQ(Ask(console, "tilt clear"), "ok");
+    const glm::vec3 start = Ball(console);
+    for (int second = 1; second <= 5; ++second) {
+      SCOPED_TRACE(second);
+      EXPECT_EQ(Ask(console, "seconds 1"), "ok");
+      EXPECT_EQ(Ask(console, "state"), "Playing");
+    }
+    const glm::vec3 end = Ball(console);
+    EXPECT_GT(end.z - start.z, 20) << "the ball rolls on down the path";
+    EXPECT_GT(end.y, start.y - 30) << "and not down into the sky";
+  }
+}
+
+}  // namespace
+}  // namespace rollway

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "ball/BallController.h"
+#include "game/GlobalValue.h"
+#include "platform/ui/Picture.h"
+#include "ui/ActionButton.h"
+#include "ui/PlayingUiWorld.h"
+
+namespace rollway {
+namespace {
+
+class ActionButtonTest : public testing::PlayingUiWorld {
+ protected:
+  void StartRun(std::int32_t shields, std::int32_t magnets = 2) {
+    GlobalValue::SetStoreShield(shields);
+    GlobalValue::SetStoreMagnet(magnets);
+    // The HUD without a run: the ball stays frozen and the run cannot end under a long cool-down.
+    Menu().UI->SetActive(true);
+    world.Step();
+    buttons = &Find<ActionButton>();
+  }
+  /// The shield's power-up ends on the ball, and a frame passes: the first frame of the cool-down.
+  void UntilShieldCools() {
+    Game().Ball->isUsingShield = false;
+    world.Step();
+    ASSERT_TRUE(Shown("Canvas/HUD/ShieldButton/Seconds"));
+  }
+  float ShieldFill() { return At("Canvas/HUD/ShieldButton/CoolDown").Get<platform::Picture>()->fillAmount; }
+  ActionButton* buttons = nullptr;
+};
+
+TEST_F(ActionButtonTest, TheStockGatesTheButtonAndEachFireSpendsOne) {
+  StartRun(0);
+  EXPECT_FALSE(Interactable("Canvas/HUD/ShieldButton"));
+  EXPECT_EQ(Text("Canvas/HUD/ShieldButton/Count"), "0");
+
+  GlobalValue::SetStoreShield(1);
+  world.Step();
+  EXPECT_TRUE(Interactable("Canvas/HUD/ShieldButton"));
+  buttons->ActiveShield();
+  world.Step();
+  EXPECT_EQ(GlobalValue::StoreShield(), 0);
+  EXPECT_FALSE(Interactable("Canvas/HUD/ShieldButton"));
+  EXPECT_EQ(Text("Canvas/HUD/ShieldButton/Count"), "0");
+}
+
+TEST_F(ActionButtonTest, PressingWhileActiveOrCoolingSpendsNothingAndOtherKindsStillFire) {
+  StartRun(3, 3);
+  buttons->ActiveShield();
+  world.Step();
+  buttons->ActiveShield();
+  world.Step();
+  EXPECT_EQ(GlobalValue::StoreShield(), 2);
+  EXPECT_TRUE(Interactable("Canvas/HUD/ShieldButton")) << "stock remains";
+  buttons->ActiveMagnet();
+  EXPECT_EQ(GlobalValue::StoreMagnet(), 2) << "one kind's cool-down never blocks another";
+}
+
+TEST_F(ActionButtonTest, TheCoolDownCountsWholeSecondsDownAndThenTheButtonFiresAgain) {
+  StartRun(3);
+  buttons->ActiveShield();
+  EXPECT_EQ(ShieldFill(), 1.0f);
+  UntilShieldCools();
+  EXPECT_EQ(Text("Canvas/HUD/ShieldButton/Seconds"), "29") << "the first frame of a 30-second cool-down";
+  EXPECT_GT(ShieldFill(), 0.99f);
+  std::string last;
+  while (Shown("Canvas/HUD/ShieldButton/Seconds")) {
+    last = Text("Canvas/HUD/ShieldButton/Seconds");
+    world.Step();
+    ASSERT_LT(world.Engine().Time().GameTime(), 120) << "the cool-down never ended";
+  }
+  EXPECT_EQ(last, "0") << "the last second reads 0";
+  EXPECT_EQ(ShieldFill(), 0.0f);
+  buttons->ActiveShield();
+  EXPECT_EQ(GlobalValue::StoreShield(), 1);
+}
+
+TEST_F(ActionButtonTest, AContinueClearsTheCoolDowns) {
+  StartRun(3);
+  buttons->ActiveShield();
+  UntilShieldCools();
+  Game().Continue();
+  world.Step();
+  EXPECT_FALSE(Shown("Canvas/HUD/ShieldButton/Seconds"));
+  EXPECT_EQ(ShieldFill(), 0.0f);
+  buttons->ActiveShield();
+  EXPECT_EQ(GlobalValue::StoreShield(), 1) << "fired again at once";
+}
+
+}  // namespace
+}  // namespace rollway

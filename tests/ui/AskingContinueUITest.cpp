@@ -1,0 +1,105 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "ads/EngineAds.h"
+#include "game/GlobalValue.h"
+#include "platform/core/Log.h"
+#include "ui/AskingContinueUI.h"
+#include "ui/PlayingUiWorld.h"
+
+namespace rollway {
+namespace {
+
+using ::testing::Contains;
+using State = GameManager::State;
+
+constexpr const char* kPay = "Canvas/AskUI/Card/UseGemButton";
+constexpr const char* kVideo = "Canvas/AskUI/Card/RewardedButton";
+
+/// A run that has just met its first game over, with the continue prompt open.
+class AskingContinueUITest : public testing::PlayingUiWorld {
+ protected:
+  void OpenPrompt(std::int32_t diamonds) {
+    world.Seconds(1);  // the rewarded video is ready
+    GlobalValue::SetStoreDiamond(diamonds);
+    Menu().Play();
+    GameOver();
+    ASSERT_TRUE(Shown("Canvas/AskUI"));
+    prompt = &Find<AskingContinueUI>();
+    platform::Log::TakeLines();
+  }
+  AskingContinueUI* prompt = nullptr;
+};
+
+TEST_F(AskingContinueUITest, PayingExactlyTheCostContinuesAndLeavesNothing) {
+  OpenPrompt(500);
+  EXPECT_EQ(Text("Canvas/AskUI/Card/UseGemButton/Cost"), "500");
+  EXPECT_TRUE(Interactable(kPay));
+  prompt->UseDiamond();
+  world.Step();
+  EXPECT_EQ(GlobalValue::StoreDiamond(), 0);
+  EXPECT_EQ(GameState(), State::Playing);
+  EXPECT_FALSE(Shown("Canvas/AskUI"));
+  EXPECT_TRUE(Shown("Canvas/HUD/RespawnCount"));
+}
+
+TEST_F(AskingContinueUITest, AShortPurseKeepsThePayButtonShutEvenWhenDiamondsArriveLater) {
+  OpenPrompt(499);
+  EXPECT_FALSE(Interactable(kPay));
+  EXPECT_TRUE(Interactable(kVideo));
+  prompt->UseDiamond();
+  EXPECT_EQ(GlobalValue::StoreDiamond(), 499) << "nothing spent";
+  EXPECT_EQ(GameState(), State::GameOver);
+  GlobalValue::SetStoreDiamond(5000);
+  world.Step(10);
+  EXPECT_FALSE(Interactable(kPay)) << "decided once, when the prompt opened";
+}
+
+TEST_F(AskingContinueUITest, TheBarEmptiesLinearlyAndTheGameOverPanelFollowsAfterThreeSeconds) {
+  OpenPrompt(500);
+  platform::GameObject& bar = At("Canvas/AskUI/Card/Timer");
+  const double opened = world.Engine().Time().GameTime();
+  world.Seconds(1.5);
+  EXPECT_NEAR(bar.GetTransform().LocalScale().x, 0.5f, 0.03f);
+  while (Shown("Canvas/AskUI") && world.Engine().Time().GameTime() - opened < 5) world.Step();
+  EXPECT_NEAR(world.Engine().Time().GameTime() - opened, 3.0, 0.1);
+  EXPECT_TRUE(Shown("Canvas/GameOverUI"));
+  EXPECT_EQ(bar.GetTransform().LocalScale().x, 0.0f);
+}
+
+TEST_F(AskingContinueUITest, OnlyAVideoWatchedToItsEndContinuesAndPaysTheBonus) {
+  struct Case {
+    const char* outcome;
+    bool continues;
+    const char* logLine;
+  };
+  const Case cases[] = {{"finished", true, "info: The ad was successfully shown."},
+                        {"skipped", false, "info: The ad was skipped before reaching the end."},
+                        {"failed", false, "error: The ad failed to be shown."}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.outcome);
+    GlobalValue::restartAndStartGameImmediately = false;
+    Load();
+    Ads(std::string("video.show=0.5,video.outcome=") + c.outcome);
+    OpenPrompt(100);
+    EngineAds::Instance->counter = 2;
+    prompt->ShowRewardedAd();
+    EXPECT_EQ(EngineAds::Instance->counter, 0) << "the count toward the next interstitial starts again";
+    world.Seconds(0.6);
+    std::vector<std::string> lines;
+    for (const auto& line : platform::Log::TakeLines()) {
+      lines.push_back((line.level == platform::LogLevel::Info ? "info: " : "error: ") + line.text);
+    }
+    EXPECT_THAT(lines, Contains(c.logLine));
+    EXPECT_EQ(GlobalValue::StoreDiamond(), c.continues ? 200 : 100);
+    EXPECT_EQ(GameState(), c.continues ? State::Playing : State::GameOver);
+    if (c.continues) {
+      EXPECT_THAT(Sounds(), Contains("Rewarded"));
+    } else {
+      EXPECT_TRUE(Shown("Canvas/AskUI")) << "the prompt stays open with its countdown";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace rollway
