@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
-#include <thread>
 
 #include "app/CommandLine.h"
 #include "app/GameHost.h"
@@ -16,6 +15,7 @@
 #include "ball/Autopilot.h"
 #include "game/GameManager.h"
 #include "platform/app/AppServices.h"
+#include "platform/app/FramePacer.h"
 #include "platform/app/SdlAppBackend.h"
 #include "platform/app/Window.h"
 #include "platform/audio/Audio.h"
@@ -130,8 +130,8 @@ int WindowRun::Play(GameHost& host, const CommandLine& line) {
   using Clock = std::chrono::steady_clock;
   Clock::time_point last = Clock::now();
   float seconds = 1.0f / 60.0f;  // the first frame has no previous one to measure from
+  platform::FramePacer pacer;
   while (!app.QuitRequested() && !pump->QuitRequested()) {
-    const Clock::time_point begin = Clock::now();
     starter.BeforeFrame();
     engine.Frame(seconds);
     starter.AfterFrame();
@@ -143,10 +143,10 @@ int WindowRun::Play(GameHost& host, const CommandLine& line) {
       window->SetFullScreen(!window->FullScreen());
       platform::Log::Info(fmt::format("window: full screen {}", window->FullScreen() ? "on" : "off"));
     }
-    // Aim for the target frame rate; vertical sync, where there is one, may hold the frame longer.
-    if (app.TargetFrameRate() > 0) {
-      std::this_thread::sleep_until(begin + std::chrono::duration<double>(1.0 / app.TargetFrameRate()));
-    }
+    // The target frame rate: held by vertical sync where the display has it, otherwise slept to.
+    pacer.SetRates(app.TargetFrameRate(), window->VSync() ? window->RefreshRate() : 0);
+    platform::FramePacer::WaitUntil(pacer.Next(Clock::now()));
+    // The frame time is the real one, from frame start to frame start, as the frame-time readout shows.
     const Clock::time_point now = Clock::now();
     seconds = std::min(std::chrono::duration<float>(now - last).count(), kLongestFrame);
     last = now;
