@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
@@ -146,7 +147,7 @@ TEST_F(UiLayoutTest, TheBatchDrawsAWholeScreenOfControlsInOneDraw) {
     Label& label = Control<Label>("Label", &panel.Owner());
     label.Stretch();
     label.fontSize = 20.0f + 10.0f * static_cast<float>(i % 3);
-    label.SetText("x" + std::to_string(i));
+    label.SetText(fmt::format("x{}", i));
     label.outline = i % 2 == 0;
     Picture& dial = Control<Picture>("Dial", &panel.Owner());
     dial.fillMethod = FillMethod::Radial360;
