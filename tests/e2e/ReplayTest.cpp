@@ -7,11 +7,13 @@
 
 #include "support/ChildProcess.h"
 #include "support/TempDirectory.h"
+#include "support/TextFile.h"
 
 namespace rollway {
 namespace {
 
 using ::testing::HasSubstr;
+using testing::ReadText;
 using testing::RunProgram;
 
 /// The summary without its wall-clock line, the one thing a replay cannot repeat.
@@ -22,13 +24,6 @@ std::string WithoutWallTime(const std::string& summary) {
     if (!line.starts_with("wall-seconds:")) kept += line + "\n";
   }
   return kept;
-}
-
-std::string ReadText(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 TEST(ReplayTest, AHeadlessReplayEndsWithTheSummaryOfTheRunThatRecordedIt) {

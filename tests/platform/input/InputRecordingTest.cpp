@@ -8,20 +8,14 @@
 #include "platform/input/InputRecording.h"
 #include "platform/input/InputReplay.h"
 #include "support/TempDirectory.h"
+#include "support/TextFile.h"
 
 namespace platform {
 namespace {
 
+using rollway::testing::ReadText;
+using rollway::testing::WriteText;
 using ::testing::HasSubstr;
-
-std::string ReadText(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void WriteText(const std::filesystem::path& file, const std::string& text) { std::ofstream(file) << text; }
 
 /// Frames with what a recording must carry bit for bit: awkward floats, keys, pointers, marks.
 InputRecording Sample() {
