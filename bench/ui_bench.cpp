@@ -5,10 +5,12 @@
 // calls for the whole UI (measured on Mesa's software renderer off-screen).
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/GameHost.h"
 #include "platform/app/Window.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -21,6 +23,7 @@
 #include "platform/ui/Picture.h"
 #include "platform/ui/UiAnimation.h"
 #include "platform/ui/UiSystem.h"
+#include "scenes/Scenes.h"
 
 namespace {
 
@@ -167,5 +170,38 @@ void BM_HudDrawCalls(benchmark::State& state) {
   state.counters["ui_draw_calls"] = renderer->LastFrameStats().drawCalls;
 }
 BENCHMARK(BM_HudDrawCalls)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+/// The game's own heads-up display in the Playing scene during a run: its layout, input and batch
+/// (the game's components set its labels in their frames, which this leaves out).
+void BM_PlayingHudUi(benchmark::State& state) {
+  platform::Log::SetEcho(false);
+  const auto data = std::filesystem::temp_directory_path() / "rollway-ui-bench";
+  std::filesystem::create_directories(data);
+  {
+    rollway::GameHost host({data, 1});
+    platform::Engine& engine = host.GetEngine();
+    engine.LoadScene(rollway::kPlayingScene);
+    engine.Frame(1.0f / 60);
+    platform::Component* menu = engine.FindComponentByClass("MenuManager");
+    if (menu == nullptr) {
+      state.SkipWithError("no MenuManager in the Playing scene");
+      return;
+    }
+    menu->Class().FindOperation("Play")->call(*menu, nullptr);
+    for (int i = 0; i < 60; ++i) engine.Frame(1.0f / 60);
+    platform::UiSystem& ui = host.GetUi();
+    platform::UiBatch batch;
+    for (auto _ : state) {
+      ui.BeginFrame();
+      ui.LayOut({1280, 720});
+      ui.Build(batch);
+      benchmark::DoNotOptimize(batch.Vertices().data());
+    }
+    state.counters["controls"] = static_cast<double>(ui.Entries().size());
+    state.counters["batch_draws"] = static_cast<double>(batch.Draws().size());
+  }
+  std::filesystem::remove_all(data);
+}
+BENCHMARK(BM_PlayingHudUi)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

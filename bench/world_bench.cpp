@@ -1,4 +1,5 @@
-// One simulated minute of autopilot play without a display: the cost of a whole frame, the share of
+// One simulated minute of autopilot play on the full path content (a lost run is continued), without
+// a display: the cost of a whole frame, the frames that build no piece, the share of
 // it the physics system's steps took, and, side by side, a bare Bullet step of the same world (its
 // colliders copied into a Bullet world built here, with none of our engine around it).
 #include <benchmark/benchmark.h>
@@ -12,13 +13,16 @@
 
 #include "app/GameHost.h"
 #include "ball/Autopilot.h"
+#include "ball/BallController.h"
 #include "bench/Percentile.h"
 #include "game/GameManager.h"
+#include "game/GlobalValue.h"
 #include "platform/core/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
 #include "scenes/Scenes.h"
+#include "world/HandleSpawnAndSpeed.h"
 
 using bench::Percentile;
 
@@ -124,7 +128,13 @@ void BM_AutopilotMinute(benchmark::State& state) {
   std::vector<double> frames;
   std::vector<double> physicsOnly;
   std::vector<double> bareSteps;
+  std::vector<double> quietFrames;  // frames in which no piece was built
   int slowFrames = 0;
+  int buildFrames = 0;
+  int continues = 0;
+  // Slow frames that build no piece, told apart by whether the game wrote a saved value in them (a
+  // diamond's count is committed to the store, synchronously, as it is taken).
+  int slowWriting = 0, slowOther = 0;
   for (auto _ : state) {
     rollway::GameHost host({data, 1});
     platform::Engine& engine = host.GetEngine();
@@ -134,10 +144,25 @@ void BM_AutopilotMinute(benchmark::State& state) {
     engine.Frame(1.0f / 60);
     rollway::GameManager::Instance->StartGame();
     for (int i = 0; i < 3600; ++i) {
+      // A run the autopilot loses is continued, as a player would, so the minute is all play.
+      rollway::GameManager& game = *rollway::GameManager::Instance;
+      if (game.state == rollway::GameManager::State::GameOver) {
+        game.Continue();
+        game.Ball->IPlay();
+        ++continues;
+      }
+      const int built = rollway::HandleSpawnAndSpeed::Instance->PiecesCreated();
+      const int gems = rollway::GlobalValue::StoreDiamond();
       const auto start = Clock::now();
       engine.Frame(1.0f / 60);
       frames.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
       physicsOnly.push_back(engine.LastFramePhysicsSeconds() * 1e6);
+      if (rollway::HandleSpawnAndSpeed::Instance->PiecesCreated() != built) {
+        ++buildFrames;
+      } else {
+        quietFrames.push_back(frames.back());
+        if (frames.back() > 1000) ++(rollway::GlobalValue::StoreDiamond() != gems ? slowWriting : slowOther);
+      }
       if (i > 0 && frames.back() > 100) ++slowFrames;
       if (i % 60 == 30) {
         state.PauseTiming();
@@ -157,6 +182,14 @@ void BM_AutopilotMinute(benchmark::State& state) {
   state.counters["bare_step_median_us"] = bareMedian;
   state.counters["ratio_to_bare"] = frameMedian / bareMedian;
   state.counters["slow_frames_per_minute"] = slowFrames / static_cast<double>(state.iterations());
+  // Frames that build no piece: the steady cost of play, which must stay under a millisecond.
+  state.counters["quiet_frame_p99_us"] = Percentile(quietFrames, 0.99);
+  state.counters["quiet_frames_over_1ms"] = static_cast<double>(
+      std::count_if(quietFrames.begin(), quietFrames.end(), [](double us) { return us > 1000; }));
+  state.counters["build_frames"] = buildFrames;
+  state.counters["continues"] = continues;
+  state.counters["quiet_writing_frames_over_1ms"] = slowWriting;
+  state.counters["quiet_other_frames_over_1ms"] = slowOther;
   std::filesystem::remove_all(data);
 }
 BENCHMARK(BM_AutopilotMinute)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -10,7 +10,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -44,11 +46,30 @@ void EmptyDataDirectory() {
   }
 }
 
-// `screenshot FILE` writes wherever its input says: not a thing to let a fuzzer do on this machine.
-bool Skipped(std::string_view line) {
-  const std::size_t start = line.find_first_not_of(" \t");
-  return start != std::string_view::npos && line.substr(start).starts_with("screenshot");
-}
+// Lines the fuzzer does not run. `screenshot FILE` writes wherever its input says: not a thing to
+// let a fuzzer do on this machine. And one input plays at most 20 s of frames in all: `step` and
+// `seconds` up to the console's own limits (a day of game time) are allowed work, which would only
+// be reported as a hang under the sanitizers; the limits themselves are tested with the console.
+class LineFilter {
+ public:
+  bool Skipped(std::string_view line) {
+    std::istringstream words{std::string(line)};
+    std::string command;
+    std::string count;
+    words >> command >> count;
+    if (command == "screenshot") return true;
+    double frames = 0;
+    if (command == "step") frames = std::strtod(count.c_str(), nullptr);
+    if (command == "seconds") frames = std::strtod(count.c_str(), nullptr) * 60;
+    if (!(frames <= kMostFrames - frames_)) return true;  // also NaN
+    frames_ += frames > 0 ? frames : 0;
+    return false;
+  }
+
+ private:
+  static constexpr double kMostFrames = 20 * 60;
+  double frames_ = 0;
+};
 
 }  // namespace
 
@@ -68,13 +89,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   rollway::Console console(host);
 
   const std::string_view input(reinterpret_cast<const char*>(data), size);
+  LineFilter filter;
   std::size_t at = 0;
   while (at <= input.size() && !console.QuitRequested()) {
     std::size_t end = input.find('\n', at);
     if (end == std::string_view::npos) end = input.size();
     const std::string_view line = input.substr(at, end - at);
     at = end + 1;
-    if (Skipped(line)) continue;
+    if (filter.Skipped(line)) continue;
     const std::string answer = console.Execute(line);
     // One command, one line: a newline inside an answer is only for the documented many-line
     // answers, which end with a line holding only ".".

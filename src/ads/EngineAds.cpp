@@ -37,7 +37,7 @@ bool EngineAds::isRewardedAdReady() {
 void EngineAds::ShowRewardVideo() { ShowRewardedAd(); }
 
 void EngineAds::ShowNormalAd() {
-  ++counter;
+  counter = GlobalValue::SaturatingAdd(counter, 1);  // a counter set to the top stays there
   const std::int32_t threshold =
       SetupGameValue::Instance ? SetupGameValue::Instance->showAdWhenGameoverTimes : b4showFullAds;
   platform::VideoAdService* service = Service();

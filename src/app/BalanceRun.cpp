@@ -191,7 +191,7 @@ int BalanceRun::Play(const Options& options, const std::filesystem::path& progra
   csv += '\n';
   for (const Row& row : played) {
     csv += std::to_string(row.seed);
-    for (const char* column : columns) csv.append(",").append(CsvField(row.Text(column)));
+    for (const char* column : columns) csv += fmt::format(",{}", CsvField(row.Text(column)));
     csv += '\n';
   }
 

@@ -184,17 +184,51 @@ std::optional<float> Autopilot::Choose(const glm::vec3& ball, float speed, bool&
     const float along = std::clamp((z - f.back.z) / std::max(f.front.z - f.back.z, 1e-3f), 0.0f, 1.0f);
     return f.back.x + (f.front.x - f.back.x) * along;
   };
-  // Is x on a floor at z (any floor of the pieces ahead, within reach below the ball)?
-  auto supported = [&](float x, float z) {
+  // What lies ahead, read once for this look: each obstacle's span when the ball gets there, and
+  // the pickups.
+  struct Span {
+    float dz, low, high;
+  };
+  struct Pickup {
+    float dz, x, worth;
+  };
+  std::vector<Span> spans;
+  std::vector<Pickup> pickups;
+  for (const PieceView& view : views) {
+    if (view.maxZ < ball.z - 1 || view.minZ > ball.z + kLookAhead) continue;
+    for (const Hazard& hazard : view.hazards) {
+      if (!hazard.object || !hazard.object->ActiveInHierarchy()) continue;
+      const float dz = hazard.object->GetTransform().Position().z - ball.z;
+      if (dz < -1.2f || dz > kLookAhead) continue;
+      const auto [low, high] = SpanAt(hazard, std::max(dz, 0.0f) / std::max(speed, 2.0f));
+      spans.push_back({dz, low, high});
+    }
+    for (const auto& pickup : view.pickups) {
+      if (!pickup || !pickup->ActiveInHierarchy()) continue;
+      const glm::vec3 p = pickup->GetTransform().Position();
+      const float dz = p.z - ball.z;
+      if (dz < 0.5f || dz > 8) continue;
+      pickups.push_back({dz, p.x, pickup->CompareTag("ItemBox") ? 1.2f : 0.5f});
+    }
+  }
+  // The floors across the way at a few distances ahead (a lane off them is a fall), the near ones
+  // weighing most.
+  struct Across {
+    float weight;
+    std::vector<std::pair<float, float>> lanes;  // (centre, half width left for the ball)
+  };
+  Across samples[] = {{6.0f, {}}, {4.0f, {}}, {2.0f, {}}, {0.8f, {}}};
+  const float sampleDz[] = {1.5f, 3.5f, 6.0f, 9.0f};
+  for (std::size_t i = 0; i < std::size(samples); ++i) {
+    const float z = ball.z + sampleDz[i];
     for (const PieceView& view : views) {
       if (z < view.minZ - 1 || z > view.maxZ + 1) continue;
       for (const Floor& floor : view.floors) {
         if (!floor.object || z < floor.back.z || z > floor.front.z) continue;
-        if (std::abs(x - centreOf(floor, z)) <= floor.halfWidth - 0.45f) return true;
+        samples[i].lanes.emplace_back(centreOf(floor, z), floor.halfWidth - 0.45f);
       }
     }
-    return false;
-  };
+  }
 
   const float centre = centreOf(*ahead, probeZ);
   float best = ball.x;
@@ -205,36 +239,27 @@ std::optional<float> Autopilot::Choose(const glm::vec3& ball, float speed, bool&
     // Steering costs a little, changing one's mind a little more.
     float cost = 0.12f * std::abs(x - ball.x) + 0.15f * std::abs(x - lastTarget);
     // Keep to floors: the near samples matter most.
-    for (const auto& [dz, weight] : {std::pair{1.5f, 6.0f}, {3.5f, 4.0f}, {6.0f, 2.0f}, {9.0f, 0.8f}}) {
-      if (!supported(x, ball.z + dz)) cost += weight;
+    for (const Across& across : samples) {
+      if (std::none_of(across.lanes.begin(), across.lanes.end(),
+                       [x](const auto& lane) { return std::abs(x - lane.first) <= lane.second; })) {
+        cost += across.weight;
+      }
     }
     float hazardCost = 0;
-    for (const PieceView& view : views) {
-      if (view.maxZ < ball.z - 1 || view.minZ > ball.z + kLookAhead) continue;
-      for (const Hazard& hazard : view.hazards) {
-        if (!hazard.object || !hazard.object->ActiveInHierarchy()) continue;
-        const float dz = hazard.object->GetTransform().Position().z - ball.z;
-        if (dz < -1.2f || dz > kLookAhead) continue;
-        const auto [low, high] = SpanAt(hazard, std::max(dz, 0.0f) / std::max(speed, 2.0f));
-        const float margin = kBallRadius + 0.45f;
-        const float nearness = 1.0f / (1.0f + std::max(dz, 0.0f) * 0.25f);
-        // Close ahead, the way over to x must not cross it either.
-        const float from = dz < 4.5f ? std::min(ball.x, x) : x;
-        const float to = dz < 4.5f ? std::max(ball.x, x) : x;
-        if (to > low - margin && from < high + margin) {
-          hazardCost += 14.0f * nearness;
-        } else if (x > low - margin - 0.5f && x < high + margin + 0.5f) {
-          hazardCost += 1.5f * nearness;  // room to spare is worth a little steering
-        }
+    for (const Span& span : spans) {
+      const float margin = kBallRadius + 0.45f;
+      const float nearness = 1.0f / (1.0f + std::max(span.dz, 0.0f) * 0.25f);
+      // Close ahead, the way over to x must not cross it either.
+      const float from = span.dz < 4.5f ? std::min(ball.x, x) : x;
+      const float to = span.dz < 4.5f ? std::max(ball.x, x) : x;
+      if (to > span.low - margin && from < span.high + margin) {
+        hazardCost += 14.0f * nearness;
+      } else if (to > span.low - margin - 0.5f && from < span.high + margin + 0.5f) {
+        hazardCost += 1.5f * nearness;  // room to spare is worth a little steering
       }
-      for (const auto& pickup : view.pickups) {
-        if (!pickup || !pickup->ActiveInHierarchy()) continue;
-        const glm::vec3 p = pickup->GetTransform().Position();
-        const float dz = p.z - ball.z;
-        if (dz < 0.5f || dz > 8) continue;
-        if (std::abs(p.x - x) < 0.7f)
-          cost -= (pickup->CompareTag("ItemBox") ? 1.2f : 0.5f) / (1.0f + dz * 0.2f);
-      }
+    }
+    for (const Pickup& pickup : pickups) {
+      if (std::abs(pickup.x - x) < 0.7f) cost -= pickup.worth / (1.0f + pickup.dz * 0.2f);
     }
     cost += hazardCost;
     if (cost < bestCost) {
@@ -270,7 +295,7 @@ std::optional<glm::vec3> Autopilot::Poll(float seconds) {
   if (cornered && usePowerUps && controller.IsPlaying() && !controller.isUsingShield &&
       GlobalValue::StoreShield() > 0) {
     // As the HUD's button does: spend one owned shield, then fire it.
-    GlobalValue::SetStoreShield(GlobalValue::StoreShield() - 1);
+    GlobalValue::AddStoreShield(-1);
     controller.ActiveShield();
   }
 

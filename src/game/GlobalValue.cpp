@@ -31,7 +31,7 @@ void Write(std::string_view key, std::int32_t value) {
   store->SetInt(key, value);  // a failed write logs its own error line
 }
 
-void Add(std::string_view key, std::int32_t defaultValue, std::int32_t change) {
+void Add(std::string_view key, std::int32_t defaultValue, std::int64_t change) {
   Write(key, GlobalValue::SaturatingAdd(Read(key, defaultValue), change));
 }
 
@@ -58,8 +58,10 @@ void GlobalValue::AddStoreDiamond(std::int32_t change) { Add("Diamond", 100, cha
 void GlobalValue::AddStoreMagnet(std::int32_t change) { Add("StoreMagnet", 2, change); }
 void GlobalValue::AddStoreShield(std::int32_t change) { Add("StoreShield", 2, change); }
 void GlobalValue::AddStoreX2(std::int32_t change) { Add("StoreX2", 2, change); }
+void GlobalValue::SpendStoreDiamond(std::int32_t price) { Add("Diamond", 100, -std::int64_t{price}); }
 
-std::int32_t GlobalValue::SaturatingAdd(std::int32_t value, std::int32_t change) {
+std::int32_t GlobalValue::SaturatingAdd(std::int32_t value, std::int64_t change) {
+  // Both fit 33 bits at most for every caller (a 32-bit count, a negated 32-bit amount).
   const std::int64_t sum = std::int64_t{value} + change;
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
                                                             std::numeric_limits<std::int32_t>::max()));

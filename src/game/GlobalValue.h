@@ -36,8 +36,10 @@ class GlobalValue {
   static void AddStoreMagnet(std::int32_t change);
   static void AddStoreShield(std::int32_t change);
   static void AddStoreX2(std::int32_t change);
+  /// The stored diamonds less `price` (a purchase, a paid continue), saturated in the same way.
+  static void SpendStoreDiamond(std::int32_t price);
   /// `value` + `change`, held at the 32-bit limits: the one rule by which stored counts change.
-  static std::int32_t SaturatingAdd(std::int32_t value, std::int32_t change);
+  static std::int32_t SaturatingAdd(std::int32_t value, std::int64_t change);
 
   static std::int32_t ballPickedID();
   static void SetBallPickedID(std::int32_t value);

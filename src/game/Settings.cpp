@@ -10,6 +10,7 @@
 #include "platform/app/AppServices.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/storage/Preferences.h"
 
 namespace rollway {
@@ -25,7 +26,7 @@ constexpr std::array<Settings::Entry, 10> kTable{{
     {Settings::Id::InvertSteering, "InvertSteering", 0, 0, 1},
     {Settings::Id::Vibration, "Vibration", 1, 0, 1},
     {Settings::Id::FrameTimeReadout, "FrameTimeReadout", 1, 0, 1},
-    {Settings::Id::AntiAliasing, "AntiAliasing", 4, 0, 4},
+    {Settings::Id::AntiAliasing, "AntiAliasing", -1, -1, 4},
 }};
 
 constexpr std::string_view kPrefix = "Settings.";
@@ -39,8 +40,8 @@ platform::Preferences* Store() {
 
 std::int32_t Fit(const Settings::Entry& entry, std::int32_t value) {
   value = std::clamp(value, entry.min, entry.max);
-  // Only the sample counts a renderer offers: none, 2 or 4.
-  if (entry.id == Settings::Id::AntiAliasing) value = value <= 0 ? 0 : value <= 2 ? 2 : 4;
+  // Only the sample counts a renderer offers (none, 2 or 4), or the renderer's own choice.
+  if (entry.id == Settings::Id::AntiAliasing) value = value < 0 ? -1 : value == 0 ? 0 : value <= 2 ? 2 : 4;
   return value;
 }
 
@@ -117,6 +118,17 @@ void Settings::Apply(platform::Engine& engine) {
   }
   if (auto* app = engine.GetSystem<platform::AppServices>())
     app->SetVibrationEnabled(Get(Id::Vibration) == 1);
+  // Until the player chooses, `--antialias` or the driver decides.
+  auto* render = engine.GetSystem<platform::RenderSettings>();
+  platform::Preferences* store = engine.GetPreferences();
+  if (render != nullptr && store != nullptr && store->HasKey(KeyOf(Of(Id::AntiAliasing)))) {
+    const std::int32_t samples = Get(Id::AntiAliasing);
+    if (samples < 0) {
+      render->SetAntialiasing(std::nullopt);
+    } else {
+      render->SetAntialiasing(static_cast<platform::Antialiasing>(samples));
+    }
+  }
 }
 
 }  // namespace rollway

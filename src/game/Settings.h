@@ -31,7 +31,7 @@ class Settings {
     InvertSteering,    // 1 steers the other way
     Vibration,         // 1 lets the device vibrate
     FrameTimeReadout,  // 1 shows the frame-time readout
-    AntiAliasing,      // samples per pixel: 0 (off), 2 or 4
+    AntiAliasing,      // samples per pixel: 0 (off), 2 or 4; -1 leaves it to the renderer
   };
 
   struct Entry {
@@ -50,8 +50,8 @@ class Settings {
 
   /// The stored value, clamped to its range; the default when nothing is stored (or no store).
   static std::int32_t Get(Id id);
-  /// Stores the value clamped to its range (anti-aliasing to the nearest of 0, 2, 4); the value
-  /// stored. False when the store refused it (logged).
+  /// Stores the value clamped to its range (anti-aliasing to the next of -1, 0, 2, 4). False when the store
+  /// refused it (logged).
   static bool Set(Id id, std::int32_t value);
   /// Removes every stored setting, so each reads its default again; progress is left alone.
   static bool ResetAll(platform::Preferences& store);
@@ -66,8 +66,9 @@ class Settings {
   /// "Set centre": takes the reading's sideways part as the new level.
   static bool SetCentre(const glm::vec3& reading);
 
-  /// Applies the settings that live in engine objects (volumes, readout, vibration) to the engine
-  /// and the loaded scene; the steering is read at each use.
+  /// Applies the settings that live in engine objects (volumes, readout, vibration, and the
+  /// anti-aliasing once the player has chosen one, so that until then `--antialias` or the driver
+  /// decides) to the engine and the loaded scene; the steering is read at each use.
   static void Apply(platform::Engine& engine);
 };
 

@@ -8,9 +8,14 @@ namespace rollway {
 
 void AutoRotateAround::OnFrame() {
   alpha += speed * GetEngine().Time().DeltaTime();
-  glm::vec3 euler = GetTransform().LocalEulerAngles();
+  platform::Transform& transform = GetTransform();
+  // Reading the angles back from the rotation is the costly half; while nothing else has turned the
+  // object since the last write, the angles are the ones written then.
+  glm::vec3 euler = transform.LocalRotation() == written ? writtenEuler : transform.LocalEulerAngles();
   euler[static_cast<int>(axis)] = std::fmod(alpha, 360.0f);
-  GetTransform().SetLocalEulerAngles(euler);
+  transform.SetLocalEulerAngles(euler);
+  written = transform.LocalRotation();
+  writtenEuler = euler;
 }
 
 void AutoRotateAround::Describe(platform::ClassBuilder<AutoRotateAround>& c) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
 
 #include "platform/core/Component.h"
 
@@ -22,6 +24,8 @@ class AutoRotateAround : public platform::Component {
 
  private:
   float alpha = 0;
+  glm::quat written{0, 0, 0, 0};  // no rotation is all zeros: the first frame reads the angles
+  glm::vec3 writtenEuler{0};
 };
 
 }  // namespace rollway

@@ -111,11 +111,13 @@ void ContactObjects::Diamond(GameObject& root) {
   auto& trigger = root.Add<platform::SphereCollider>();
   trigger.isTrigger = true;
   trigger.radius = 0.55f;
-  // A gem turning one way with a small white core turning the other: the facets catch the sun in turn.
+  // A turning gem with a small white core set at a slant inside it: the facets catch the sun in turn
+  // and the core flashes through them.
   GameObject& gem = Part(root, "Gem", {0, 0, 0}, {0.75f, 0.95f, 0.75f}, MeshFactory::Gem(), GemLook());
   gem.Add<AutoRotateAround>().speed = 140;
-  GameObject& glint = Part(root, "Glint", {0, 0, 0}, {0.4f, 0.55f, 0.4f}, MeshFactory::Gem(), GlintLook());
-  glint.Add<AutoRotateAround>().speed = -220;
+  GameObject& glint =
+      Part(gem, "Glint", {0, 0.05f, 0}, {0.55f, 0.5f, 0.55f}, MeshFactory::Gem(), GlintLook());
+  glint.GetTransform().SetLocalRotation(platform::EulerToQuaternion({0, 45, 0}));
 }
 
 void ContactObjects::Boost(GameObject& root, bool second) {

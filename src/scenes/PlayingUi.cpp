@@ -58,7 +58,7 @@ constexpr float kCarouselStep = 2;
 /// The centred ball fills the same share of the screen's height at any width (the camera's field
 /// of view is vertical), so the signs above and the button below it hang at shares of the height.
 constexpr vec2 kAboveBall{0.5f, 0.28f};
-constexpr vec2 kBelowBall{0.5f, 0.695f};
+constexpr vec2 kBelowBall{0.5f, 0.705f};
 
 /// A diamond drawn as a rhombus, for the price tags and the counters.
 const platform::TextureRef& DiamondIcon() {
@@ -95,6 +95,14 @@ class UiBuilder {
     panel.Place(anchor, position, size);
     panel.color = color;
     return panel;
+  }
+
+  /// A card behind a panel's controls. A picture, not a panel: the keyboard's focus moves among the
+  /// buttons of the panel they belong to, and that panel's back button answers Escape.
+  GameObject& Card(GameObject& parent, const char* name, vec2 anchor, vec2 position, vec2 size) {
+    Picture& card = AddPicture(parent, name, anchor, position, size, kCard);
+    card.cornerRadius = 16;
+    return card.Owner();
   }
 
   /// A full-screen panel that dims what is under it and takes every press.
@@ -177,8 +185,9 @@ void BuildStartMenu(UiBuilder& ui, GameObject& canvas, MenuManager& menu) {
   title.outlineWidth = 4;
   menu.bestDistanceTxt.push_back(ui.AddLabel(panel, "Best", kCentre, {0, -160}, {600, 50}, 36, "BEST: 0M"));
   menu.diamondTxt.push_back(ui.DiamondBadge(panel, {1, 0}, {-20, 20}));
-  ui.AddButton(panel, "ExitButton", {0, 0}, {20, 20}, {150, 64}, kRed, "EXIT", 28, "MenuManager.ExitGame");
+  // Play first: the keyboard's and the gamepad's focus starts on a panel's first button.
   ui.AddButton(panel, "PlayButton", kCentre, {0, -45}, {380, 116}, kGreen, "PLAY", 60, "MenuManager.Play");
+  ui.AddButton(panel, "ExitButton", {0, 0}, {20, 20}, {150, 64}, kRed, "EXIT", 28, "MenuManager.ExitGame");
   ui.AddButton(panel, "ShopButton", kCentre, {-235, 85}, {215, 80}, kBlue, "SHOP", 34,
                "MenuManager.OpenShop");
   ui.AddButton(panel, "SettingsButton", kCentre, {0, 85}, {215, 80}, kBlue, "SETTINGS", 30,
@@ -269,7 +278,7 @@ void BuildContinuePrompt(UiBuilder& ui, GameObject& canvas, MenuManager& menu) {
   Panel& ask = ui.Screen(canvas, "AskUI");
   menu.AskUI = ask.Owner();
   auto& prompt = ask.Owner().Add<AskingContinueUI>();
-  GameObject& card = ui.AddPanel(ask.Owner(), "Card", kCentre, {0, 0}, {720, 540}, kCard).Owner();
+  GameObject& card = ui.Card(ask.Owner(), "Card", kCentre, {0, 0}, {720, 540});
   ui.AddLabel(card, "Title", kCentre, {0, -205}, {640, 80}, 62, "CONTINUE?").outline = true;
   ui.AddPicture(card, "TimerBack", kCentre, {0, -125}, {600, 26}, {0, 0, 0, 0.45f}).cornerRadius = 13;
   Picture& timer = ui.AddPicture(card, "Timer", kCentre, {-300, -125}, {600, 26}, kYellow);
@@ -300,7 +309,7 @@ void BuildGameOver(UiBuilder& ui, GameObject& canvas, MenuManager& menu) {
   Panel& over = ui.Screen(canvas, "GameOverUI");
   menu.GameOverUI = over.Owner();
   menu.diamondTxt.push_back(ui.DiamondBadge(over.Owner(), {1, 0}, {-20, 20}));
-  GameObject& card = ui.AddPanel(over.Owner(), "Card", kCentre, {0, 0}, {720, 580}, kCard).Owner();
+  GameObject& card = ui.Card(over.Owner(), "Card", kCentre, {0, 0}, {720, 580});
   ui.AddLabel(card, "Title", kCentre, {0, -225}, {640, 80}, 64, "GAME OVER").outline = true;
   Label& distance = ui.AddLabel(card, "Distance", kCentre, {0, -125}, {640, 110}, 96, "0M");
   distance.outline = true;
@@ -316,7 +325,7 @@ void BuildGameOver(UiBuilder& ui, GameObject& canvas, MenuManager& menu) {
 /// One power-up for sale: its name, how many are owned, and a button with its price.
 void PowerUpForSale(UiBuilder& ui, GameObject& shop, const char* name, const char* caption, float x,
                     const char* action, platform::Ref<Label>& ownTxt, platform::Ref<Label>& priceTxt) {
-  GameObject& card = ui.AddPanel(shop, name, {0.5f, 1}, {x, -16}, {300, 136}, kCard).Owner();
+  GameObject& card = ui.Card(shop, name, {0.5f, 1}, {x, -16}, {300, 136});
   ui.AddLabel(card, "Name", {0.5f, 0}, {0, 8}, {280, 40}, 30, caption);
   ownTxt = ui.AddLabel(card, "Own", {0.5f, 0}, {0, 44}, {280, 28}, 24, "OWN: 0");
   Button& buy = ui.AddButton(card, "BuyButton", {0.5f, 1}, {0, -10}, {200, 52}, kGold, {}, 0, action);
@@ -331,7 +340,7 @@ void BuildShopPanel(UiBuilder& ui, GameObject& canvas, MenuManager& menu, ShopCo
   menu.ShopUI = panel;
   auto& shop = panel.Add<ShopControllerUI>();
   shopOut = &shop;
-  Panel& top = ui.Screen(panel, "TopBar", kCard);
+  Picture& top = ui.AddPicture(panel, "TopBar", {0, 0}, {0, 0}, {0, 104}, kCard);
   top.anchorMin = {0, 0};
   top.anchorMax = {1, 0};
   top.pivot = {0.5f, 0};
@@ -345,16 +354,19 @@ void BuildShopPanel(UiBuilder& ui, GameObject& canvas, MenuManager& menu, ShopCo
   Label& locked = ui.AddLabel(panel, "LockSign", kAboveBall, {0, 0}, {320, 50}, 36, "LOCKED");
   locked.color = {1, 0.55f, 0.5f, 1};
   locked.outline = true;
+  locked.pivot = kCentre;
   shop.lockObj = locked.Owner();
   Label& picked = ui.AddLabel(panel, "PickedSign", kAboveBall, {0, 0}, {320, 50}, 36, "IN USE");
   picked.color = kYellow;
   picked.outline = true;
+  picked.pivot = kCentre;
   shop.pickedObj = picked.Owner();
   ui.AddButton(panel, "PreButton", {0, 0.5f}, {40, 0}, {112, 112}, kBlue, "<", 64, "ShopControllerUI.Pre");
   ui.AddButton(panel, "NextButton", {1, 0.5f}, {-40, 0}, {112, 112}, kBlue, ">", 64, "ShopControllerUI.Next");
 
   Button& action = ui.AddButton(panel, "BuyChooseButton", kBelowBall, {0, 0}, {360, 84}, kBlue, {}, 0,
                                 "ShopControllerUI.Click");
+  action.pivot = kCentre;
   shop.stateTxt = ui.AddLabel(action.Owner(), "State", kCentre, {0, 0}, {340, 76}, 42, "CHOOSE");
   shop.gemIcon =
       ui.AddPicture(action.Owner(), "Icon", kCentre, {-60, 0}, {42, 42}, kDiamond, DiamondIcon()).Owner();
@@ -414,7 +426,7 @@ void AttachCarousel(const Carousel& carousel, MenuManager& menu, ShopControllerU
 void BuildFreeDiamondsOffer(UiBuilder& ui, GameObject& canvas, MenuManager& menu) {
   Panel& offer = ui.Screen(canvas, "AskWatchRewardedVideo");
   menu.AskWatchRewardedVideo = offer.Owner();
-  GameObject& card = ui.AddPanel(offer.Owner(), "Card", kCentre, {0, 0}, {680, 400}, kCard).Owner();
+  GameObject& card = ui.Card(offer.Owner(), "Card", kCentre, {0, 0}, {680, 400});
   ui.AddLabel(card, "Title", kCentre, {0, -135}, {640, 60}, 44, "NOT ENOUGH DIAMONDS").outline = true;
   ui.AddLabel(card, "Text", kCentre, {0, -72}, {640, 40}, 28, "Watch a video for free diamonds?");
   Button& watch = ui.AddButton(card, "WatchButton", kCentre, {0, 25}, {440, 90}, kGold, {}, 0,
@@ -429,7 +441,7 @@ void BuildFreeDiamondsOffer(UiBuilder& ui, GameObject& canvas, MenuManager& menu
 void BuildPausePanel(UiBuilder& ui, GameObject& canvas, PauseMenu& pause) {
   Panel& panel = ui.Screen(canvas, "PauseUI");
   pause.PauseUI = panel.Owner();
-  GameObject& card = ui.AddPanel(panel.Owner(), "Card", kCentre, {0, 0}, {560, 560}, kCard).Owner();
+  GameObject& card = ui.Card(panel.Owner(), "Card", kCentre, {0, 0}, {560, 560});
   ui.AddLabel(card, "Title", kCentre, {0, -205}, {500, 80}, 64, "PAUSED").outline = true;
   Button& resume = ui.AddButton(card, "ResumeButton", kCentre, {0, -90}, {400, 96}, kGreen, "RESUME", 44,
                                 "PauseMenu.Resume");
@@ -466,7 +478,7 @@ void SettingRow(UiBuilder& ui, GameObject& card, SettingsMenu& menu, const char*
 void BuildSettingsPanel(UiBuilder& ui, GameObject& canvas, SettingsMenu& settings) {
   Panel& panel = ui.Screen(canvas, "SettingsUI");
   settings.SettingsUI = panel.Owner();
-  GameObject& card = ui.AddPanel(panel.Owner(), "Card", kCentre, {0, 0}, {1040, 680}, kCard).Owner();
+  GameObject& card = ui.Card(panel.Owner(), "Card", kCentre, {0, 0}, {1040, 680});
   ui.AddLabel(card, "Title", kCentre, {0, -285}, {600, 70}, 52, "SETTINGS").outline = true;
   constexpr float kLeft = -262;
   constexpr float kRight = 262;
@@ -496,14 +508,15 @@ void BuildSettingsPanel(UiBuilder& ui, GameObject& canvas, SettingsMenu& setting
 
   Panel& confirm = ui.Screen(panel.Owner(), "ConfirmResetUI");
   settings.ConfirmResetUI = confirm.Owner();
-  GameObject& box = ui.AddPanel(confirm.Owner(), "Card", kCentre, {0, 0}, {760, 380}, kCard).Owner();
+  GameObject& box = ui.Card(confirm.Owner(), "Card", kCentre, {0, 0}, {760, 380});
   ui.AddLabel(box, "Title", kCentre, {0, -120}, {700, 70}, 48, "RESET PROGRESS?").outline = true;
   ui.AddLabel(box, "Text", kCentre, {0, -40}, {700, 80}, 26,
               "Diamonds, best distance, balls and power-ups\nwill be lost. Settings are kept.");
-  ui.AddButton(box, "ConfirmButton", kCentre, {-160, 100}, {280, 84}, kRed, "RESET", 36,
-               "SettingsMenu.ConfirmResetProgress");
+  // Cancel first, where the focus starts: two presses of Enter never wipe the progress.
   Button& cancel = ui.AddButton(box, "CancelButton", kCentre, {160, 100}, {280, 84}, kGrey, "CANCEL", 36,
                                 "SettingsMenu.CancelResetProgress");
+  ui.AddButton(box, "ConfirmButton", kCentre, {-160, 100}, {280, 84}, kRed, "RESET", 36,
+               "SettingsMenu.ConfirmResetProgress");
   confirm.backButton = cancel;
 }
 

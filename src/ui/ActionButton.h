@@ -41,14 +41,7 @@ class ActionButton : public platform::Component, public IListener {
   void ActiveMagnet();
   void Activex2();
 
-  void IPlay() override {}
-  void ISuccess() override {}
-  void IPause() override {}
-  void IUnPause() override {}
-  void IGameOver() override {}
   void IOnRespawn() override;
-  void IOnStopMovingOn() override {}
-  void IOnStopMovingOff() override {}
 
   static void Describe(platform::ClassBuilder<ActionButton>& c);
 

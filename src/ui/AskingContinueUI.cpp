@@ -49,7 +49,7 @@ void AskingContinueUI::OnFrame() {
 void AskingContinueUI::UseDiamond() {
   if (GlobalValue::StoreDiamond() < diamondCost) return;
   SoundManager::Click();
-  GlobalValue::SetStoreDiamond(GlobalValue::StoreDiamond() - diamondCost);
+  GlobalValue::SpendStoreDiamond(diamondCost);
   Continue();
 }
 

@@ -57,14 +57,8 @@ class MenuManager : public platform::Component, public IListener {
   void OpenShop();
   void CloseShop();
 
-  void IPlay() override {}
-  void ISuccess() override {}
-  void IPause() override {}
-  void IUnPause() override {}
   void IGameOver() override;
   void IOnRespawn() override;
-  void IOnStopMovingOn() override {}
-  void IOnStopMovingOff() override {}
 
   /// Whether the 3-2-1 countdown after a continue is running.
   bool RespawnCountdownRunning() const { return IsRunning(respawn); }

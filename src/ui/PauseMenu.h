@@ -26,14 +26,8 @@ class PauseMenu : public platform::Component, public IListener {
   /// Ends the run and goes back to the start menu.
   void QuitToMenu();
 
-  void IPlay() override {}
-  void ISuccess() override {}
   void IPause() override;
   void IUnPause() override;
-  void IGameOver() override {}
-  void IOnRespawn() override {}
-  void IOnStopMovingOn() override {}
-  void IOnStopMovingOff() override {}
 
   static void Describe(platform::ClassBuilder<PauseMenu>& c);
 

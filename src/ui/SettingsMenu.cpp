@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "audio/SoundManager.h"
 #include "game/GlobalValue.h"
 #include "game/Settings.h"
@@ -30,8 +32,6 @@ int StepOf(Settings::Id id) {
       return 25;
     case Settings::Id::DeadZone:
       return 5;
-    case Settings::Id::AntiAliasing:
-      return 2;
     default:
       return 1;
   }
@@ -67,7 +67,7 @@ std::string SettingsMenu::ValueText(const std::string& setting) {
     case Settings::Id::TiltCentre:
       return fmt::format("{:.2f} g", value / 1000.0);
     case Settings::Id::AntiAliasing:
-      return value == 0 ? "OFF" : fmt::format("{}x", value);
+      return value < 0 ? "AUTO" : value == 0 ? "OFF" : fmt::format("{}x", value);
     case Settings::Id::Muted:
       return value == 1 ? "MUTED" : "ON";
     default:
@@ -90,7 +90,16 @@ void SettingsMenu::StepBy(const std::string& setting, int direction) {
   const std::optional<Settings::Id> id = Known(setting);
   if (!id) return;
   SoundManager::Click();
-  Settings::Set(*id, Settings::Get(*id) + direction * StepOf(*id));
+  if (*id == Settings::Id::AntiAliasing) {
+    // Through the renderer's choice, off, 2x and 4x, in that order.
+    constexpr std::int32_t kChoices[] = {-1, 0, 2, 4};
+    const std::int32_t now = Settings::Get(*id);
+    int at = 0;
+    while (at < 3 && kChoices[at] != now) ++at;
+    Settings::Set(*id, kChoices[std::clamp(at + direction, 0, 3)]);
+  } else {
+    Settings::Set(*id, Settings::Get(*id) + direction * StepOf(*id));
+  }
   Settings::Apply(GetEngine());
 }
 

@@ -138,7 +138,7 @@ bool ShopControllerUI::Spend(std::int32_t price) {
     if (MenuManager::Instance) MenuManager::Instance->ShowAskWatchRewardedVideo();
     return false;
   }
-  GlobalValue::SetStoreDiamond(GlobalValue::StoreDiamond() - price);
+  GlobalValue::SpendStoreDiamond(price);
   return true;
 }
 

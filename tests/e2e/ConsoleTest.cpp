@@ -81,7 +81,18 @@ TEST_F(ConsoleTest, BadCommandsAreAnsweredWithAnErrorAndTheConsoleGoesOn) {
 
 TEST_F(ConsoleTest, NonFiniteAndHugeValuesAreRefusedAndChangeNothing) {
   ChildProcess console(ConsoleArguments());
+  EXPECT_EQ(Ask(console, "load Boot"), "ok");
+  // A screen of 10^30 pixels a side would be asked for as the display settings start.
+  EXPECT_EQ(Ask(console, "set FPSDisplay.resolution 1e30,1e30"),
+            "error: FPSDisplay.resolution must be from 1 to 4096, got \"1e30,1e30\"");
+  EXPECT_EQ(Ask(console, "step 1"), "ok");
+  EXPECT_EQ(Ask(console, "get FPSDisplay.resolution"), "(1280, 720)");
   EXPECT_EQ(Ask(console, "load Playing"), "ok");
+  // A count set to its top and then counted on stays at the top (no ad is ready yet to reset it).
+  EXPECT_EQ(Ask(console, "set EngineAds.counter 2147483647"), "ok");
+  EXPECT_EQ(Ask(console, "send EngineAds.ShowNormalAd"), "ok");
+  EXPECT_EQ(Ask(console, "get EngineAds.counter"), "2147483647");
+  EXPECT_EQ(Ask(console, "set EngineAds.counter 0"), "ok");
   EXPECT_EQ(Ask(console, "step 1"), "ok");
   EXPECT_EQ(Ask(console, "send GameManager.StartGame"), "ok");
   const std::pair<const char*, const char*> cases[] = {

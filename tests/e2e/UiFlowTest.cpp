@@ -163,5 +163,40 @@ TEST_F(UiFlowTest, SettingsPersistAndResetSettingsKeepsTheProgress) {
   EXPECT_EQ(reset.Wait(), 0);
 }
 
+TEST_F(UiFlowTest, TheKeyboardStartsOnEachPanelsSafeButton) {
+  ChildProcess console = Console();
+  Ok(console, "pref Diamond 321");
+  Ok(console, "load Playing");
+  Ok(console, "step 2");
+  // Reset progress asked for, then Enter twice: the focus starts on Cancel.
+  Ok(console, "tap Canvas/StartMenu/SettingsButton");
+  Ok(console, "tap Canvas/SettingsUI/Card/ResetProgressButton");
+  Ok(console, "step 1");
+  for (int i = 0; i < 2; ++i) {
+    Ok(console, "key Enter");
+    Ok(console, "step 1");
+  }
+  EXPECT_EQ(Ask(console, "active Canvas/SettingsUI/ConfirmResetUI"), "false");
+  EXPECT_EQ(Ask(console, "pref Diamond"), "321");
+  Ok(console, "key Escape");  // the settings panel's back button
+  Ok(console, "step 1");
+  EXPECT_EQ(Ask(console, "active Canvas/SettingsUI"), "false");
+  // On the start menu Enter twice plays (the first press puts the focus on Play).
+  for (int i = 0; i < 2; ++i) {
+    Ok(console, "key Enter");
+    Ok(console, "step 1");
+  }
+  EXPECT_EQ(Ask(console, "state"), "Playing");
+  Ok(console, "key P");
+  Ok(console, "step 1");
+  EXPECT_EQ(Ask(console, "state"), "Pause");
+  EXPECT_EQ(Ask(console, "active Canvas/PauseUI"), "true");
+  Ok(console, "key Escape");  // the pause panel's back button resumes
+  Ok(console, "step 1");
+  EXPECT_EQ(Ask(console, "state"), "Playing");
+  EXPECT_EQ(Ask(console, "quit"), "ok");
+  EXPECT_EQ(console.Wait(), 0);
+}
+
 }  // namespace
 }  // namespace rollway

@@ -51,6 +51,14 @@ TEST_F(GlobalValueTest, ACountChangedByAnAmountStopsAtTheLimitsInsteadOfWrapping
       EXPECT_EQ(Store().Find(keys[i]), c.after);
     }
   }
+  // Spending is the same change the other way, down to the lowest price there is.
+  const Case spends[] = {{500, 500, 0}, {kMin + 1, 2, kMin}, {0, kMin, kMax}, {-1, kMin, kMax}};
+  for (const Case& c : spends) {
+    SCOPED_TRACE(::testing::Message() << c.stored << " - " << c.change);
+    ASSERT_TRUE(Store().SetInt("Diamond", c.stored));
+    GlobalValue::SpendStoreDiamond(c.change);
+    EXPECT_EQ(Store().Find("Diamond"), c.after);
+  }
   // A missing count starts from its default.
   ASSERT_TRUE(Store().DeleteAll());
   GlobalValue::AddStoreDiamond(5);

@@ -6,6 +6,7 @@
 #include "game/Settings.h"
 #include "platform/app/AppServices.h"
 #include "platform/core/Engine.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/storage/Preferences.h"
 #include "scenes/Scenes.h"
 #include "support/TestWorld.h"
@@ -29,10 +30,10 @@ TEST_F(SettingsTest, DefaultsUntilSetAndStoredValuesReadWithinTheirRange) {
     Id id;
     std::int32_t stored, read;
   };
-  const Case cases[] = {{Id::MusicVolume, 1000, 100}, {Id::EffectsVolume, -5, 0},
-                        {Id::TiltSensitivity, 0, 25}, {Id::DeadZone, 30, 30},
-                        {Id::AntiAliasing, 3, 4},     {Id::AntiAliasing, 1, 2},
-                        {Id::AntiAliasing, -1, 0},    {Id::Muted, 7, 1}};
+  const Case cases[] = {
+      {Id::MusicVolume, 1000, 100}, {Id::EffectsVolume, -5, 0}, {Id::TiltSensitivity, 0, 25},
+      {Id::DeadZone, 30, 30},       {Id::AntiAliasing, 3, 4},   {Id::AntiAliasing, 1, 2},
+      {Id::AntiAliasing, -7, -1},   {Id::AntiAliasing, 0, 0},   {Id::Muted, 7, 1}};
   for (const Case& c : cases) {
     const std::string key = "Settings." + std::string(Settings::Of(c.id).name);
     ASSERT_TRUE(Store().SetInt(key, c.stored));
@@ -100,6 +101,17 @@ TEST_F(SettingsTest, ApplyingSetsTheVolumesTheReadoutAndVibration) {
   EXPECT_FLOAT_EQ(SoundManager::MusicVolume(), designed * 0.5f);
   EXPECT_FLOAT_EQ(SoundManager::SoundVolume() * SoundManager::SoundVolume(), 0.25f) << "an effect's gain";
   EXPECT_FALSE(app.VibrationEnabled());
+
+  auto& render = *world.Engine().GetSystem<platform::RenderSettings>();
+  render.SetAntialiasing(platform::Antialiasing::X2);  // as --antialias 2 asks
+  Settings::Apply(world.Engine());
+  EXPECT_EQ(render.ChosenAntialiasing(), platform::Antialiasing::X2) << "no choice of the player's yet";
+  Settings::Set(Id::AntiAliasing, 0);
+  Settings::Apply(world.Engine());
+  EXPECT_EQ(render.ChosenAntialiasing(), platform::Antialiasing::Off);
+  Settings::Set(Id::AntiAliasing, -1);
+  Settings::Apply(world.Engine());
+  EXPECT_EQ(render.ChosenAntialiasing(), std::nullopt) << "back to the renderer's own choice";
 
   Settings::Set(Id::Muted, 1);
   Settings::Apply(world.Engine());

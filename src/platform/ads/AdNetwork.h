@@ -13,13 +13,16 @@ namespace platform {
 /// An ad network: banners, interstitials and the shared rewarded video, each loaded with a
 /// `LoadRequest` and reporting through its events.
 ///
-/// Threads. A network's own code raises its events on a thread of its own. Every handler of the
-/// game, however, runs on the engine's main thread: the service passes each event on to the frame
-/// loop, which raises it at the start of a frame (the first step, before any component's hook). We
-/// chose this over running handlers on the network's thread because the handlers share fields with
-/// the frame loop (the ad slots, the retry times, the wait routines, the diamonds) and take no lock:
-/// raised on another thread they would race the frame. Loads and shows never call back from inside
-/// the call that started them; their events come in a later frame.
+/// Threads. A network's own code raises its events on a thread of its own, at its own times, while
+/// the frame loop runs. Every handler of the game, however, runs on the engine's main thread: the
+/// service posts each event to its `AdEventQueue` (the one queue every service uses, the simulated
+/// ones and an adapter over a real SDK alike; its header is the contract), and the frame loop drains
+/// it at the start of a frame (the first step, before any component's hook). We chose this over
+/// running handlers on the network's thread because the handlers share fields with the frame loop
+/// (the ad slots, the retry times, the wait routines, the diamonds) and take no lock: raised on
+/// another thread they would race the frame. An ad's own state (loaded, closed) changes there too,
+/// so a frame sees it change only at its start. Loads and shows never call back from inside the
+/// call that started them; their events come in a later frame.
 class AdNetwork {
  public:
   virtual ~AdNetwork() = default;

@@ -9,7 +9,16 @@
 #include "platform/core/Log.h"
 #include "platform/render/Image.h"
 
+// GCC names an AddressSanitizer build with a macro, clang with a feature test.
 #if defined(__SANITIZE_ADDRESS__)
+#define ROLLWAY_KEEP_GL_DRIVER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ROLLWAY_KEEP_GL_DRIVER 1
+#endif
+#endif
+
+#if defined(ROLLWAY_KEEP_GL_DRIVER)
 #include <dlfcn.h>
 #include <link.h>
 
@@ -19,7 +28,7 @@
 namespace platform {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ROLLWAY_KEEP_GL_DRIVER)
 /// Mesa unloads its driver when the last context closes, orphaning the few bytes the driver keeps
 /// in its own globals; LeakSanitizer then reports them from a module it can no longer name, where no
 /// suppression reaches. Builds with AddressSanitizer keep the driver loaded for the whole process, so
@@ -110,7 +119,7 @@ std::shared_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     return nullptr;  // the destructor stops the video subsystem again
   }
   window->context_ = SDL_GL_CreateContext(AsWindow(window->window_));
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ROLLWAY_KEEP_GL_DRIVER)
   KeepGlDriverLoaded();
 #endif
   if (window->context_ == nullptr) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
 #include <optional>
@@ -64,6 +65,11 @@ class Input : public EngineSystem {
   void SetKeyHeld(Key key, bool held) { held_[Index(key)] = held; }
   /// The window lost the focus or was minimised: `FocusLost` reads true during the next frame.
   void NotifyFocusLost() { queuedFocusLost_ = true; }
+  /// Tells event sources whether a press at a point of the window (0 to 1 across and down) lands on
+  /// something that takes it (a control of the UI): such a press, held or moved, does not also
+  /// steer. Null: nothing takes presses.
+  void SetPointerClaim(std::function<bool(glm::vec2)> claim) { pointerClaim_ = std::move(claim); }
+  bool PointerClaimed(glm::vec2 normalised) const { return pointerClaim_ && pointerClaim_(normalised); }
   /// The event becomes one of the next frame's pointer events.
   void PushPointerEvent(const PointerEvent& event);
   /// A fixed reading, which overrides every source until `ClearTilt`. `Accelerometer` gives it at
@@ -121,6 +127,7 @@ class Input : public EngineSystem {
   std::vector<PointerEvent> pointerEvents_;
   std::vector<PointerEvent> queuedPointerEvents_;
   std::optional<glm::vec3> fixedTilt_;
+  std::function<bool(glm::vec2)> pointerClaim_;
   bool focusLost_ = false;
   bool queuedFocusLost_ = false;
   glm::vec3 reading_ = kRestingReading;

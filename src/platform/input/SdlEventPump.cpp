@@ -180,11 +180,14 @@ void SdlEventPump::Handle(const void* raw, Input& input, TiltEmulator* emulator)
       if (event.type == SDL_MOUSEBUTTONUP) {
         pointer.phase = PointerEvent::Phase::Up;
         mouseDown_ = false;
+        mouseClaimed_ = false;
         if (emulator != nullptr) emulator->ReleasePointer();
       } else {
         pointer.phase = motion ? PointerEvent::Phase::Move : PointerEvent::Phase::Down;
+        // A press on a button presses it and never also steers, for as long as it is held.
+        if (!motion) mouseClaimed_ = input.PointerClaimed(position);
         mouseDown_ = true;
-        if (emulator != nullptr) emulator->SetPointer(position.x * 2.0f - 1.0f);
+        if (emulator != nullptr && !mouseClaimed_) emulator->SetPointer(position.x * 2.0f - 1.0f);
       }
       input.PushPointerEvent(pointer);
       break;

@@ -51,6 +51,8 @@ class SdlEventPump : public InputEventSource {
   bool controllerMotion_ = false;
   bool controllersStarted_ = false;
   bool mouseDown_ = false;
+  // The press was taken by something on the screen (a control): it does not steer.
+  bool mouseClaimed_ = false;
   bool quitRequested_ = false;
   bool fullScreenToggled_ = false;
 };

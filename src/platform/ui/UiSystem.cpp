@@ -19,8 +19,13 @@ unsigned UiSystem::layoutStamp_ = 0;
 UiSystem::UiSystem(Engine& engine) : engine_(engine) {
   // Canvases made before the system was added never told it.
   for (Canvas* canvas : engine_.FindComponents<Canvas>()) AddCanvas(*canvas);
+  if (auto* input = engine_.GetSystem<Input>()) {
+    input->SetPointerClaim([this](glm::vec2 normalised) { return TakesPointerAt(normalised); });
+  }
 }
 
+// The engine's systems go together, the input (added first) before this one: nothing asks the
+// claim once the UI is gone.
 UiSystem::~UiSystem() = default;
 
 void UiSystem::AddCanvas(Canvas& canvas) {
@@ -90,6 +95,8 @@ void UiSystem::LayOut(glm::ivec2 screen) {
       if (panel->backButton) topPanel_ = std::max(topPanel_, static_cast<int>(i));
     }
   }
+  topPanelRef_ = Ref<Panel>(
+      topPanel_ >= 0 ? static_cast<Panel*>(entries_[static_cast<std::size_t>(topPanel_)].widget) : nullptr);
 }
 
 void UiSystem::LayOutObject(GameObject& object, const UiPlacement& parent, int panel) {
@@ -119,7 +126,7 @@ void UiSystem::LayOutObject(GameObject& object, const UiPlacement& parent, int p
 
     const int index = static_cast<int>(entries_.size());
     if (dynamic_cast<Panel*>(widget) != nullptr) panel = index;
-    entries_.push_back({widget, placement, panel});
+    entries_.push_back({widget, placement, panel, placement.Screen(), widget->blocksPointer});
     widget->screenRect_ = placement.Screen();
     widget->shownStamp_ = layoutStamp_;
     inner = &placement;
@@ -134,9 +141,13 @@ void UiSystem::Build(UiBatch& batch) const {
 
 Widget* UiSystem::HitTest(glm::vec2 pixel) const {
   for (auto entry = entries_.rbegin(); entry != entries_.rend(); ++entry) {
-    if (entry->widget->blocksPointer && entry->widget->ScreenRect().Contains(pixel)) return entry->widget;
+    if (entry->blocksPointer && entry->screenRect.Contains(pixel)) return entry->widget;
   }
   return nullptr;
+}
+
+bool UiSystem::TakesPointerAt(glm::vec2 normalised) const {
+  return !Covered() && HitTest(normalised * glm::vec2(screen_)) != nullptr;
 }
 
 void UiSystem::HandlePointer(const PointerEvent& event) {
@@ -175,9 +186,7 @@ void UiSystem::HandlePointer(const PointerEvent& event) {
   }
 }
 
-Panel* UiSystem::TopPanel() const {
-  return topPanel_ >= 0 ? static_cast<Panel*>(entries_[static_cast<std::size_t>(topPanel_)].widget) : nullptr;
-}
+Panel* UiSystem::TopPanel() const { return topPanelRef_.Get(); }
 
 std::vector<Button*> UiSystem::TopPanelButtons() const {
   std::vector<Button*> buttons;

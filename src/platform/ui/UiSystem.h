@@ -46,6 +46,10 @@ class UiSystem : public EngineSystem {
     UiPlacement placement;
     /// The entry of the nearest panel above it (itself for a panel), or -1.
     int panel = -1;
+    /// Copies of what the hit test reads, so that a test against the picture on the screen never
+    /// reaches a control destroyed since.
+    Rect screenRect;
+    bool blocksPointer = false;
   };
 
   explicit UiSystem(Engine& engine);
@@ -66,6 +70,9 @@ class UiSystem : public EngineSystem {
 
   /// The top-most shown control at this pixel that blocks pointers, or null.
   Widget* HitTest(glm::vec2 pixel) const;
+  /// Whether a press at this point of the screen (0 to 1 across and down) would land on a control,
+  /// as the screen was last laid out: the window's pointer then does not also steer.
+  bool TakesPointerAt(glm::vec2 normalised) const;
   /// Hands one pointer event to the controls at once, against the current layout (the frame does
   /// this for every pointer event; the console's `tap` and `click` too). Nothing while covered.
   void HandlePointer(const PointerEvent& event);
@@ -106,6 +113,8 @@ class UiSystem : public EngineSystem {
   Ref<Button> focused_;
   std::function<bool()> covered_;
   int topPanel_ = -1;
+  // The same panel, safe to read between frames (when the entries may name destroyed controls).
+  Ref<Panel> topPanelRef_;
   /// Grows at every layout; a widget laid out in the last one carries the same stamp.
   static unsigned layoutStamp_;
   glm::ivec2 screen_{1280, 720};

@@ -70,6 +70,18 @@ TEST_F(UiInputTest, TheTopMostControlTakesThePressAndAShownPanelBlocksWhatIsUnde
   EXPECT_EQ(clicks->count, 13) << "a panel that lets presses through";
 }
 
+TEST_F(UiInputTest, APressOnAControlIsTakenFromTheWindowsSteeringPointer) {
+  WiredButton("Pause", {0.5f, 0.5f});
+  world.Step();
+  EXPECT_TRUE(input->PointerClaimed({0.5f, 0.5f}));
+  EXPECT_FALSE(input->PointerClaimed({0.05f, 0.05f})) << "the world beside it steers";
+  bool adShowing = true;
+  ui->SetCoveredWhen([&adShowing] { return adShowing; });
+  EXPECT_FALSE(input->PointerClaimed({0.5f, 0.5f})) << "covered by an ad";
+  adShowing = false;
+  EXPECT_TRUE(input->PointerClaimed({0.5f, 0.5f}));
+}
+
 TEST_F(UiInputTest, ANonInteractableButtonSwallowsThePressAndDoesNothing) {
   WiredButton("Under", {0.5f, 0.5f});
   Button& disabled = WiredButton("Over", {0.5f, 0.5f});

@@ -43,7 +43,7 @@ TEST_F(UiLayoutTest, AnchorsHoldTheLayoutOnWidePortraitAndUltraWideScreens) {
                 {16.875f, 2340 - 8.4375f - 67.5f, 1080 - 33.75f, 67.5f}},
        }) {
     ui->LayOut(c.screen);
-    const std::string size = std::to_string(c.screen.x) + "x" + std::to_string(c.screen.y);
+    const std::string size = fmt::format("{}x{}", c.screen.x, c.screen.y);
     EXPECT_FLOAT_EQ(canvas->ScaleFor(c.screen), c.scale) << size;
     ExpectRect(corner.ScreenRect(), c.corner, "corner on " + size);
     ExpectRect(dialog.ScreenRect(), c.dialog, "dialog on " + size);
@@ -142,7 +142,7 @@ TEST_F(UiLayoutTest, SettingTheSameTextChangesNothing) {
 TEST_F(UiLayoutTest, TheBatchDrawsAWholeScreenOfControlsInOneDraw) {
   // Panels, text of three sizes and pictures, interleaved: still one draw (eight texture slots).
   for (int i = 0; i < 6; ++i) {
-    Panel& panel = Control<Panel>("Panel" + std::to_string(i));
+    Panel& panel = Control<Panel>(fmt::format("Panel{}", i));
     panel.Place({0.1f + 0.15f * static_cast<float>(i), 0.5f}, {0, 0}, {150, 150});
     Label& label = Control<Label>("Label", &panel.Owner());
     label.Stretch();

@@ -16,6 +16,13 @@ void DynamicsWorld::removeRigidBody(btRigidBody* body) {
   btDiscreteDynamicsWorld::removeRigidBody(body);
 }
 
+void DynamicsWorld::updateAabbs() {
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    if (body->isActive()) updateSingleAabb(body);
+  }
+}
+
 void DynamicsWorld::ReleaseContactsOf(const btCollisionObject* object) {
   for (int i = m_predictiveManifolds.size() - 1; i >= 0; --i) {
     btPersistentManifold* manifold = m_predictiveManifolds[i];
