@@ -208,7 +208,7 @@ std::optional<float> Autopilot::Choose(const glm::vec3& ball, float speed, bool&
       const glm::vec3 p = pickup->GetTransform().Position();
       const float dz = p.z - ball.z;
       if (dz < 0.5f || dz > 8) continue;
-      pickups.push_back({dz, p.x, pickup->CompareTag("ItemBox") ? 1.2f : 0.5f});
+      pickups.push_back({dz, p.x, pickup->CompareTag("ItemBox") ? 2.0f : 0.9f});
     }
   }
   // The floors across the way at a few distances ahead (a lane off them is a fall), the near ones

@@ -11,9 +11,9 @@ namespace rollway {
 class BallShadow : public platform::Component {
  public:
   platform::Ref<platform::GameObject> ball;
-  float size = 1.1f;
+  float size = 1.4f;
   float reach = 12;
-  float opacity = 0.45f;
+  float opacity = 0.5f;
 
   static void Describe(platform::ClassBuilder<BallShadow>& c);
 

@@ -34,10 +34,18 @@ TEST(HeadlessRunTest, TheAutopilotPlaysPastTheThirdGateOnMostSeeds) {
     SCOPED_TRACE(run.output + run.error);
     ASSERT_EQ(run.exitCode, 0);
     auto summary = ParseSummary(run.output);
-    for (const char* key : {"end", "distance", "gates", "pieces-created", "pieces-alive-max", "frames",
-                            "game-seconds", "wall-seconds"}) {
+    for (const char* key :
+         {"end", "distance", "gates", "pieces-created", "pieces-alive-max", "diamonds", "level",
+          "obstacle-hits", "shield-saves", "falls", "ended-by", "frames", "game-seconds", "wall-seconds"}) {
       EXPECT_EQ(summary.count(key), 1u) << key;
     }
+    // The gates the ball's triggers counted are the gates it got past; diamonds lie all along the way.
+    EXPECT_NEAR(std::stoi(summary["level"]), std::stoi(summary["gates"]), 1);
+    EXPECT_GT(std::stoi(summary["diamonds"]), 0);
+    EXPECT_LE(std::stoi(summary["shield-saves"]), std::stoi(summary["obstacle-hits"]));
+    // A run that ends by time says so; one that ends early names the piece it ended on.
+    EXPECT_EQ(summary["ended-by"] == "time", summary["end"] == "time");
+    EXPECT_FALSE(summary["ended-by"].empty());
     EXPECT_THAT(summary["end"], ::testing::AnyOf("gameover", "time"));
     EXPECT_LE(std::stoi(summary["pieces-alive-max"]), 12);
     EXPECT_GT(std::stoi(summary["pieces-created"]), 12);  // passed pieces were recycled to make room

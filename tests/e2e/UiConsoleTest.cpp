@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -13,6 +14,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Panel.h"
+#include "support/GlRequired.h"
 #include "support/TempDirectory.h"
 
 namespace rollway {
@@ -118,6 +120,36 @@ TEST_F(UiConsoleTest, KeysReachTheTopPanel) {
   EXPECT_EQ(console.Execute("state"), "Playing") << "the first key focused Play, Enter pressed it";
   EXPECT_EQ(console.Execute("key GamepadStart"), "ok");
   EXPECT_EQ(console.Execute("key Nope"), "error: unknown key \"Nope\"");
+}
+
+/// The width and height a PNG file's header gives.
+glm::ivec2 PngSize(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  unsigned char header[24] = {};
+  in.read(reinterpret_cast<char*>(header), sizeof header);
+  auto word = [&](int at) {
+    return static_cast<int>(header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3]);
+  };
+  return {word(16), word(20)};
+}
+
+TEST_F(UiConsoleTest, AScreenshotCanBeTakenAtAnotherScreenSize) {
+  const std::filesystem::path phone = data.Path() / "phone.png";
+  const std::string answer = console.Execute("screenshot " + phone.string() + " 1080 2340");
+  if (answer.starts_with("error: no off-screen drawing")) {
+    ROLLWAY_WITHOUT_GL() << answer;
+  }
+  ASSERT_EQ(answer, "ok");
+  EXPECT_EQ(PngSize(phone), glm::ivec2(1080, 2340));
+  const std::filesystem::path screen = data.Path() / "screen.png";
+  EXPECT_EQ(console.Execute("screenshot " + screen.string()), "ok");
+  EXPECT_EQ(PngSize(screen), glm::ivec2(1280, 720)) << "back to the screen's size";
+  for (const char* bad : {" 0 720", " 1280 -1", " 5000 720", " wide 720"}) {
+    EXPECT_THAT(console.Execute("screenshot " + screen.string() + bad), ::testing::StartsWith("error: "))
+        << bad;
+  }
+  EXPECT_EQ(console.Execute("screenshot " + screen.string() + " 1280"),
+            "error: usage: screenshot FILE [W H]");
 }
 
 }  // namespace

@@ -60,7 +60,15 @@ TEST_F(ActionButtonTest, TheCoolDownCountsWholeSecondsDownAndThenTheButtonFiresA
   StartRun(3);
   buttons->ActiveShield();
   EXPECT_EQ(ShieldFill(), 1.0f);
+  ASSERT_TRUE(Game().Ball->isUsingShield) << "the ball's shield is up";
+  world.Seconds(0.5);
+  EXPECT_TRUE(Shown("Canvas/HUD/ShieldButton/ActiveBar"));
+  EXPECT_NEAR(At("Canvas/HUD/ShieldButton/ActiveBar").GetTransform().LocalScale().x,
+              1 - 0.5f / Game().Ball->shieldTime, 0.02f)
+      << "the bar shrinks over the power-up's time";
+  EXPECT_FALSE(Shown("Canvas/HUD/ShieldButton/Seconds")) << "no cool-down while it lasts";
   UntilShieldCools();
+  EXPECT_FALSE(Shown("Canvas/HUD/ShieldButton/ActiveBar"));
   EXPECT_EQ(Text("Canvas/HUD/ShieldButton/Seconds"), "29") << "the first frame of a 30-second cool-down";
   EXPECT_GT(ShieldFill(), 0.99f);
   std::string last;

@@ -6,6 +6,7 @@
 #include "game/GlobalValue.h"
 #include "platform/app/AppServices.h"
 #include "platform/app/HeadlessAppBackend.h"
+#include "platform/ui/UiAnimation.h"
 #include "ui/PlayingUiWorld.h"
 
 namespace rollway {
@@ -59,6 +60,20 @@ TEST_F(MenuManagerTest, TheHudFollowsTheStoreAndTheRunEveryFrame) {
     EXPECT_EQ(Text("Canvas/StartMenu/Best"), c.bestText);
     EXPECT_EQ(Text("Canvas/HUD/Distance"), c.distanceText);
     EXPECT_EQ(Text("Canvas/HUD/Level"), c.levelText);
+  }
+}
+
+TEST_F(MenuManagerTest, TheDiamondCounterPulsesAtEveryChangeUpOrDown) {
+  auto& pulse = *At("Canvas/StartMenu/Diamonds").Get<platform::UiAnimation>();
+  world.Seconds(1);
+  EXPECT_FALSE(pulse.Playing()) << "nothing changed";
+  for (const std::int32_t diamonds : {150, 40}) {
+    GlobalValue::SetStoreDiamond(diamonds);
+    world.Step();
+    EXPECT_TRUE(pulse.Playing()) << "to " << diamonds;
+    EXPECT_EQ(pulse.PlayingTrigger(), "collect");
+    world.Seconds(1);
+    EXPECT_FALSE(pulse.Playing());
   }
 }
 

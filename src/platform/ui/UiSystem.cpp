@@ -95,6 +95,8 @@ void UiSystem::LayOut(glm::ivec2 screen) {
       if (panel->backButton) topPanel_ = std::max(topPanel_, static_cast<int>(i));
     }
   }
+  topPanelRef_ = Ref<Panel>(
+      topPanel_ >= 0 ? static_cast<Panel*>(entries_[static_cast<std::size_t>(topPanel_)].widget) : nullptr);
 }
 
 void UiSystem::LayOutObject(GameObject& object, const UiPlacement& parent, int panel) {
@@ -184,9 +186,7 @@ void UiSystem::HandlePointer(const PointerEvent& event) {
   }
 }
 
-Panel* UiSystem::TopPanel() const {
-  return topPanel_ >= 0 ? static_cast<Panel*>(entries_[static_cast<std::size_t>(topPanel_)].widget) : nullptr;
-}
+Panel* UiSystem::TopPanel() const { return topPanelRef_.Get(); }
 
 std::vector<Button*> UiSystem::TopPanelButtons() const {
   std::vector<Button*> buttons;

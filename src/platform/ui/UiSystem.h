@@ -113,6 +113,8 @@ class UiSystem : public EngineSystem {
   Ref<Button> focused_;
   std::function<bool()> covered_;
   int topPanel_ = -1;
+  // The same panel, safe to read between frames (when the entries may name destroyed controls).
+  Ref<Panel> topPanelRef_;
   /// Grows at every layout; a widget laid out in the last one carries the same stamp.
   static unsigned layoutStamp_;
   glm::ivec2 screen_{1280, 720};

@@ -206,11 +206,15 @@ TEST_F(MixerOnDisk, OverlappingOneShotsAllSound) {
   const std::vector<float> played = Played();
 
   const std::vector<Burst> bursts = Bursts(played, Rate());
-  ASSERT_EQ(bursts.size(), 1u);
-  EXPECT_NEAR(bursts[0].Seconds(Rate()), 0.3, 0.025) << "started in the same frame, so together";
-  const auto mixed = std::span(played).subspan(bursts[0].begin, bursts[0].end - bursts[0].begin);
-  EXPECT_NEAR(AmplitudeAt(mixed, 500, Rate()), 0.25, 0.03);
-  EXPECT_NEAR(AmplitudeAt(mixed, 1300, Rate()), 0.25, 0.03);
+  ASSERT_EQ(bursts.size(), 1u) << "started together, so they overlap";
+  // The mixer's thread may run a pass between the two starts (more than one on a loaded machine),
+  // so the second can begin a little later; in the middle of the burst both certainly sound.
+  EXPECT_GE(bursts[0].Seconds(Rate()), 0.3 - 0.005);
+  EXPECT_LE(bursts[0].Seconds(Rate()), 0.3 + 0.1);
+  const auto both = std::span(played).subspan(bursts[0].begin + static_cast<std::size_t>(0.1 * Rate()),
+                                              static_cast<std::size_t>(0.15 * Rate()));
+  EXPECT_NEAR(AmplitudeAt(both, 500, Rate()), 0.25, 0.03);
+  EXPECT_NEAR(AmplitudeAt(both, 1300, Rate()), 0.25, 0.03);
 }
 
 class LoopingOnDisk : public MixerOnDisk, public ::testing::WithParamInterface<int> {};

@@ -72,11 +72,12 @@ INSTANTIATE_TEST_SUITE_P(Paths, SeamTest,
                                                "PiecesUnderOnePathObject", 4, 5, {0.6f, 0, 8}, false, true}),
                          [](const auto& test) { return std::string(test.param.name); });
 
-// Pieces are recycled by moving their root to the head of the path: the moved piece must leave its old
-// place at once and join its new neighbours as smoothly as the pieces that were built there.
-TEST_F(PhysicsTest, APieceMovedToTheHeadOfThePathJoinsItSmoothly) {
+// Pieces are recycled by moving the one furthest behind to the head of the path, again and again:
+// each moved piece must leave its old place, join the path smoothly and keep its own boxes, also when
+// it meets a piece placed just as another was before it (and so the same mesh).
+TEST_F(PhysicsTest, PiecesMovedToTheHeadOfThePathInTurnJoinItSmoothly) {
   std::vector<GameObject*> pieces;
-  for (int r = 0; r < 3; ++r) {
+  for (int r = 0; r < 4; ++r) {
     GameObject& piece = engine.CreateObject("piece" + std::to_string(r));
     piece.GetTransform().SetPosition({0, 0, 5.0f * static_cast<float>(r)});
     for (int b = 0; b < 5; ++b) {
@@ -84,22 +85,34 @@ TEST_F(PhysicsTest, APieceMovedToTheHeadOfThePathJoinsItSmoothly) {
     }
     pieces.push_back(&piece);
   }
-  GameObject& ball = CreateBall("ball", {0, 0.5f, 5.5f});
+  GameObject& ball = CreateBall("ball", {0, 0.5f, 15.5f});
   auto& body = *ball.Get<RigidBody>();
   body.angularDrag = 0;
   Steps(10);
 
-  pieces[0]->GetTransform().SetPosition({0, 0, 15});
-  EXPECT_EQ(HitBelow({0, 5, 2}), "");
-  EXPECT_EQ(HitBelow({0, 5, 17}), "slab2");
+  auto pieceBelow = [&](float z) {
+    RaycastHit hit;
+    if (!world.Raycast({0, 5, z}, {0, -1, 0}, 100, &hit, &ball)) return std::string();
+    return hit.collider->GetTransform().Parent()->Owner().Name() + "/" + hit.collider->Owner().Name();
+  };
+  for (int r = 0; r < 3; ++r) {
+    pieces[static_cast<std::size_t>(r)]->GetTransform().SetPosition(
+        {0, 0, 20.0f + 5.0f * static_cast<float>(r)});
+    Steps(1);
+  }
+  EXPECT_EQ(pieceBelow(2), "");
+  EXPECT_EQ(pieceBelow(12), "");
+  const std::pair<float, const char*> below[] = {
+      {17, "piece3/slab2"}, {22, "piece0/slab2"}, {27.5f, "piece1/slab2"}, {34.5f, "piece2/slab4"}};
+  for (const auto& [z, name] : below) EXPECT_EQ(pieceBelow(z), name) << z;
 
   const float restingHeight = ball.GetTransform().Position().y;
   body.SetVelocity({0, 0, 8});
   body.SetAngularVelocity({16, 0, 0});
   float maxVerticalSpeed = 0;
   float maxRise = 0;
-  // About 120 steps at 8 units a second; a ball held up on a seam fails here instead of looping.
-  for (int steps = 0; ball.GetTransform().Position().z < 19; ++steps) {
+  // About 220 steps at 8 units a second; a ball held up on a seam fails here instead of looping.
+  for (int steps = 0; ball.GetTransform().Position().z < 34; ++steps) {
     ASSERT_LT(steps, 1000) << "the ball stopped at z = " << ball.GetTransform().Position().z;
     Steps(1);
     maxVerticalSpeed = std::max(maxVerticalSpeed, std::fabs(body.Velocity().y));

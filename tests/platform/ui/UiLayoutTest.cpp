@@ -161,6 +161,32 @@ TEST_F(UiLayoutTest, TheBatchDrawsAWholeScreenOfControlsInOneDraw) {
   EXPECT_EQ(batch.Draws()[0].count, batch.Vertices().size());
 }
 
+TEST_F(UiLayoutTest, AnOutlineRingsTheGlyphsAndAShadowDoublesThemUnderneath) {
+  Label& label = Control<Label>("Label");
+  label.Place({0.5f, 0.5f}, {0, 0}, {400, 100});
+  label.SetText("BEST");
+  label.color = {1, 1, 1, 1};
+  UiBatch batch;
+  auto glyphVertices = [&] {
+    ui->LayOut({1280, 720});
+    ui->Build(batch);
+    return batch.Vertices().size();
+  };
+  const std::size_t plain = glyphVertices();
+  ASSERT_EQ(plain, 4u * 6u) << "four glyphs, two triangles each";
+  label.outline = true;
+  EXPECT_EQ(glyphVertices(), 9 * plain) << "eight copies round the text, then the text";
+  label.shadow = true;
+  label.shadowOffset = {4, 6};
+  EXPECT_EQ(glyphVertices(), 10 * plain);
+  // The shadow comes first (underneath), moved down and right; the text itself comes last, in its colour.
+  const auto& v = batch.Vertices();
+  EXPECT_FLOAT_EQ(v[0].x - v[v.size() - plain].x, 4);
+  EXPECT_FLOAT_EQ(v[0].y - v[v.size() - plain].y, 6);
+  EXPECT_EQ(v.back().a, 1);
+  EXPECT_FLOAT_EQ(v.front().a, 0.6f) << "the shadow's own alpha";
+}
+
 TEST(UiBatchTest, FillsCoverTheirShareOfTheRectangle) {
   // The area the triangles cover, for each way of filling a 100 × 50 picture.
   auto area = [](const UiBatch& batch) {

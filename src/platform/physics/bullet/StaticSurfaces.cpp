@@ -121,7 +121,7 @@ void StaticSurfaces::Sync() {
     if (s.meshDirty) {
       // Placed anew even when the mesh is the one it had: what touches it starts its contacts afresh,
       // as with a mesh built anew.
-      PlaceMesh(static_cast<int>(i), s.nextMesh ? std::move(s.nextMesh) : BuildMesh(s, true));
+      PlaceMesh(static_cast<int>(i), s.nextMesh ? std::move(s.nextMesh) : MeshWithNeighbours(s));
     } else if (s.moved && s.inWorld) {
       // Moved alone: the mesh is the same, only its place changes.
       bullet_.WakeTouching(s.object.get());
@@ -207,18 +207,43 @@ std::shared_ptr<const SurfaceMesh> StaticSurfaces::BuildMesh(const SurfaceRecord
 
 void StaticSurfaces::ChooseMesh(SurfaceRecord& s) {
   if (TouchesNeighbour(s)) {
-    // Its mesh depends on where it stands: built for this surface alone, after every exposed side is known.
+    // Its mesh depends on where it stands: found or built once every exposed side is known.
     s.exposed = ExposeFaces(s, true);
     s.nextMesh.reset();
     return;
   }
-  s.nextMesh = cache_.Find(s.corners);
+  key_.assign(1, glm::vec3(static_cast<float>(s.corners.size()), 0, 0));
+  key_.insert(key_.end(), s.corners.begin(), s.corners.end());
+  s.nextMesh = cache_.Find(key_);
   if (!s.nextMesh) {
     s.exposed = ExposeFaces(s, false);
     s.nextMesh = BuildMesh(s, false);
-    cache_.Insert(s.corners, s.nextMesh);
+    cache_.Insert(key_, s.nextMesh);
   }
   s.exposed = s.nextMesh->exposed;
+}
+
+std::shared_ptr<const SurfaceMesh> StaticSurfaces::MeshWithNeighbours(const SurfaceRecord& s) {
+  // Everything the mesh is made of: its own sides, and its neighbours' in its frame. Pieces placed
+  // alike (edge to edge at the same offsets) meet the same mesh again.
+  key_.assign(1, glm::vec3(static_cast<float>(s.corners.size()), static_cast<float>(s.neighbours.size()), 1));
+  key_.insert(key_.end(), s.corners.begin(), s.corners.end());
+  for (const BoxFace& face : s.exposed) {
+    key_.emplace_back(static_cast<float>(face.owner), 0, 0);
+    key_.insert(key_.end(), face.corners.begin(), face.corners.end());
+  }
+  for (int neighbour : s.neighbours) {
+    const SurfaceRecord& other = records_.SurfaceAt(neighbour);
+    const FrameChange change(s.frame, other.frame);
+    key_.emplace_back(static_cast<float>(other.exposed.size()), 0, 2);
+    for (const BoxFace& face : other.exposed) {
+      for (const glm::vec3& corner : face.corners) key_.push_back(change.Point(corner));
+    }
+  }
+  if (auto found = cache_.Find(key_)) return found;
+  auto built = BuildMesh(s, true);
+  cache_.Insert(key_, built);
+  return built;
 }
 
 bool StaticSurfaces::TouchesNeighbour(const SurfaceRecord& s) const {

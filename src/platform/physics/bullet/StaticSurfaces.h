@@ -37,6 +37,9 @@ class StaticSurfaces {
   /// Decides the sides the surface keeps and, where it touches no neighbour, takes its mesh from the
   /// cache (building it there the first time).
   void ChooseMesh(SurfaceRecord& s);
+  /// The mesh of a surface that touches a neighbour, from the cache or built there, once the sides
+  /// of every surface are known.
+  std::shared_ptr<const SurfaceMesh> MeshWithNeighbours(const SurfaceRecord& s);
   /// Whether a corner of a neighbour comes within the weld tolerance of one of the surface's: only then
   /// can the neighbour press on one of its sides or share an edge with it.
   bool TouchesNeighbour(const SurfaceRecord& s) const;
@@ -56,6 +59,7 @@ class StaticSurfaces {
   bool neighboursStale_ = false;
   std::vector<BoxFace> scratchFaces_;
   SurfaceMeshCache cache_;
+  SurfaceMeshCache::Key key_;  // the key being looked up, kept for its memory
 };
 
 }  // namespace platform::detail

@@ -10,10 +10,11 @@
 
 namespace platform::detail {
 
-/// The meshes of the surfaces built on their own (touching no neighbour), by their geometry: the
-/// corners of the member boxes in the surface's frame, in member order, bit for bit. A piece copied
-/// from a template has the same corners as every other copy wherever it is placed, so its mesh is built
-/// once. Meshes no surface uses are kept for a while (a piece is often taken down and put up again).
+/// Surface meshes by what they are made of, bit for bit: for a surface touching no neighbour, the
+/// corners of its member boxes in its frame, in member order (a piece copied from a template has the
+/// same corners as every other copy wherever it is placed, so its mesh is built once); for one that
+/// touches a neighbour, those and its sides and its neighbours' sides in its frame. Meshes no surface
+/// uses are kept for a while (a piece is often taken down and put up again).
 class SurfaceMeshCache {
  public:
   using Key = std::vector<glm::vec3>;

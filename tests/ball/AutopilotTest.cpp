@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include "ball/Autopilot.h"
+#include "ball/BallController.h"
+#include "game/GameManager.h"
+#include "game/GlobalValue.h"
+#include "hazards/DepartBoxTrap.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/SphereCollider.h"
+#include "support/TestWorld.h"
+#include "world/HandleSpawnAndSpeed.h"
+
+namespace rollway {
+namespace {
+
+/// One straight floor 6 wide under the spawner, the ball on it at x = 0, and what a case puts ahead.
+class AutopilotTest : public ::testing::Test {
+ protected:
+  AutopilotTest() {
+    platform::Engine& engine = world.Engine();
+    platform::GameObject& ballObject = engine.CreateObject("Ball");
+    ballObject.SetTag("Player");
+    ballObject.GetTransform().SetPosition({0, 0.5f, 0});
+    ballObject.Add<platform::RigidBody>().SetKinematic(true);
+    ballObject.Add<platform::SphereCollider>();
+    ball = &ballObject.Add<BallController>();
+    engine.CreateObject("GameManager").Add<GameManager>().Ball = *ball;
+    platform::GameObject& spawner = engine.CreateObject("Spawner");
+    spawner.Add<HandleSpawnAndSpeed>();
+    piece = &engine.CreateObject("Piece", &spawner.GetTransform());
+    platform::GameObject& floor = Child("Floor", {0, -0.25f, 20}, {6, 0.5f, 40});
+    floor.SetTag("Path");
+    floor.Add<platform::BoxCollider>();
+    world.Step();
+    GameManager::Instance->state = GameManager::State::Playing;
+  }
+  platform::GameObject& Child(const char* name, const glm::vec3& at, const glm::vec3& scale,
+                              platform::GameObject* parent = nullptr) {
+    platform::GameObject& child =
+        world.Engine().CreateObject(name, &(parent != nullptr ? *parent : *piece).GetTransform());
+    child.GetTransform().SetLocalPosition(at);
+    child.GetTransform().SetLocalScale(scale);
+    return child;
+  }
+  platform::GameObject& Block(float x, float z, float width) {
+    platform::GameObject& block = Child("Block", {x, 0.6f, z}, {width, 1.2f, 1});
+    block.SetTag("Finish");
+    return block;
+  }
+  /// The tilt after a few looks, as the pilot settles on a lane.
+  float Tilt() {
+    float tilt = 0;
+    for (int i = 0; i < 5; ++i) tilt = pilot.Poll(1.0f / 60).value_or(glm::vec3(0)).x;
+    return tilt;
+  }
+
+  testing::TestWorld world;
+  Autopilot pilot;
+  BallController* ball = nullptr;
+  platform::GameObject* piece = nullptr;
+};
+
+TEST_F(AutopilotTest, ItSteersRoundABlockToTheNearerSide) {
+  for (const float x : {-0.3f, 0.3f}) {
+    SCOPED_TRACE(x);
+    platform::GameObject& block = Block(x, 6, 2);
+    pilot = Autopilot();  // a fresh look: the piece's contents are read when it first comes into view
+    const float tilt = Tilt();
+    EXPECT_GT(std::abs(tilt), 0.3f);
+    EXPECT_EQ(tilt > 0, x < 0);
+    world.Engine().Destroy(block);
+    world.Step();
+  }
+}
+
+TEST_F(AutopilotTest, ItGoesForADiamondOrABox) {
+  for (const auto& [tag, x] : {std::pair{"Dinamond", 2.0f}, std::pair{"ItemBox", -2.0f}}) {
+    SCOPED_TRACE(tag);
+    platform::GameObject& pickup = Child("Pickup", {x, 0.8f, 5}, {1, 1, 1});
+    pickup.SetTag(tag);
+    pilot = Autopilot();  // a fresh look: the piece's contents are read when it first comes into view
+    const float tilt = Tilt();
+    EXPECT_GT(std::abs(tilt), 0.3f);
+    EXPECT_EQ(tilt > 0, x > 0);
+    world.Engine().Destroy(pickup);
+    world.Step();
+  }
+}
+
+TEST_F(AutopilotTest, ItLeavesTheMiddleToBoxesThatWillCloseThere) {
+  platform::GameObject& frame = Child("Closing", {0, 0, 7}, {1, 1, 1});
+  platform::GameObject& left = Child("Left", {-2.5f, 0.6f, 0}, {1, 1, 1}, &frame);
+  platform::GameObject& right = Child("Right", {2.5f, 0.6f, 0}, {1, 1, 1}, &frame);
+  for (platform::GameObject* box : {&left, &right})
+    Child("Box", {0, 0, 0}, {1, 1.2f, 1}, box).SetTag("Finish");
+  auto& trap = frame.Add<DepartBoxTrap>();
+  trap.boxLeft = left;
+  trap.boxRight = right;
+  trap.localLeftPos = {-0.55f, 0.6f, 0};
+  trap.localRightPos = {0.55f, 0.6f, 0};
+  EXPECT_GT(std::abs(Tilt()), 0.3f);  // the way is clear now, but not once the ball gets there
+}
+
+TEST_F(AutopilotTest, ItFiresAnOwnedShieldWhenNothingElseWillDo) {
+  Block(0, 2, 8);  // wall to wall, just ahead
+  ball->IPlay();
+  for (const int owned : {0, 2}) {
+    SCOPED_TRACE(owned);
+    GlobalValue::SetStoreShield(owned);
+    pilot = Autopilot();
+    Tilt();
+    EXPECT_EQ(ball->isUsingShield, owned > 0);
+    EXPECT_EQ(GlobalValue::StoreShield(), owned > 0 ? owned - 1 : 0);  // spent as the HUD's button does
+  }
+}
+
+}  // namespace
+}  // namespace rollway
