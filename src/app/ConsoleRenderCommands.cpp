@@ -1,5 +1,5 @@
 // The console's commands for what is drawn: a screenshot of the scene as it stands, the
-// anti-aliasing it is drawn with, and the labels the overlay hooks draw.
+// anti-aliasing it is drawn with, where an object is drawn, and the labels the overlay hooks draw.
 #include <fmt/format.h>
 
 #include <memory>
@@ -93,6 +93,10 @@ void Console::AddRenderCommands() {
                settings.SetAntialiasing(choice);
                return {};
              });
+
+  AddCommand("drawn", "drawn PATH", 1, 1, [this](const Arguments& args) -> std::string {
+    return platform::FormatValue(engine_.Drawn().Position(ObjectAt(args[0]).GetTransform()));
+  });
 
   AddCommand("overlay", "overlay", 0, 0, [this](const Arguments&) -> std::string {
     platform::Overlay overlay(host_.GetApp().ScreenSize());

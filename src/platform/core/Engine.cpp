@@ -80,15 +80,19 @@ void Engine::RunGameTime() {
   lastFramePhysicsSeconds_ = 0;
   physicsDebt_ += clock_.deltaTime_;
   int steps = 0;
+  stepPoses_.BeforeSteps();
   while (physicsDebt_ + kTimeTolerance >= Clock::kPhysicsStep && steps < maxPhysicsStepsPerFrame) {
     physicsDebt_ -= Clock::kPhysicsStep;
+    stepPoses_.BeginStep();
     RunPhysicsStep();
+    stepPoses_.EndStep();
     ++steps;
   }
   if (steps == maxPhysicsStepsPerFrame && physicsDebt_ >= Clock::kPhysicsStep) {
     physicsDebt_ = 0;  // a long stall: catch up no further than the cap
   }
   if (physicsDebt_ < 0) physicsDebt_ = 0;
+  stepPoses_.SetBlend(static_cast<float>(std::min(physicsDebt_ / Clock::kPhysicsStep, 1.0)));
 
   CallOnStarted([](Component& c) { c.OnFrame(); });
 
@@ -362,6 +366,7 @@ void Engine::DestroyNow(GameObject& object) {
   }
   for (GameObject* member : subtree) {
     member->destroyRequested_ = true;
+    stepPoses_.Forget(member->GetTransform());
     for (const auto& component : member->components_) {
       if (component->created_ && component->IsAlive()) {
         component->created_ = false;

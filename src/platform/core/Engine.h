@@ -15,6 +15,7 @@
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneLoader.h"
+#include "platform/core/StepPoses.h"
 #include "platform/core/Template.h"
 
 namespace platform {
@@ -58,6 +59,10 @@ class Engine {
   /// benchmarks and the frame-time readout); read it with `LastFramePhysicsSeconds`.
   bool measurePhysics = false;
   double LastFramePhysicsSeconds() const { return lastFramePhysicsSeconds_; }
+  /// Where to draw what moves in physics steps: the blend of each object's last two step poses by
+  /// the share of a step left over after the frame's steps (see `StepPoses`). Renderers read it;
+  /// game logic reads the transforms.
+  const StepPoses& Drawn() const { return stepPoses_; }
 
   // --- Scenes ------------------------------------------------------------------------------------
   void RegisterScene(SceneDefinition definition);
@@ -208,6 +213,7 @@ class Engine {
   DelayedCallQueue delayedCalls_;
   std::unique_ptr<Preferences> preferences_;
   double physicsDebt_ = 0;
+  StepPoses stepPoses_;
   double lastFramePhysicsSeconds_ = 0;
   int buildDepth_ = 0;
   bool inFrame_ = false;

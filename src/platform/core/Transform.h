@@ -75,10 +75,17 @@ class Transform {
   /// for systems that mirror poses (physics).
   std::uint64_t HierarchyVersion() const;
 
+  /// While set, every change of a transform's own pose adds the transform to `log` (the engine
+  /// records what its physics steps move, for drawing between steps). Null stops it.
+  static void LogChangesInto(std::vector<Transform*>* log) { changeLog_ = log; }
+
  private:
   friend class Engine;
 
-  void Touch() { ++version_; }
+  void Touch() {
+    ++version_;
+    if (changeLog_ != nullptr) changeLog_->push_back(this);
+  }
   /// Forgets parent and children without telling them: only for a subtree that dies together.
   void UnlinkForDestruction() {
     parent_ = nullptr;
@@ -92,6 +99,8 @@ class Transform {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   std::uint64_t version_ = 0;
+  // Transforms are used on the main thread only.
+  static inline std::vector<Transform*>* changeLog_ = nullptr;
 };
 
 }  // namespace platform

@@ -172,7 +172,7 @@ void Renderer::DrawWorld(glm::ivec2 size) {
   }
   if (camera == nullptr) return;
 
-  const WorldView view = WorldView::Of(*camera, FirstEnabled<Light>(engine_),
+  const WorldView view = WorldView::Of(*camera, engine_.Drawn(), FirstEnabled<Light>(engine_),
                                        WorldBend::Of(FirstEnabled<WorldBender>(engine_)), size);
   stats_.drawCalls += gpu_->sky->Draw(view, gpu_->cache);
 
@@ -180,7 +180,7 @@ void Renderer::DrawWorld(glm::ivec2 size) {
   batches_.Clear();
   for (MeshRenderer* renderer : engine_.FindComponents<MeshRenderer>()) {
     if (!renderer->Enabled() || !renderer->mesh) continue;
-    glm::mat4 model = renderer->GetTransform().LocalToWorld();
+    glm::mat4 model = engine_.Drawn().LocalToWorld(renderer->GetTransform());
     model[3] -= glm::vec4(view.eye, 0);
     const Material& material = renderer->DrawnMaterial() ? *renderer->DrawnMaterial() : DefaultMaterial();
     batches_.Add(renderer->mesh, material, model, frustum, view.bend);
@@ -189,7 +189,7 @@ void Renderer::DrawWorld(glm::ivec2 size) {
   stats_.culled = batches_.Culled();
   gpu_->meshes->Draw(view, batches_, gpu_->cache, stats_);
 
-  stats_.drawCalls += gpu_->trails->Draw(view, engine_.FindComponents<TrailRenderer>());
+  stats_.drawCalls += gpu_->trails->Draw(view, engine_.Drawn(), engine_.FindComponents<TrailRenderer>());
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);

@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/core/StepPoses.h"
 #include "platform/core/Transform.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/ShaderSources.h"
@@ -37,11 +38,15 @@ TrailRibbons::~TrailRibbons() {
   glDeleteVertexArrays(1, &vertexArray_);
 }
 
-bool TrailRibbons::Build(const TrailRenderer& trail, const glm::vec3& eye, std::vector<Vertex>& vertices) {
+bool TrailRibbons::Build(const TrailRenderer& trail, const glm::vec3& head, const glm::vec3& eye,
+                         std::vector<Vertex>& vertices) {
   if (trail.PointCount() == 0) return false;
   std::vector<glm::vec3> points = trail.Positions();
-  const glm::vec3 head = trail.GetTransform().Position();
-  if (glm::distance(points.back(), head) > 1e-4f) points.push_back(head);
+  const glm::vec3 ahead = trail.GetTransform().Position() - head;
+  if (glm::length(ahead) > 1e-6f) {
+    while (!points.empty() && glm::dot(points.back() - head, ahead) > 0) points.pop_back();
+  }
+  if (points.empty() || glm::distance(points.back(), head) > 1e-4f) points.push_back(head);
   if (points.size() < 2) return false;
   glm::vec3 side(1, 0, 0);
   for (std::size_t i = 0; i < points.size(); ++i) {
@@ -59,13 +64,14 @@ bool TrailRibbons::Build(const TrailRenderer& trail, const glm::vec3& eye, std::
   return true;
 }
 
-int TrailRibbons::Draw(const WorldView& view, std::span<TrailRenderer* const> trails) {
+int TrailRibbons::Draw(const WorldView& view, const StepPoses& drawn,
+                       std::span<TrailRenderer* const> trails) {
   vertices_.clear();
   strips_.clear();
   for (const TrailRenderer* trail : trails) {
     if (!trail->Enabled()) continue;
     const auto first = static_cast<int>(vertices_.size());
-    if (Build(*trail, view.eye, vertices_))
+    if (Build(*trail, drawn.Position(trail->GetTransform()), view.eye, vertices_))
       strips_.emplace_back(first, static_cast<int>(vertices_.size()) - first);
   }
   if (strips_.empty()) return 0;

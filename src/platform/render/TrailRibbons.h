@@ -10,6 +10,7 @@
 namespace platform {
 
 class GlProgram;
+class StepPoses;
 class TrailRenderer;
 struct WorldView;
 
@@ -27,12 +28,16 @@ class TrailRibbons {
   TrailRibbons(const TrailRibbons&) = delete;
   TrailRibbons& operator=(const TrailRibbons&) = delete;
 
-  /// Appends the ribbon of `trail` seen from `eye` to `vertices` as one triangle strip (two
-  /// vertices per point, camera-relative); false, adding nothing, when it has fewer than two points.
-  static bool Build(const TrailRenderer& trail, const glm::vec3& eye, std::vector<Vertex>& vertices);
+  /// Appends the ribbon of `trail` to its object drawn at `head`, seen from `eye`, to `vertices` as
+  /// one triangle strip (two vertices per point, camera-relative); false, adding nothing, when it
+  /// has fewer than two points. Points recorded beyond a head drawn behind its object's physics
+  /// pose are left out, so the ribbon never runs past what it follows.
+  static bool Build(const TrailRenderer& trail, const glm::vec3& head, const glm::vec3& eye,
+                    std::vector<Vertex>& vertices);
 
-  /// Draws the ribbons of the enabled trails; the draw calls it took.
-  int Draw(const WorldView& view, std::span<TrailRenderer* const> trails);
+  /// Draws the ribbons of the enabled trails, each to its object where `drawn` places it; the draw
+  /// calls it took.
+  int Draw(const WorldView& view, const StepPoses& drawn, std::span<TrailRenderer* const> trails);
 
  private:
   TrailRibbons() = default;

@@ -1,18 +1,21 @@
 #include "platform/render/WorldView.h"
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 
+#include "platform/core/StepPoses.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 
 namespace platform {
 
-WorldView WorldView::Of(const Camera& camera, const Light* light, const WorldBend& bend, glm::ivec2 size) {
+WorldView WorldView::Of(const Camera& camera, const StepPoses& drawn, const Light* light,
+                        const WorldBend& bend, glm::ivec2 size) {
   WorldView view;
-  view.eye = camera.GetTransform().Position();
-  view.viewProjection =
-      camera.Projection(static_cast<float>(size.x) / static_cast<float>(size.y)) * camera.ViewRotation();
+  view.eye = drawn.Position(camera.GetTransform());
+  view.viewProjection = camera.Projection(static_cast<float>(size.x) / static_cast<float>(size.y)) *
+                        glm::mat4_cast(glm::inverse(drawn.Rotation(camera.GetTransform())));
   view.bend = bend;
   if (light != nullptr) {
     view.toLight = -light->Direction();

@@ -11,6 +11,7 @@ namespace platform {
 
 class Camera;
 class Light;
+class StepPoses;
 
 /// What every world pass of a frame shares: where the camera is, how it projects, the bend, the
 /// sun and the fog. Positions reach the passes relative to `eye`, so precision holds however far
@@ -29,9 +30,10 @@ struct WorldView {
   /// Null: the frame is cleared to the camera's background colour instead.
   TextureRef sky;
 
-  /// The view of `camera` on a screen of `size` pixels, lit by `light` (null: the default sun) and
-  /// bent by `bend`.
-  static WorldView Of(const Camera& camera, const Light* light, const WorldBend& bend, glm::ivec2 size);
+  /// The view of `camera`, from where it is drawn (`drawn`: blended between physics steps), on a
+  /// screen of `size` pixels, lit by `light` (null: the default sun) and bent by `bend`.
+  static WorldView Of(const Camera& camera, const StepPoses& drawn, const Light* light, const WorldBend& bend,
+                      glm::ivec2 size);
 };
 
 }  // namespace platform
