@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <sstream>
@@ -165,7 +166,8 @@ std::optional<InputRecording> InputRecording::Load(const std::filesystem::path& 
         return fail(number, "expected \"property NAME VALUE\" or \"frames N\"");
       }
       promised = count;
-      recording.frames.reserve(count);
+      // The count is the file's word only: room grows with the frames actually read.
+      recording.frames.reserve(std::min<std::size_t>(count, 1 << 16));
       continue;
     }
     if (text == "end") {
