@@ -14,6 +14,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments, std::s
   error.clear();
   bool modeGiven = false;
   bool atGiven = false;
+  bool secondsGiven = false;
   std::string balanceFlag;  // the last flag given that only the balance mode takes
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
@@ -71,6 +72,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments, std::s
         error = fmt::format("--seconds needs a number of seconds above 0 and up to 86400, got \"{}\"", *text);
         return line;
       }
+      secondsGiven = true;
       line.seconds = seconds.value;
     } else if (argument == "--start") {
       line.start = true;
@@ -149,6 +151,14 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments, std::s
       }
       line.seedFrom = seed.value;
       balanceFlag = argument;
+    } else if (argument == "--record" || argument == "--replay") {
+      const std::string* file = value(argument.c_str());
+      if (file == nullptr) return line;
+      if (file->empty()) {
+        error = fmt::format("{} needs a file name", argument);
+        return line;
+      }
+      (argument == "--record" ? line.record : line.replay) = *file;
     } else if (argument == "--out") {
       const std::string* dir = value("--out");
       if (dir == nullptr) return line;
@@ -185,6 +195,15 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments, std::s
     error = "--antialias works only where something is drawn (window, --screenshot, console)";
   } else if (line.start && line.mode != Mode::Window && line.mode != Mode::Screenshot) {
     error = "--start works only in the window or with --screenshot";
+  } else if ((!line.record.empty() || !line.replay.empty()) && line.mode != Mode::Window &&
+             line.mode != Mode::Headless) {
+    error = fmt::format("{} works only in the window or with --headless",
+                        line.record.empty() ? "--replay" : "--record");
+  } else if (!line.replay.empty() && (line.seed || line.autopilot || line.start || secondsGiven)) {
+    error =
+        "--replay plays the recorded run as it was: it takes no --seed, --autopilot, --start or --seconds";
+  } else if (!line.replay.empty() && !line.record.empty()) {
+    error = "--record and --replay cannot be combined";
   }
   return line;
 }
@@ -236,6 +255,11 @@ Flags:
                      to its default first; the progress (diamonds, best, balls) is kept
   --dev              developer keys in the window: R clears every saved value (otherwise R
                      restarts the run; the console always has the developer keys)
+  --record FILE      write a replay to FILE as the session ends (window, headless): the seed and
+                     every frame's input
+  --replay FILE      play the replay in FILE back (window, headless) with its seed and inputs; a
+                     headless replay of a headless run ends with the same summary. A replay plays
+                     only in the version that recorded it
   --check-display    say whether a window can open here (exit code 0), or why not (exit code 1)
   --version          print the version
   --help, -h         show this text

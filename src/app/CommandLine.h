@@ -37,6 +37,9 @@ struct CommandLine {
   std::uint64_t seedFrom = 1;
   std::filesystem::path out = "balance";
   int jobs = 0;
+  /// Window and headless: where to write a replay of the session, or the replay to play back.
+  std::filesystem::path record;
+  std::filesystem::path replay;
   /// Settings of the simulated ad services (`fill=0.5,latency=2`), checked as they are read.
   std::string adSettings;
 

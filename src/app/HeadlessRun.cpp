@@ -4,29 +4,58 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
+#include <memory>
 #include <vector>
 
 #include "app/GameHost.h"
+#include "app/ReplayFile.h"
 #include "ball/Autopilot.h"
 #include "ball/BallController.h"
 #include "game/GameManager.h"
 #include "game/GlobalValue.h"
 #include "platform/app/AppServices.h"
 #include "platform/app/HeadlessAppBackend.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputReplay.h"
 #include "scenes/Scenes.h"
 #include "world/HandleSpawnAndSpeed.h"
 
 namespace rollway {
 
-HeadlessRun::Summary HeadlessRun::Play(GameHost& host, double seconds, bool autopilot) {
+HeadlessRun::Summary HeadlessRun::Play(GameHost& host, Options options) {
   const auto wallStart = std::chrono::steady_clock::now();
   platform::Engine& engine = host.GetEngine();
-  host.GetAutopilot().enabled = autopilot;
-  engine.LoadScene(kPlayingScene);
-  engine.Frame(1.0f / 60);  // the scene's first frame: everything starts
+  platform::Input& input = host.GetInput();
+  platform::InputRecording* record = options.record;
+  if (record != nullptr) {
+    input.SetFrameObserver([record, &engine](const platform::Input& in) {
+      record->Capture(in, engine.Time().UnscaledDeltaTime());
+    });
+  }
+  platform::InputReplay* replay = nullptr;
+  double seconds = options.seconds;
+  if (options.replay) {
+    replay = &input.AddEventSource(std::make_unique<platform::InputReplay>(std::move(*options.replay)));
+    options.autopilot = false;
+    seconds = std::numeric_limits<double>::infinity();  // the recording says when it ends
+  }
+  host.GetAutopilot().enabled = options.autopilot;
+  const auto nextSeconds = [replay] {
+    return replay != nullptr && !replay->Done() ? replay->Next().seconds : 1.0f / 60;
+  };
+
+  const bool fromBoot = replay != nullptr && ReplayFile::OpensAtBoot(replay->Recording());
+  engine.LoadScene(fromBoot && engine.FindScene(kBootSceneIndex) != nullptr ? kBootScene : kPlayingScene);
+  // The frames before the run: one, in which everything starts; a replay plays its own, up to the
+  // one after which its run began.
   Summary summary;
-  summary.frames = 1;
+  do {
+    engine.Frame(nextSeconds());
+    ++summary.frames;
+  } while (replay != nullptr && !replay->Done() && (replay->Last()->marks & ReplayFile::kRunBegan) == 0);
   if (GameManager::Instance) GameManager::Instance->StartGame();
+  if (record != nullptr && !record->frames.empty()) record->frames.back().marks |= ReplayFile::kRunBegan;
   const int diamondsAtStart = GlobalValue::StoreDiamond();
   platform::HeadlessAppBackend* app = host.GetApp().Headless();
   int vibrations = app != nullptr ? app->Vibrations() : 0;
@@ -38,8 +67,8 @@ HeadlessRun::Summary HeadlessRun::Play(GameHost& host, double seconds, bool auto
   std::vector<platform::Ref<platform::GameObject>> passed;
   const double start = engine.Time().GameTime();
   while (GameManager::Instance && GameManager::Instance->state != GameManager::State::GameOver &&
-         engine.Time().GameTime() - start + 1e-6 < seconds) {
-    engine.Frame(1.0f / 60);
+         engine.Time().GameTime() - start + 1e-6 < seconds && !(replay != nullptr && replay->Done())) {
+    engine.Frame(nextSeconds());
     ++summary.frames;
     if (!GameManager::Instance) break;
     BallController* ball = GameManager::Instance->Ball.Get();
@@ -88,6 +117,7 @@ HeadlessRun::Summary HeadlessRun::Play(GameHost& host, double seconds, bool auto
   summary.piecesCreated = HandleSpawnAndSpeed::Instance ? HandleSpawnAndSpeed::Instance->PiecesCreated() : 0;
   summary.gameSeconds = engine.Time().GameTime() - start;
   summary.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  input.SetFrameObserver({});
   return summary;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "platform/input/InputRecording.h"
 
 namespace rollway {
 
@@ -27,7 +30,24 @@ class HeadlessRun {
     double wallSeconds = 0;
   };
 
-  static Summary Play(GameHost& host, double seconds, bool autopilot);
+  struct Options {
+    double seconds = 120;
+    bool autopilot = false;
+    /// When set, every frame's input is recorded into it (with the mark of the run's beginning).
+    platform::InputRecording* record = nullptr;
+    /// When set, the run is this replay's instead: it opens where the recording did, plays each
+    /// recorded frame with its input and length, begins the run where it began, and ends at game
+    /// over or when the frames run out (`seconds` and `autopilot` do not count).
+    std::optional<platform::InputRecording> replay;
+  };
+
+  static Summary Play(GameHost& host, Options options);
+  static Summary Play(GameHost& host, double seconds, bool autopilot) {
+    Options options;
+    options.seconds = seconds;
+    options.autopilot = autopilot;
+    return Play(host, std::move(options));
+  }
   /// One `key: value` line each, in a fixed order.
   static std::string Format(const Summary& summary);
 };

@@ -11,6 +11,7 @@
 #include "app/CommandLine.h"
 #include "app/GameHost.h"
 #include "app/Product.h"
+#include "app/ReplayFile.h"
 #include "assets/IconFactory.h"
 #include "ball/Autopilot.h"
 #include "game/GameManager.h"
@@ -23,6 +24,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputReplay.h"
 #include "platform/input/SdlAccelerometer.h"
 #include "platform/input/SdlEventPump.h"
 #include "platform/input/TiltEmulator.h"
@@ -56,15 +58,20 @@ class RunStarter {
 
   /// Call before each frame.
   void BeforeFrame() { before_ = GameManager::Instance.Get(); }
-  /// Call after each frame.
-  void AfterFrame() {
-    if (!pending_ || before_ == nullptr || GameManager::Instance.Get() != before_) return;
+  /// Call after each frame; true when it began the run.
+  bool AfterFrame() {
+    if (!pending_ || before_ == nullptr || GameManager::Instance.Get() != before_) return false;
     pending_ = false;
-    // As the start menu's Play does, so the interface follows; a scene without a menu just starts.
+    BeginRun();
+    return true;
+  }
+
+  /// As the start menu's Play does, so the interface follows; a scene without a menu just starts.
+  static void BeginRun() {
     if (MenuManager::Instance) {
       MenuManager::Instance->Play();
-    } else {
-      before_->StartGame();
+    } else if (GameManager::Instance) {
+      GameManager::Instance->StartGame();
     }
   }
 
@@ -106,8 +113,19 @@ platform::Renderer* OpenDisplay(GameHost& host, const platform::WindowOptions& w
 
 }  // namespace
 
-int WindowRun::Play(GameHost& host, const CommandLine& line) {
-  AddDeviceInput(host.GetInput());
+int WindowRun::Play(GameHost& host, const CommandLine& line, platform::InputRecording* record,
+                    std::optional<platform::InputRecording> replayed) {
+  // A replay's input is the recording's alone: the window's events still arrive (closing it, full
+  // screen) but reach a scratch input the game never reads.
+  platform::Input scratch;
+  std::unique_ptr<platform::SdlEventPump> windowEvents;
+  platform::InputReplay* replay = nullptr;
+  if (replayed) {
+    windowEvents = std::make_unique<platform::SdlEventPump>();
+    replay = &host.GetInput().AddEventSource(std::make_unique<platform::InputReplay>(std::move(*replayed)));
+  } else {
+    AddDeviceInput(host.GetInput());
+  }
   platform::WindowOptions windowOptions;
   windowOptions.title = Product::kName;
   windowOptions.fullScreen = line.fullScreen;
@@ -122,19 +140,37 @@ int WindowRun::Play(GameHost& host, const CommandLine& line) {
 
   platform::Engine& engine = host.GetEngine();
   platform::AppServices& app = host.GetApp();
-  auto* pump = host.GetInput().FindEventSource<platform::SdlEventPump>();
-  host.GetAutopilot().enabled = line.autopilot;
-  RunStarter starter(line.start);
-  LoadOpeningScene(engine);
+  platform::SdlEventPump* pump =
+      windowEvents ? windowEvents.get() : host.GetInput().FindEventSource<platform::SdlEventPump>();
+  host.GetAutopilot().enabled = line.autopilot && replay == nullptr;
+  if (record != nullptr) {
+    host.GetInput().SetFrameObserver([record, &engine](const platform::Input& input) {
+      record->Capture(input, engine.Time().UnscaledDeltaTime());
+    });
+  }
+  RunStarter starter(line.start && replay == nullptr);
+  if (replay != nullptr && !ReplayFile::OpensAtBoot(replay->Recording())) {
+    engine.LoadScene(kPlayingScene);
+  } else {
+    LoadOpeningScene(engine);
+  }
 
   using Clock = std::chrono::steady_clock;
   Clock::time_point last = Clock::now();
   float seconds = 1.0f / 60.0f;  // the first frame has no previous one to measure from
   platform::FramePacer pacer;
-  while (!app.QuitRequested() && !pump->QuitRequested()) {
+  while (!app.QuitRequested() && !pump->QuitRequested() && !(replay != nullptr && replay->Done())) {
+    const Clock::time_point begin = Clock::now();
+    if (replay != nullptr) {
+      seconds = replay->Next().seconds;
+      pump->Pump(scratch);
+    }
     starter.BeforeFrame();
     engine.Frame(seconds);
-    starter.AfterFrame();
+    if (starter.AfterFrame() && record != nullptr && !record->frames.empty()) {
+      record->frames.back().marks |= ReplayFile::kRunBegan;
+    }
+    if (replay != nullptr && (replay->Last()->marks & ReplayFile::kRunBegan) != 0) RunStarter::BeginRun();
     if (renderer->ContextLost()) {
       Fail("the OpenGL ES context was lost");
       return 1;
@@ -143,14 +179,22 @@ int WindowRun::Play(GameHost& host, const CommandLine& line) {
       window->SetFullScreen(!window->FullScreen());
       platform::Log::Info(fmt::format("window: full screen {}", window->FullScreen() ? "on" : "off"));
     }
-    // The target frame rate: held by vertical sync where the display has it, otherwise slept to.
-    pacer.SetRates(app.TargetFrameRate(), window->VSync() ? window->RefreshRate() : 0);
-    platform::FramePacer::WaitUntil(pacer.Next(Clock::now()));
+    // Aim for the target frame rate (a replay: its frames' own lengths): held by vertical sync
+    // where the display has it, otherwise slept to.
+    if (replay != nullptr) {
+      platform::FramePacer::WaitUntil(
+          begin + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)));
+    } else {
+      pacer.SetRates(app.TargetFrameRate(), window->VSync() ? window->RefreshRate() : 0);
+      platform::FramePacer::WaitUntil(pacer.Next(Clock::now()));
+    }
     // The frame time is the real one, from frame start to frame start, as the frame-time readout shows.
     const Clock::time_point now = Clock::now();
     seconds = std::min(std::chrono::duration<float>(now - last).count(), kLongestFrame);
     last = now;
   }
+  host.GetInput().SetFrameObserver({});
+  if (replay != nullptr && replay->Done()) platform::Log::Info("replay: every recorded frame played");
   return 0;
 }
 

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+
+#include "platform/input/InputRecording.h"
+
 namespace rollway {
 
 class GameHost;
@@ -15,7 +19,12 @@ class WindowRun {
   /// Opens the window and plays on the real clock (each frame the real time it took, unscaled)
   /// at the target frame rate until the window is closed or the game quits. The exit code: 0, or
   /// 1 (with a message on standard error) when there is no window or the GL context is lost.
-  static int Play(GameHost& host, const CommandLine& line);
+  ///
+  /// With `record`, every frame's input is recorded into it. With `replay`, the session is the
+  /// replay's instead: it opens where the recording did, each frame plays the recorded input for the
+  /// recorded time, the run begins where it began, and the window ends once every frame has played.
+  static int Play(GameHost& host, const CommandLine& line, platform::InputRecording* record = nullptr,
+                  std::optional<platform::InputRecording> replay = std::nullopt);
 
   /// Renders off-screen with no display: frames of 1/60 s of game time until `line.at` seconds
   /// have passed, the last one drawn and written to `line.screenshot` as a PNG. The exit code: 0,

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "app/GameHost.h"
 #include "app/HeadlessRun.h"
 #include "app/Product.h"
+#include "app/ReplayFile.h"
+#include "app/ScratchFolder.h"
 #include "app/Version.h"  // generated
 #include "app/WindowRun.h"
 #include "ball/Autopilot.h"
@@ -19,6 +22,8 @@
 #include "game/Settings.h"
 #include "platform/ads/SimulatedAds.h"
 #include "platform/core/Assets.h"
+#include "platform/input/InputRecording.h"
+#include "platform/render/Image.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/storage/Preferences.h"
 
@@ -71,11 +76,38 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (line.mode == rollway::CommandLine::Mode::CheckDisplay) return rollway::WindowRun::CheckDisplay();
+
+  // A replay is read, and a recording's file checked, before anything is played.
+  std::optional<platform::InputRecording> replay;
+  std::optional<rollway::ScratchFolder> replayStore;
+  if (!line.replay.empty()) {
+    replay = rollway::ReplayFile::Load(line.replay, error);
+    if (!replay) {
+      std::fprintf(stderr, "rollway: %s\n", error.c_str());
+      return 1;
+    }
+  }
+  if (!line.record.empty() && !platform::Image::CheckTarget(line.record, error)) {
+    std::fprintf(stderr, "rollway: %s\n", error.c_str());
+    return 1;
+  }
+
   rollway::GameHost::Options options;
   options.dataDirectory = line.dataDirectory.empty()
                               ? platform::Preferences::DefaultDirectory(rollway::Product::kDataFolder)
                               : line.dataDirectory;
   options.seed = line.seed ? *line.seed : std::random_device{}();
+  if (replay) {
+    // The replayed run starts from the progress the recorded one started from, in a store of its
+    // own: it neither reads nor changes the player's.
+    replayStore.emplace();
+    if (replayStore->Path().empty()) {
+      std::fputs("rollway: no temporary folder for the replay's store\n", stderr);
+      return 1;
+    }
+    options.dataDirectory = replayStore->Path();
+    options.seed = rollway::ReplayFile::Seed(*replay);
+  }
   options.realTime = line.mode == rollway::CommandLine::Mode::Window;
   rollway::GameHost host(options);
   if (!line.adSettings.empty()) {
@@ -92,10 +124,37 @@ int main(int argc, char** argv) {
     }
   }
   if (line.antialias) host.GetRenderSettings().SetAntialiasing(line.antialias);
-  if (line.mode == rollway::CommandLine::Mode::Window) return rollway::WindowRun::Play(host, line);
+  platform::Preferences* store = host.GetEngine().GetPreferences();
+  if (replay && store != nullptr) rollway::ReplayFile::RestoreStore(*replay, *store);
+  std::optional<platform::InputRecording> recording;
+  if (!line.record.empty()) {
+    recording = rollway::ReplayFile::Begin(options.seed, line.mode == rollway::CommandLine::Mode::Window
+                                                             ? rollway::ReplayFile::kOpensAtBoot
+                                                             : rollway::ReplayFile::kOpensAtPlaying);
+    if (store != nullptr) rollway::ReplayFile::KeepStore(*store, *recording);
+  }
+  const auto saveRecording = [&]() -> bool {
+    if (!recording) return true;
+    if (!recording->Save(line.record, error)) {
+      std::fprintf(stderr, "rollway: %s\n", error.c_str());
+      return false;
+    }
+    return true;
+  };
+  if (line.mode == rollway::CommandLine::Mode::Window) {
+    const int code =
+        rollway::WindowRun::Play(host, line, recording ? &*recording : nullptr, std::move(replay));
+    return saveRecording() ? code : 1;
+  }
   if (line.mode == rollway::CommandLine::Mode::Screenshot) return rollway::WindowRun::Screenshot(host, line);
   if (line.mode == rollway::CommandLine::Mode::Headless) {
-    const auto summary = rollway::HeadlessRun::Play(host, line.seconds, line.autopilot);
+    rollway::HeadlessRun::Options run;
+    run.seconds = line.seconds;
+    run.autopilot = line.autopilot;
+    run.record = recording ? &*recording : nullptr;
+    run.replay = std::move(replay);
+    const auto summary = rollway::HeadlessRun::Play(host, std::move(run));
+    if (!saveRecording()) return 1;
     std::fputs(rollway::HeadlessRun::Format(summary).c_str(), stdout);
     // Out before the game is torn down, so nothing that goes wrong in the teardown can lose it.
     std::fflush(stdout);

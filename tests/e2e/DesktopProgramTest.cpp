@@ -8,11 +8,13 @@
 #include "app/Version.h"
 #include "support/ChildProcess.h"
 #include "support/TempDirectory.h"
+#include "support/TextFile.h"
 
 namespace rollway {
 namespace {
 
 using ::testing::HasSubstr;
+using testing::ReadText;
 using testing::RunProgram;
 
 TEST(DesktopProgramTest, SaysItsVersion) {
@@ -37,13 +39,6 @@ TEST(DesktopProgramTest, WithoutAUsableDisplayTheWindowEndsWithAMessage) {
       EXPECT_EQ(run.output, "");
     }
   }
-}
-
-std::string ReadText(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 // cmake --install puts the program, its font, a menu entry and icons under the prefix; the

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "audio/SoundManager.h"
-#include "game/FPSDisplay.h"
 #include "game/GlobalValue.h"
 #include "game/Settings.h"
 #include "platform/app/AppServices.h"
@@ -89,9 +88,12 @@ TEST_F(SettingsTest, SteeringFromTheCentreBeyondTheDeadZoneScaledAndInverted) {
   EXPECT_FALSE(Settings::SetCentre({std::nanf(""), 0, -1}));
 }
 
-TEST_F(SettingsTest, ApplyingSetsTheVolumesTheReadoutAndVibration) {
+TEST_F(SettingsTest, ApplyingSetsTheVolumesVibrationAndAntiAliasing) {
+  Settings::Set(Id::MusicVolume, 40);
   world.Engine().LoadScene(kPlayingScene);
   world.Step(2);
+  EXPECT_FLOAT_EQ(SoundManager::MusicVolume(), SoundManager::Instance->musicsGameVolume * 0.4f)
+      << "the stored volume is in force once the scene has started its music";
   auto& app = *world.Engine().GetSystem<platform::AppServices>();
   const float designed = SoundManager::Instance->musicsGameVolume;
   Settings::Set(Id::MusicVolume, 50);

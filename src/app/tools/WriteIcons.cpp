@@ -6,6 +6,7 @@
 #include <string>
 
 #include "assets/IconFactory.h"
+#include "platform/core/NumberText.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) {
@@ -13,8 +14,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   for (int i = 2; i < argc; ++i) {
-    const int size = std::atoi(argv[i]);
-    if (size < 16 || size > 1024) {
+    const auto read = platform::ParseNumber<std::int32_t>(argv[i]);
+    const int size = read.value;
+    if (!read || size < 16 || size > 1024) {
       std::fprintf(stderr, "rollway-icons: %s is not an icon size from 16 to 1024\n", argv[i]);
       return 2;
     }

@@ -37,8 +37,9 @@ void AdEventThread::Schedule(double due, Job job) {
 void AdEventThread::AdvanceTo(double now) {
   std::unique_lock lock(mutex_);
   toldTime_ = now;
-  toldAt_ = Steady::now();
-  if (!worker_.joinable()) return;
+  if (timing_ == Timing::Real) toldAt_ = Steady::now();
+  // Most frames have nothing due: the worker sleeps on, and nothing is waited for.
+  if (SettledLocked(now)) return;
   wake_.notify_all();
   if (timing_ == Timing::Driven) settled_.wait(lock, [this, now] { return SettledLocked(now); });
 }

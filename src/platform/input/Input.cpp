@@ -48,6 +48,7 @@ void Input::BeginFrame() {
     if (!sourced) sourced = reading;
   }
   reading_ = fixedTilt_.value_or(sourced.value_or(kRestingReading));
+  if (frameObserver_) frameObserver_(*this);
 }
 
 }  // namespace platform

@@ -110,6 +110,10 @@ class Input : public EngineSystem {
     return nullptr;
   }
 
+  /// Called at the end of every `BeginFrame` with the frame's input as everything will read it,
+  /// before anything has (a recorder, say). Empty: none.
+  void SetFrameObserver(std::function<void(const Input&)> observer) { frameObserver_ = std::move(observer); }
+
   void BeginFrame() override;
 
  private:
@@ -127,6 +131,7 @@ class Input : public EngineSystem {
   bool focusLost_ = false;
   bool queuedFocusLost_ = false;
   glm::vec3 reading_ = kRestingReading;
+  std::function<void(const Input&)> frameObserver_;
 };
 
 }  // namespace platform

@@ -17,6 +17,8 @@ struct PointerEvent {
   long long pointerId = kMouse;
 
   static constexpr long long kMouse = -1;
+
+  bool operator==(const PointerEvent&) const = default;
 };
 
 }  // namespace platform

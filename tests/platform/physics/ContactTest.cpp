@@ -55,6 +55,35 @@ TEST_F(PhysicsTest, TriggersMeetStaticBoxesAsVolumes) {
                                             "tiltedIn:Trigger:block", "block:Trigger:tiltedIn"));
 }
 
+// A trigger and a surface that stand still are not tested again each step; whatever changes on either
+// side must still count: the trigger growing where it stands, a box of the surface moved into it, the
+// surface's parent moved onto it. Each starts just off the trigger, within its bounds.
+TEST_F(PhysicsTest, AStillTriggerSeesEveryChangeThatBringsABoxToIt) {
+  GameObject& ground = engine.CreateObject("ground");
+  CreateFloor("block", {0, 0, 0}, {2, 2, 2}, &ground);
+  GameObject& mover = CreateFloor("mover", {1.3f, 1.3f, 3.5f}, {2, 2, 2}, &ground);
+  GameObject& elsewhere = engine.CreateObject("elsewhere");
+  elsewhere.GetTransform().SetPosition({3, 3, 1.3f});  // its corner 1 from the centre
+  CreateFloor("far", {0, 0, 0}, {2, 2, 2}, &elsewhere);
+  GameObject& trigger = CreateTrigger("trigger", {1.3f, 1.3f, 1.3f}, 0.5f);  // off the block's corner
+  Record(trigger, "trigger");
+  Steps(3);
+  EXPECT_TRUE(journal.empty());
+
+  trigger.Get<SphereCollider>()->radius = 0.8f;  // reaches the corner
+  Steps(2);
+  EXPECT_EQ(journal, (std::vector<std::string>{"trigger:Trigger:block"}));
+
+  mover.GetTransform().SetLocalPosition({1.3f, 1.3f, 2.5f});
+  Steps(2);
+  EXPECT_EQ(journal.back(), "trigger:Trigger:mover");
+
+  elsewhere.GetTransform().SetPosition({2.7f, 2.7f, 1.3f});
+  Steps(2);
+  EXPECT_EQ(journal.back(), "trigger:Trigger:far");
+  EXPECT_EQ(journal.size(), 3u);
+}
+
 TEST_F(PhysicsTest, ACollisionBeginsOncePerTouchAndDescribesTheOtherSide) {
   GameObject& floor = CreateFloor("floor", {0, -0.5f, 0}, {10, 1, 10});
   GameObject& ball = CreateBall("ball", {0, 2.5f, 0});

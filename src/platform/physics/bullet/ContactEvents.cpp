@@ -30,6 +30,8 @@ bool IsTrigger(const btCollisionObject* object) {
 ContactEvents::ContactEvents(WorldRecords& records, BulletWorld& bullet)
     : records_(records), bullet_(bullet) {
   candidates_.reserve(256);
+  memos_.reserve(64);
+  nextMemos_.reserve(64);
   pairs_.reserve(256);
   nextPairs_.reserve(256);
   begins_.reserve(64);
@@ -106,49 +108,80 @@ void ContactEvents::Find() {
 }
 
 void ContactEvents::AddTriggerOverlaps() {
+  nextMemos_.clear();
+  nextMemoMembers_.clear();
   const btBroadphasePairArray& overlapping = bullet_.world.getPairCache()->getOverlappingPairArray();
   for (int i = 0; i < overlapping.size(); ++i) {
     const auto* a = static_cast<const btCollisionObject*>(overlapping[i].m_pProxy0->m_clientObject);
     const auto* b = static_cast<const btCollisionObject*>(overlapping[i].m_pProxy1->m_clientObject);
     if (b->getUserIndex2() == kSurfaceRole) std::swap(a, b);
     if (a->getUserIndex2() != kSurfaceRole || !IsTrigger(b)) continue;
-    const SurfaceRecord& s = records_.SurfaceAt(a->getUserIndex());
+    const int surface = a->getUserIndex();
     const int slot = b->getUserIndex();
+    const SurfaceRecord& s = records_.SurfaceAt(surface);
     const ColliderRecord& trigger = records_.ColliderAt(slot);
-    const FrameChange change(s.frame, ToPose(b->getWorldTransform()));
-    BoxCorners corners;
-    glm::vec3 centre = change.Point(glm::vec3(0));
-    float radius = 0;
-    if (trigger.kind == ShapeKind::Box) {
-      const glm::vec3 half = ToGlm(static_cast<const btBoxShape&>(*trigger.shape).getHalfExtentsWithMargin());
-      for (std::size_t c = 0; c < 8; ++c) {
-        corners[c] = change.Point({(c & 1) != 0 ? half.x : -half.x, (c & 2) != 0 ? half.y : -half.y,
-                                   (c & 4) != 0 ? half.z : -half.z});
-      }
+    const glm::vec3 size =
+        trigger.kind == ShapeKind::Box
+            ? ToGlm(static_cast<const btBoxShape&>(*trigger.shape).getHalfExtentsWithMargin())
+            : glm::vec3(static_cast<const btSphereShape&>(*trigger.shape).getRadius(), 0, 0);
+    OverlapMemo memo{PairKey(slot, surface),
+                     trigger.generation,
+                     s.stamp,
+                     b->getWorldTransform(),
+                     size,
+                     static_cast<int>(nextMemoMembers_.size()),
+                     0};
+    // A trigger and a surface that are where they were, as they were, overlap the same boxes as then.
+    const auto last = std::lower_bound(memos_.begin(), memos_.end(), memo.key,
+                                       [](const OverlapMemo& m, std::uint64_t key) { return m.key < key; });
+    if (last != memos_.end() && last->key == memo.key && last->generation == memo.generation &&
+        last->surfaceStamp == memo.surfaceStamp && last->size == memo.size && last->pose == memo.pose) {
+      nextMemoMembers_.insert(nextMemoMembers_.end(), memoMembers_.begin() + last->first,
+                              memoMembers_.begin() + last->first + last->count);
     } else {
-      radius = static_cast<const btSphereShape&>(*trigger.shape).getRadius();
-      corners.fill(centre);
+      OverlappedMembers(s, trigger, b->getWorldTransform(), nextMemoMembers_);
     }
-    glm::vec3 low = corners[0] - radius, high = corners[0] + radius;
-    for (const glm::vec3& corner : corners) {
-      low = glm::min(low, corner - radius);
-      high = glm::max(high, corner + radius);
+    memo.count = static_cast<int>(nextMemoMembers_.size()) - memo.first;
+    for (int k = memo.first; k < memo.first + memo.count; ++k) {
+      const int member = nextMemoMembers_[static_cast<std::size_t>(k)];
+      candidates_.push_back({PairKey(slot, member), -1, std::min(slot, member), std::max(slot, member),
+                             ToGlm(b->getWorldTransform().getOrigin()), glm::vec3(0)});
     }
-    for (int member : s.members) {
-      const BoxCorners& box = records_.ColliderAt(member).corners;
-      glm::vec3 boxLow = box[0], boxHigh = box[0];
-      for (const glm::vec3& corner : box) {
-        boxLow = glm::min(boxLow, corner);
-        boxHigh = glm::max(boxHigh, corner);
-      }
-      if (!BoundsTouch(low, high, boxLow, boxHigh, 0)) continue;
-      const bool overlaps = trigger.kind == ShapeKind::Box ? Overlap::Boxes(corners, box)
-                                                           : Overlap::SphereBox(centre, radius, box);
-      if (overlaps) {
-        candidates_.push_back({PairKey(slot, member), -1, std::min(slot, member), std::max(slot, member),
-                               ToGlm(b->getWorldTransform().getOrigin()), glm::vec3(0)});
-      }
+    nextMemos_.push_back(memo);
+  }
+  std::sort(nextMemos_.begin(), nextMemos_.end(),
+            [](const OverlapMemo& x, const OverlapMemo& y) { return x.key < y.key; });
+  std::swap(memos_, nextMemos_);
+  std::swap(memoMembers_, nextMemoMembers_);
+}
+
+void ContactEvents::OverlappedMembers(const SurfaceRecord& s, const ColliderRecord& trigger,
+                                      const btTransform& pose, std::vector<int>& members) {
+  const FrameChange change(s.frame, ToPose(pose));
+  BoxCorners corners;
+  glm::vec3 centre = change.Point(glm::vec3(0));
+  float radius = 0;
+  if (trigger.kind == ShapeKind::Box) {
+    const glm::vec3 half = ToGlm(static_cast<const btBoxShape&>(*trigger.shape).getHalfExtentsWithMargin());
+    for (std::size_t c = 0; c < 8; ++c) {
+      corners[c] = change.Point({(c & 1) != 0 ? half.x : -half.x, (c & 2) != 0 ? half.y : -half.y,
+                                 (c & 4) != 0 ? half.z : -half.z});
     }
+  } else {
+    radius = static_cast<const btSphereShape&>(*trigger.shape).getRadius();
+    corners.fill(centre);
+  }
+  glm::vec3 low = corners[0] - radius, high = corners[0] + radius;
+  for (const glm::vec3& corner : corners) {
+    low = glm::min(low, corner - radius);
+    high = glm::max(high, corner + radius);
+  }
+  for (std::size_t i = 0; i < s.members.size(); ++i) {
+    if (!BoundsTouch(low, high, s.memberLows[i], s.memberHighs[i], 0)) continue;
+    const BoxCorners& box = records_.ColliderAt(s.members[i]).corners;
+    const bool overlaps = trigger.kind == ShapeKind::Box ? Overlap::Boxes(corners, box)
+                                                         : Overlap::SphereBox(centre, radius, box);
+    if (overlaps) members.push_back(s.members[i]);
   }
 }
 

@@ -134,6 +134,7 @@ void StaticSurfaces::Sync() {
 }
 
 void StaticSurfaces::UpdateBounds(SurfaceRecord& s) {
+  ++s.stamp;
   s.frame = WorldPose(*s.rootTransform);
   if (s.geometryDirty) {
     s.faces.clear();
@@ -142,6 +143,17 @@ void StaticSurfaces::UpdateBounds(SurfaceRecord& s) {
       const auto& corners = records_.ColliderAt(s.members[i]).corners;
       BoxFace::AppendBox(corners, static_cast<int>(i), s.faces);
       s.corners.insert(s.corners.end(), corners.begin(), corners.end());
+    }
+    s.memberLows.clear();
+    s.memberHighs.clear();
+    for (std::size_t i = 0; i < s.corners.size(); i += 8) {
+      glm::vec3 low = s.corners[i], high = s.corners[i];
+      for (std::size_t k = i + 1; k < i + 8; ++k) {
+        low = glm::min(low, s.corners[k]);
+        high = glm::max(high, s.corners[k]);
+      }
+      s.memberLows.push_back(low);
+      s.memberHighs.push_back(high);
     }
     s.cornersByX = s.corners;
     std::sort(s.cornersByX.begin(), s.cornersByX.end(),

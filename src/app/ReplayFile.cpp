@@ -1,0 +1,86 @@
+#include "app/ReplayFile.h"
+
+#include <fmt/format.h>
+
+#include <string_view>
+
+#include "app/Version.h"  // generated
+#include "platform/core/NumberText.h"
+#include "platform/storage/Preferences.h"
+
+namespace rollway {
+namespace {
+
+/// The saved values the recorded run started from, one property each: `store.KEY VALUE`.
+constexpr std::string_view kStorePrefix = "store.";
+
+}  // namespace
+
+platform::InputRecording ReplayFile::Begin(std::uint64_t seed, const char* opening) {
+  platform::InputRecording recording;
+  recording.properties["program"] = "rollway";
+  recording.properties["version"] = kVersion;
+  recording.properties["seed"] = fmt::format("{}", seed);
+  recording.properties["opens"] = opening;
+  return recording;
+}
+
+std::optional<platform::InputRecording> ReplayFile::Load(const std::filesystem::path& file,
+                                                         std::string& error) {
+  std::optional<platform::InputRecording> replay = platform::InputRecording::Load(file, error);
+  if (!replay) return std::nullopt;
+  const auto property = [&](const char* name) -> std::string {
+    auto found = replay->properties.find(name);
+    return found == replay->properties.end() ? std::string() : found->second;
+  };
+  if (property("program") != "rollway") {
+    error = fmt::format("{} is not a replay of this game", file.string());
+    return std::nullopt;
+  }
+  // The physics, the scenes and the tuning change between versions: another version's inputs
+  // would play a different run, so they are refused rather than played wrong.
+  if (property("version") != kVersion) {
+    error = fmt::format("{} was recorded by rollway {}; this is rollway {}, which cannot play it back",
+                        file.string(),
+                        property("version").empty() ? "of no known version" : property("version"), kVersion);
+    return std::nullopt;
+  }
+  const std::string seed = property("seed");
+  const std::string opens = property("opens");
+  if (!platform::ParseNumber<std::uint64_t>(seed) || (opens != kOpensAtBoot && opens != kOpensAtPlaying)) {
+    error = fmt::format("{} is damaged: its seed or its opening scene does not read", file.string());
+    return std::nullopt;
+  }
+  for (const auto& [name, text] : replay->properties) {
+    if (name.starts_with(kStorePrefix) && !platform::ParseNumber<std::int32_t>(text)) {
+      error = fmt::format("{} is damaged: the saved value {} does not read", file.string(), name);
+      return std::nullopt;
+    }
+  }
+  return replay;
+}
+
+void ReplayFile::KeepStore(const platform::Preferences& store, platform::InputRecording& recording) {
+  for (const auto& [key, value] : store.Entries()) {
+    recording.properties[std::string(kStorePrefix) + key] = fmt::format("{}", value);
+  }
+}
+
+void ReplayFile::RestoreStore(const platform::InputRecording& replay, platform::Preferences& store) {
+  for (const auto& [name, text] : replay.properties) {
+    if (!name.starts_with(kStorePrefix)) continue;
+    store.SetInt(name.substr(kStorePrefix.size()),
+                 platform::ParseNumber<std::int32_t>(text).value);  // checked by Load
+  }
+}
+
+std::uint64_t ReplayFile::Seed(const platform::InputRecording& replay) {
+  return platform::ParseNumber<std::uint64_t>(replay.properties.at("seed")).value;  // checked by Load
+}
+
+bool ReplayFile::OpensAtBoot(const platform::InputRecording& replay) {
+  auto found = replay.properties.find("opens");
+  return found != replay.properties.end() && found->second == kOpensAtBoot;
+}
+
+}  // namespace rollway

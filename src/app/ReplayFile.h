@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/input/InputRecording.h"
+
+namespace platform {
+class Preferences;
+}
+
+namespace rollway {
+
+/// The game's replays: an input recording (every frame's input) with what this program needs to
+/// play it again: the version that recorded it, the seed, the scene it opened at, and a mark on the
+/// frame after which the run began. A replay plays back only in the version that recorded it.
+class ReplayFile {
+ public:
+  ReplayFile() = delete;
+
+  /// Mark on a frame: the run began (`GameManager::StartGame`) right after it.
+  static constexpr std::uint32_t kRunBegan = 1;
+  /// Where a recorded session opened: the boot scene (the window) or the playing scene (headless).
+  static constexpr const char* kOpensAtBoot = "boot";
+  static constexpr const char* kOpensAtPlaying = "playing";
+
+  /// An empty recording for a session of this build with `seed`, opening at `opening`.
+  static platform::InputRecording Begin(std::uint64_t seed, const char* opening);
+  /// The replay in `file`, for this build. Nothing, with `error` saying why, when it cannot be read,
+  /// is damaged or cut short, or was recorded by another version.
+  static std::optional<platform::InputRecording> Load(const std::filesystem::path& file, std::string& error);
+  static std::uint64_t Seed(const platform::InputRecording& replay);
+  /// Keeps the store's values in the recording, so the replay starts from the same progress.
+  static void KeepStore(const platform::Preferences& store, platform::InputRecording& recording);
+  /// Writes the kept values into `store` (a fresh one: the replay's own).
+  static void RestoreStore(const platform::InputRecording& replay, platform::Preferences& store);
+  static bool OpensAtBoot(const platform::InputRecording& replay);
+};
+
+}  // namespace rollway
