@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "game/Settings.h"
 #include "platform/app/AppServices.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Overlay.h"
@@ -18,6 +19,8 @@ std::string FPSDisplay::ReadoutText(float deltaTime) {
 
 void FPSDisplay::OnStart() {
   GetEngine().KeepAcrossLoads(Owner());
+  // The player's setting holds from the first frame (the settings panel changes it later).
+  if (Settings::Get(Settings::Id::FrameTimeReadout) == 0) showInfor = false;
   if (auto* app = GetEngine().GetSystem<platform::AppServices>()) {
     app->SetResolution(static_cast<int>(resolution.x), static_cast<int>(resolution.y), true);
     app->SetTargetFrameRate(setFPS);

@@ -152,6 +152,11 @@ TEST_F(UiFlowTest, SettingsPersistAndResetSettingsKeepsTheProgress) {
   {
     ChildProcess console = Console();
     EXPECT_EQ(Ask(console, "setting MusicVolume"), "90") << "kept in the store";
+    // A readout switched off stays off from the boot scene's first frame.
+    EXPECT_EQ(Ask(console, "setting FrameTimeReadout 0"), "0");
+    Ok(console, "load Boot");
+    Ok(console, "step 2");
+    EXPECT_THAT(AskBlock(console, "overlay"), ::testing::IsEmpty());
     EXPECT_EQ(Ask(console, "quit"), "ok");
     EXPECT_EQ(console.Wait(), 0);
   }

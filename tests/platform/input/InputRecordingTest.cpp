@@ -82,8 +82,14 @@ TEST(InputRecordingTest, ADamagedOrShortenedFileIsAClearError) {
       {"pointers missing", good.substr(0, good.find(frame)) + "0.1 0 0 -1 0 0 0 0 2 0 1 0.5\nend\n",
        "2 pointer events need 17 values"},
       {"a negative frame", good.substr(0, good.find(frame)) + "-1 0 0 -1 0 0 0 0 0\nend\n", "does not read"},
+      {"a tilt that is no number", good.substr(0, good.find(frame)) + "0.1 nan 0 -1 0 0 0 0 0\nend\n",
+       "does not read"},
+      {"an infinite pointer", good.substr(0, good.find(frame)) + "0.1 0 0 -1 0 0 0 0 1 0 1 inf 0.5\nend\n",
+       "pointer event 1 does not read"},
       {"no frame count", lines[0] + "\nhello\n", "expected \"property NAME VALUE\" or \"frames N\""},
       {"an absurd frame count", lines[0] + "\nframes 99999999999999\n", "expected"},
+      {"a frame count far above the frames", lines[0] + "\nframes 99999999\nend\n",
+       "cut short: 0 of 99999999"},
       {"something after the end", good + "more\n", "nothing may follow"},
   };
   for (const Case& c : cases) {
