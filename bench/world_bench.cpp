@@ -37,11 +37,15 @@ btTransform ToBullet(const glm::vec3& position, const glm::quat& rotation) {
 
 /// The game's world as it stands, rebuilt on Bullet alone the plain way: a box or sphere object per
 /// collider (static ones static, triggers without contact response), the ball a dynamic sphere with
-/// continuous collision, the other bodies kinematic; stepped as Bullet steps, nothing more.
+/// continuous collision, the other bodies kinematic; stepped as Bullet steps, nothing more. It is a
+/// floor for the step's cost rather than the same work: its triggers meet only what moves (ours also
+/// find the static boxes they overlap), and its floors are separate boxes (ours are smooth meshes).
 class BareBulletWorld {
  public:
   explicit BareBulletWorld(const platform::Engine& engine) {
     world_.setGravity(btVector3(0, -9.81f, 0));
+    // Bounds of what does not move are not redone each step: the usual setting for a world like this.
+    world_.setForceUpdateAllAabbs(false);
     for (platform::BoxCollider* box : engine.FindComponents<platform::BoxCollider>()) {
       if (!box->IsActiveAndEnabled()) continue;
       const platform::Transform& t = box->GetTransform();
@@ -88,10 +92,13 @@ class BareBulletWorld {
                                   (collider.isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
         object->forceActivationState(DISABLE_DEACTIVATION);
         world_.addCollisionObject(object.get(), btBroadphaseProxy::KinematicFilter,
-                                  btBroadphaseProxy::AllFilter);
-      } else {
-        world_.addCollisionObject(object.get(), btBroadphaseProxy::StaticFilter,
                                   btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+      } else {
+        object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        object->forceActivationState(ISLAND_SLEEPING);  // as Bullet puts a static body
+        world_.addCollisionObject(object.get(), btBroadphaseProxy::StaticFilter,
+                                  btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter ^
+                                      btBroadphaseProxy::KinematicFilter);
       }
       objects_.push_back(std::move(object));
     }

@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/NumberText.h"
+
 extern char** environ;
 
 namespace rollway {
@@ -30,11 +32,7 @@ struct Row {
   double Number(const std::string& key) const {
     const auto found = values.find(key);
     if (found == values.end()) return 0;
-    try {
-      return std::stod(found->second);
-    } catch (const std::exception&) {
-      return 0;
-    }
+    return platform::ParseNumber<double>(found->second).value;  // 0 for what does not read
   }
   std::string Text(const std::string& key) const {
     const auto found = values.find(key);

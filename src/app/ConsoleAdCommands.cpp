@@ -8,6 +8,8 @@
 #include "app/GameHost.h"
 #include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/ads/SimulatedAds.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/RecordingAudioBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Value.h"
 
@@ -31,7 +33,8 @@ std::string Lines(const Records& records, Line line) {
 
 void Console::AddAdCommands() {
   const char* usage =
-      "ads set SETTINGS | ads settings | ads requests | ads shows | ads events | ads showing | ads close | "
+      "ads set SETTINGS | ads settings | ads requests | ads shows | ads events | ads showing | ads held | "
+      "ads close | "
       "ads finish "
       "| ads skip";
   AddCommand("ads", usage, 1, 64, [this, usage](const Arguments& args) -> std::string {
@@ -91,6 +94,14 @@ void Console::AddAdCommands() {
             std::isinf(left) ? "never" : platform::FormatFloat(static_cast<float>(std::max(0.0, left)))));
       }
       return BlockAnswer(lines);
+    }
+    if (what == "held") {
+      // The last frame's decision: a full-screen ad shown since takes hold from the next frame.
+      const bool held = GetEngine().Held();
+      const platform::RecordingAudioBackend* recording = host_.GetAudio().Recording();
+      if (recording != nullptr && recording->Paused() != held)
+        throw CommandError("the sound is not held with the game");
+      return held ? "true" : "false";
     }
     if (what == "close" || what == "finish" || what == "skip") {
       const auto& ad = ads.Showing();

@@ -2,10 +2,10 @@
 
 #include <fmt/format.h>
 
-#include <charconv>
 #include <string_view>
 
 #include "app/Version.h"  // generated
+#include "platform/core/NumberText.h"
 #include "platform/storage/Preferences.h"
 
 namespace rollway {
@@ -46,19 +46,13 @@ std::optional<platform::InputRecording> ReplayFile::Load(const std::filesystem::
     return std::nullopt;
   }
   const std::string seed = property("seed");
-  std::uint64_t value = 0;
-  const auto [end, failed] = std::from_chars(seed.data(), seed.data() + seed.size(), value);
   const std::string opens = property("opens");
-  if (seed.empty() || failed != std::errc() || end != seed.data() + seed.size() ||
-      (opens != kOpensAtBoot && opens != kOpensAtPlaying)) {
+  if (!platform::ParseNumber<std::uint64_t>(seed) || (opens != kOpensAtBoot && opens != kOpensAtPlaying)) {
     error = fmt::format("{} is damaged: its seed or its opening scene does not read", file.string());
     return std::nullopt;
   }
   for (const auto& [name, text] : replay->properties) {
-    std::int32_t stored = 0;
-    const auto [at, wrong] = std::from_chars(text.data(), text.data() + text.size(), stored);
-    if (name.starts_with(kStorePrefix) &&
-        (text.empty() || wrong != std::errc() || at != text.data() + text.size())) {
+    if (name.starts_with(kStorePrefix) && !platform::ParseNumber<std::int32_t>(text)) {
       error = fmt::format("{} is damaged: the saved value {} does not read", file.string(), name);
       return std::nullopt;
     }
@@ -75,17 +69,13 @@ void ReplayFile::KeepStore(const platform::Preferences& store, platform::InputRe
 void ReplayFile::RestoreStore(const platform::InputRecording& replay, platform::Preferences& store) {
   for (const auto& [name, text] : replay.properties) {
     if (!name.starts_with(kStorePrefix)) continue;
-    std::int32_t value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);  // checked by Load
-    store.SetInt(name.substr(kStorePrefix.size()), value);
+    store.SetInt(name.substr(kStorePrefix.size()),
+                 platform::ParseNumber<std::int32_t>(text).value);  // checked by Load
   }
 }
 
 std::uint64_t ReplayFile::Seed(const platform::InputRecording& replay) {
-  const std::string& seed = replay.properties.at("seed");
-  std::uint64_t value = 0;
-  std::from_chars(seed.data(), seed.data() + seed.size(), value);
-  return value;
+  return platform::ParseNumber<std::uint64_t>(replay.properties.at("seed")).value;  // checked by Load
 }
 
 bool ReplayFile::OpensAtBoot(const platform::InputRecording& replay) {

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
-#include <thread>
 
 #include "app/CommandLine.h"
 #include "app/GameHost.h"
@@ -17,6 +16,7 @@
 #include "ball/Autopilot.h"
 #include "game/GameManager.h"
 #include "platform/app/AppServices.h"
+#include "platform/app/FramePacer.h"
 #include "platform/app/SdlAppBackend.h"
 #include "platform/app/Window.h"
 #include "platform/audio/Audio.h"
@@ -158,6 +158,7 @@ int WindowRun::Play(GameHost& host, const CommandLine& line, platform::InputReco
   using Clock = std::chrono::steady_clock;
   Clock::time_point last = Clock::now();
   float seconds = 1.0f / 60.0f;  // the first frame has no previous one to measure from
+  platform::FramePacer pacer;
   while (!app.QuitRequested() && !pump->QuitRequested() && !(replay != nullptr && replay->Done())) {
     const Clock::time_point begin = Clock::now();
     if (replay != nullptr) {
@@ -178,13 +179,16 @@ int WindowRun::Play(GameHost& host, const CommandLine& line, platform::InputReco
       window->SetFullScreen(!window->FullScreen());
       platform::Log::Info(fmt::format("window: full screen {}", window->FullScreen() ? "on" : "off"));
     }
-    // Aim for the target frame rate (a replay: its frames' own lengths); vertical sync, where there
-    // is one, may hold the frame longer.
+    // Aim for the target frame rate (a replay: its frames' own lengths): held by vertical sync
+    // where the display has it, otherwise slept to.
     if (replay != nullptr) {
-      std::this_thread::sleep_until(begin + std::chrono::duration<double>(seconds));
-    } else if (app.TargetFrameRate() > 0) {
-      std::this_thread::sleep_until(begin + std::chrono::duration<double>(1.0 / app.TargetFrameRate()));
+      platform::FramePacer::WaitUntil(
+          begin + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)));
+    } else {
+      pacer.SetRates(app.TargetFrameRate(), window->VSync() ? window->RefreshRate() : 0);
+      platform::FramePacer::WaitUntil(pacer.Next(Clock::now()));
     }
+    // The frame time is the real one, from frame start to frame start, as the frame-time readout shows.
     const Clock::time_point now = Clock::now();
     seconds = std::min(std::chrono::duration<float>(now - last).count(), kLongestFrame);
     last = now;

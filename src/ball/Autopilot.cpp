@@ -77,9 +77,17 @@ Autopilot::PieceView Autopilot::Look(platform::GameObject& piece) {
         view.maxZ = std::max(view.maxZ, floor.front.z);
         view.floors.push_back(floor);
       } else if (tag == "Finish") {
-        view.hazards.push_back({object,
-                                mover != nullptr ? platform::Ref<platform::GameObject>(mover) : nullptr,
-                                trap != nullptr ? platform::Ref<DepartBoxTrap>(trap) : nullptr, left});
+        Hazard hazard;
+        hazard.object = object;
+        if (mover != nullptr) {
+          hazard.mover = *mover;
+          hazard.shuttle = mover->Get<MovingBoxTrap>();
+          hazard.swing = mover->Get<SetupPosAndRotate>();
+          hazard.spin = mover->Get<AutoRotateAround>();
+        }
+        if (trap != nullptr) hazard.trap = *trap;
+        hazard.leftOfTrap = left;
+        view.hazards.push_back(hazard);
       } else if (tag == "Dinamond" || tag == "ItemBox") {
         view.pickups.emplace_back(&object);
       }
@@ -137,7 +145,7 @@ std::pair<float, float> Autopilot::SpanAt(const Hazard& hazard, float seconds) {
   }
   if (!hazard.mover) return {minX, maxX};
   const platform::GameObject& mover = *hazard.mover;
-  if (const auto* shuttle = mover.Get<MovingBoxTrap>()) {
+  if (const MovingBoxTrap* shuttle = hazard.shuttle.Get()) {
     const float at = mover.GetTransform().LocalPosition()[static_cast<int>(shuttle->axis)];
     const float shift =
         shuttle->axis == MovingBoxTrap::AXIS::X ? Shuttle(at, shuttle->move2A, *shuttle, seconds) - at : 0;
@@ -146,12 +154,12 @@ std::pair<float, float> Autopilot::SpanAt(const Hazard& hazard, float seconds) {
   // A bar turning about its pivot may be anywhere on its circle by then.
   const float reach = std::max(maxX - minX, maxZ - minZ) * 0.5f;
   const float centre = mover.GetTransform().Position().x;
-  const auto* swing = mover.Get<SetupPosAndRotate>();
+  const SetupPosAndRotate* swing = hazard.swing.Get();
   if (swing != nullptr && swing->Swings()) {
     const float sweep = reach * std::sin(glm::radians(std::min(swing->maxAngle, 90.0f))) + 0.4f;
     return {std::min(minX, centre - sweep), std::max(maxX, centre + sweep)};
   }
-  if (mover.Get<AutoRotateAround>() != nullptr) return {centre - reach, centre + reach};
+  if (hazard.spin) return {centre - reach, centre + reach};
   return {minX, maxX};
 }
 

@@ -10,7 +10,10 @@
 
 namespace rollway {
 
+class AutoRotateAround;
 class DepartBoxTrap;
+class MovingBoxTrap;
+class SetupPosAndRotate;
 
 /// Steers the ball the way a player would, from what a player sees: the path pieces ahead of the
 /// ball and what stands on them. It picks the lane a little ahead that keeps the ball on a floor,
@@ -38,7 +41,10 @@ class Autopilot : public platform::TiltSource {
   struct Hazard {
     platform::Ref<platform::GameObject> object;
     platform::Ref<platform::GameObject> mover;  // the object whose motion carries it, if any
-    platform::Ref<DepartBoxTrap> trap;          // the trap it belongs to, if any
+    platform::Ref<MovingBoxTrap> shuttle;       // what moves it: a shuttle, a swing or a spin
+    platform::Ref<SetupPosAndRotate> swing;
+    platform::Ref<AutoRotateAround> spin;
+    platform::Ref<DepartBoxTrap> trap;  // the trap it belongs to, if any
     bool leftOfTrap = false;
   };
   /// What a piece shows, collected once when the piece comes into view.

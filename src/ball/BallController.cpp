@@ -70,6 +70,7 @@ void BallController::OnFrame() {
       input != nullptr && DevMode::enabled && input->WasPressed(platform::Key::R)) {
     if (platform::Preferences* store = engine.GetPreferences()) store->DeleteAll();
   }
+  groundBelow.reset();
   speed = rig ? glm::length(rig->Velocity()) : 0;
   if (ballTrailRenderer) ballTrailRenderer->SetEnabled(speed > 20);
   if (StateIs(GameManager::State::Playing)) {
@@ -82,11 +83,14 @@ void BallController::OnFrame() {
 }
 
 void BallController::FallCheck() {
+  groundBelow.reset();
   noTouchPathTime += GetEngine().Time().DeltaTime();
   if (auto* physics = GetEngine().GetSystem<platform::PhysicsWorld>()) {
-    if (physics->Raycast(GetTransform().Position(), {0, -1, 0}, 2.0f, nullptr, &Owner())) {
+    platform::RaycastHit hit;
+    if (physics->Raycast(GetTransform().Position(), {0, -1, 0}, 2.0f, &hit, &Owner())) {
       noTouchPathTime = 0;
       lastGround = GetTransform().Position();
+      groundBelow = hit;
     }
   }
   if (noTouchPathTime > noTouchPathLimitToFall) StartRoutine(FallingCo());

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <glm/vec3.hpp>
+#include <optional>
 #include <vector>
 
 #include "game/IListener.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
+#include "platform/physics/RaycastHit.h"
 #include "platform/render/Material.h"
 #include "platform/render/TrailRenderer.h"
 
@@ -63,6 +65,8 @@ class BallController : public platform::Component, public IListener {
   float NoTouchPathTime() const { return noTouchPathTime; }
   /// Where the ball was when its downward ray last found ground (its start before that).
   glm::vec3 LastGroundPosition() const { return lastGround; }
+  /// The ground the fall check's ray found under the ball in this frame, if it found any.
+  const std::optional<platform::RaycastHit>& GroundBelow() const { return groundBelow; }
   platform::RigidBody* Body() const;
 
   static void Describe(platform::ClassBuilder<BallController>& c);
@@ -93,6 +97,7 @@ class BallController : public platform::Component, public IListener {
   float noTouchPathLimitToFall = 4;
   bool isPlaying = false;
   glm::vec3 lastGround{0, 0, 0};
+  std::optional<platform::RaycastHit> groundBelow;
 };
 
 }  // namespace rollway

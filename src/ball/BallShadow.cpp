@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ball/BallController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Rotation.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -10,12 +11,21 @@
 namespace rollway {
 
 void BallShadow::OnFrame() {
-  auto* renderer = Owner().Get<platform::MeshRenderer>();
+  if (!renderer) renderer = Owner().Get<platform::MeshRenderer>();
   auto* physics = GetEngine().GetSystem<platform::PhysicsWorld>();
   if (renderer == nullptr) return;
   platform::RaycastHit hit;
-  const bool ground = ball && ball->ActiveInHierarchy() && physics != nullptr &&
-                      physics->Raycast(ball->GetTransform().Position(), {0, -1, 0}, reach, &hit, ball.Get());
+  bool ground = false;
+  if (ball && ball->ActiveInHierarchy()) {
+    // The ball's own fall check has usually just found the floor close below: no second ray then.
+    const auto* controller = ball->Get<BallController>();
+    if (controller != nullptr && controller->GroundBelow()) {
+      hit = *controller->GroundBelow();
+      ground = true;
+    } else if (physics != nullptr) {
+      ground = physics->Raycast(ball->GetTransform().Position(), {0, -1, 0}, reach, &hit, ball.Get());
+    }
+  }
   renderer->SetEnabled(ground);
   if (!ground) return;
   const float height = std::max(hit.distance - 0.5f, 0.0f);
@@ -26,7 +36,8 @@ void BallShadow::OnFrame() {
   GetTransform().SetRotation(flat);
   const float scale = size * (0.5f + 0.5f * fade);
   GetTransform().SetLocalScale({scale, scale, 1});
-  renderer->GetMaterial()->color.a = opacity * fade;
+  if (!material) material = renderer->GetMaterial();
+  material->color.a = opacity * fade;
 }
 
 void BallShadow::Describe(platform::ClassBuilder<BallShadow>& c) {

@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace rollway {
 
@@ -19,6 +20,10 @@ class BallShadow : public platform::Component {
 
  protected:
   void OnFrame() override;
+
+ private:
+  platform::Ref<platform::MeshRenderer> renderer;
+  platform::MaterialRef material;
 };
 
 }  // namespace rollway

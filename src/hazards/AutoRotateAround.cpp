@@ -13,7 +13,12 @@ void AutoRotateAround::OnFrame() {
   // object since the last write, the angles are the ones written then.
   glm::vec3 euler = transform.LocalRotation() == written ? writtenEuler : transform.LocalEulerAngles();
   euler[static_cast<int>(axis)] = std::fmod(alpha, 360.0f);
-  transform.SetLocalEulerAngles(euler);
+  if (euler == glm::vec3(0, euler.y, 0)) {
+    // About y alone (a spinning diamond or bar): the same turn as the Euler angles, with less work.
+    transform.SetLocalRotation(glm::angleAxis(glm::radians(euler.y), glm::vec3(0, 1, 0)));
+  } else {
+    transform.SetLocalEulerAngles(euler);
+  }
   written = transform.LocalRotation();
   writtenEuler = euler;
 }

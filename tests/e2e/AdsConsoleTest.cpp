@@ -85,9 +85,11 @@ TEST_F(AdsConsoleTest, TheRunStandsStillUnderAFullScreenAd) {
     EXPECT_EQ(Ask(console, "seconds 1.5"), "ok");
     // The start menu's banner stays up under it.
     EXPECT_THAT(AskLines(console, "ads showing"), ElementsAre(StartsWith("banner "), HasSubstr(c.onScreen)));
+    EXPECT_EQ(Ask(console, "ads held"), "true");
     EXPECT_EQ(Ask(console, "pos @BallController"), before);
     EXPECT_EQ(Ask(console, "seconds 1"), "ok");
     EXPECT_THAT(AskLines(console, "ads showing"), ElementsAre(StartsWith("banner ")));
+    EXPECT_EQ(Ask(console, "ads held"), "false");
     EXPECT_NE(Ask(console, "pos @BallController"), before);
     EXPECT_EQ(Ask(console, "state"), "Playing");
   }

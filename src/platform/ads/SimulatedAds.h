@@ -148,7 +148,8 @@ class SimulatedAds final : public EngineSystem, public AdServices {
   double Now() const;
   /// Whether the next load of the target fills, drawn from the target's stream.
   bool RollFill(AdTarget target);
-  /// Runs `job` on the service thread in the first frame whose real time has reached `due`.
+  /// Runs `job` on the service thread once the engine's real time has reached `due`, alongside the
+  /// frame loop (see `AdEventThread`); a job touches no ad, it posts what it has to say.
   void ScheduleOnWorker(double due, AdEventThread::Job job);
   /// Service thread: hands an event to the main thread, which runs `deliver` (which applies it to
   /// its ad and raises it to the game, and answers false when the ad is gone or loading anew, so the

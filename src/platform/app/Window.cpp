@@ -134,7 +134,9 @@ std::shared_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     error = fmt::format("the driver gave {} where OpenGL ES 3.0 is needed", GlString(GL_VERSION));
     return nullptr;
   }
-  if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync) {
+  const bool swapInterval = SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) == 0;
+  window->vsync_ = options.vsync && swapInterval;
+  if (options.vsync && !swapInterval) {
     Log::Info(fmt::format("window: no vertical sync ({})", SDL_GetError()));
   }
   window->description_ =
@@ -206,6 +208,13 @@ bool Window::MakeCurrent() {
     return false;
   }
   return true;
+}
+
+int Window::RefreshRate() const {
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(AsWindow(window_));
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0) return 60;
+  return mode.refresh_rate;
 }
 
 void Window::Present() { SDL_GL_SwapWindow(AsWindow(window_)); }

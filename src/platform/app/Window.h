@@ -53,6 +53,11 @@ class Window {
   void SetIcon(const Image& icon);
   /// Whether this window runs on the offscreen driver.
   bool Offscreen() const { return offscreen_; }
+  /// Whether showing a frame waits for the display's refresh (asked for, and granted by the driver:
+  /// a virtual display such as Xvfb has none).
+  bool VSync() const { return vsync_; }
+  /// The display's refresh rate in Hz, 60 when the display does not say.
+  int RefreshRate() const;
 
   /// Makes the context current again (after another window's, or a context reset). False, with an
   /// error line, when the context is gone.
@@ -72,6 +77,7 @@ class Window {
   void* context_ = nullptr;  // SDL_GLContext
   std::string description_;
   bool offscreen_ = false;
+  bool vsync_ = false;
 };
 
 }  // namespace platform

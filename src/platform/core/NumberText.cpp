@@ -16,7 +16,7 @@ std::string_view Trim(std::string_view text) {
 }
 
 template <class T>
-NumberRead<T> ParseNumber(std::string_view text) {
+NumberRead<T> ParseNumber(std::string_view text, int base) {
   text = Trim(text);
   // A sign once: "+-1" is not a number.
   if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
@@ -29,7 +29,7 @@ NumberRead<T> ParseNumber(std::string_view text) {
   if constexpr (std::is_floating_point_v<T>) {
     result = std::from_chars(text.data(), text.data() + text.size(), read.value, std::chars_format::general);
   } else {
-    result = std::from_chars(text.data(), text.data() + text.size(), read.value);
+    result = std::from_chars(text.data(), text.data() + text.size(), read.value, base);
   }
   if (result.ec == std::errc::result_out_of_range && result.ptr == text.data() + text.size()) {
     read.value = T{};
@@ -67,12 +67,17 @@ std::string NumberRead<T>::Message(std::string_view what, std::string_view text)
   return {};
 }
 
-#define ROLLWAY_NUMBER_TYPE(T)                             \
-  template NumberRead<T> ParseNumber<T>(std::string_view); \
+#define ROLLWAY_NUMBER_TYPE(T)                                  \
+  template NumberRead<T> ParseNumber<T>(std::string_view, int); \
   template std::string NumberRead<T>::Message(std::string_view, std::string_view) const;
-ROLLWAY_NUMBER_TYPE(std::int32_t)
-ROLLWAY_NUMBER_TYPE(std::int64_t)
-ROLLWAY_NUMBER_TYPE(std::uint64_t)
+// The fundamental types, which the fixed-width ones (std::int32_t, std::uint64_t) name on every
+// platform, whichever each names.
+ROLLWAY_NUMBER_TYPE(int)
+ROLLWAY_NUMBER_TYPE(long)
+ROLLWAY_NUMBER_TYPE(long long)
+ROLLWAY_NUMBER_TYPE(unsigned)
+ROLLWAY_NUMBER_TYPE(unsigned long)
+ROLLWAY_NUMBER_TYPE(unsigned long long)
 ROLLWAY_NUMBER_TYPE(float)
 ROLLWAY_NUMBER_TYPE(double)
 #undef ROLLWAY_NUMBER_TYPE

@@ -37,10 +37,11 @@ struct NumberRead {
 /// Reads a number that is the whole text (apart from spaces and tabs around it and a leading `+`):
 /// whole numbers in decimal for the integer types, decimals with an optional exponent for `float`
 /// and `double`. NaN and infinities are refused, and so is anything the type cannot hold (a
-/// decimal too small to be told from zero is out of range too, not read as 0). Defined for
-/// `std::int32_t`, `std::int64_t`, `std::uint64_t`, `float` and `double`.
+/// decimal too small to be told from zero is out of range too, not read as 0). Whole numbers may be
+/// read in another `base` (16 for bit masks, written without a prefix); decimals are always base 10.
+/// Defined for `int`, `long`, `long long`, their unsigned kinds, `float` and `double`.
 template <class T>
-NumberRead<T> ParseNumber(std::string_view text);
+NumberRead<T> ParseNumber(std::string_view text, int base = 10);
 
 /// The same as an optional, for readers that give their own message.
 template <class T>

@@ -3,11 +3,11 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <charconv>
 #include <fstream>
 #include <sstream>
 #include <string_view>
 
+#include "platform/core/NumberText.h"
 #include "platform/input/Input.h"
 
 namespace platform {
@@ -31,15 +31,12 @@ std::vector<std::string_view> Words(std::string_view line) {
   return words;
 }
 
+/// A number by the engine's one rule: a NaN or infinite tilt in a damaged file does not read.
 template <class T>
 bool Read(std::string_view word, T& value, int base = 10) {
-  std::from_chars_result result;
-  if constexpr (std::is_floating_point_v<T>) {
-    result = std::from_chars(word.data(), word.data() + word.size(), value);
-  } else {
-    result = std::from_chars(word.data(), word.data() + word.size(), value, base);
-  }
-  return result.ec == std::errc() && result.ptr == word.data() + word.size();
+  const NumberRead<T> read = ParseNumber<T>(word, base);
+  if (read) value = read.value;
+  return static_cast<bool>(read);
 }
 
 bool ReadFrame(const std::vector<std::string_view>& words, InputFrame& frame, std::string& why) {

@@ -40,6 +40,10 @@ TEST(NumberTextTest, WholeNumbersAreReadWithinTheirRangeAndSayWhyNot) {
   EXPECT_EQ(ParseNumber<std::int32_t>("many").Message("N", "many"), "N must be a whole number, got \"many\"");
   EXPECT_EQ(ParseNumber<std::uint64_t>("-1").problem, NumberProblem::NotANumber);
   EXPECT_EQ(ParseNumber<std::uint64_t>("18446744073709551616").problem, NumberProblem::OutOfRange);
+  // Bit masks in base 16, without a prefix.
+  EXPECT_EQ(ParseNumber<std::uint32_t>("80000001", 16).value, 0x80000001u);
+  EXPECT_EQ(ParseNumber<std::uint32_t>("100000000", 16).problem, NumberProblem::OutOfRange);
+  EXPECT_EQ(ParseNumber<std::uint32_t>("0x10", 16).problem, NumberProblem::NotANumber);
 }
 
 TEST(NumberTextTest, DecimalsRefuseNaNInfinityAndWhatTheTypeCannotHold) {
