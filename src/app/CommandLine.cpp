@@ -199,9 +199,11 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments, std::s
              line.mode != Mode::Headless) {
     error = fmt::format("{} works only in the window or with --headless",
                         line.record.empty() ? "--replay" : "--record");
-  } else if (!line.replay.empty() && (line.seed || line.autopilot || line.start || secondsGiven)) {
+  } else if (!line.replay.empty() &&
+             (line.seed || line.autopilot || line.start || secondsGiven || !line.dataDirectory.empty())) {
     error =
-        "--replay plays the recorded run as it was: it takes no --seed, --autopilot, --start or --seconds";
+        "--replay plays the recorded run as it was, from the progress it started with: it takes no --seed, "
+        "--autopilot, --start, --seconds or --data-dir";
   } else if (!line.replay.empty() && !line.record.empty()) {
     error = "--record and --replay cannot be combined";
   }

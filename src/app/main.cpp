@@ -144,7 +144,9 @@ int main(int argc, char** argv) {
   if (line.mode == rollway::CommandLine::Mode::Window) {
     const int code =
         rollway::WindowRun::Play(host, line, recording ? &*recording : nullptr, std::move(replay));
-    return saveRecording() ? code : 1;
+    // A session that never opened has nothing worth keeping.
+    if (code != 0) return code;
+    return saveRecording() ? 0 : 1;
   }
   if (line.mode == rollway::CommandLine::Mode::Screenshot) return rollway::WindowRun::Screenshot(host, line);
   if (line.mode == rollway::CommandLine::Mode::Headless) {

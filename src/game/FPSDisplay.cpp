@@ -2,11 +2,14 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "game/Settings.h"
 #include "platform/app/AppServices.h"
 #include "platform/core/Engine.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/Overlay.h"
 
 namespace rollway {
@@ -40,10 +43,23 @@ void FPSDisplay::OnOverlay(platform::Overlay& overlay) {
   style.color = {0, 0, 0.5f, 1};
   const auto width = static_cast<float>(screen.x);
   const auto height = static_cast<float>(size);
-  overlay.Label({0, 0, width, height}, ReadoutText(deltaTime), style);
+  const std::string readout = ReadoutText(deltaTime);
+  overlay.Label({0, 0, width, height}, readout, style);
   glm::ivec2 display = screen;
   if (auto* app = GetEngine().GetSystem<platform::AppServices>()) display = app->DisplayResolution();
-  overlay.Label({250, 0, width, height}, fmt::format("{}x{}", display.x, display.y), style);
+  const std::string resolutionText = fmt::format("{}x{}", display.x, display.y);
+  // The resolution sits at 250 px, or past the readout where the font is larger (a tall screen),
+  // or on a line of its own where the two do not fit side by side.
+  glm::vec2 at{250, 0};
+  if (const std::shared_ptr<platform::Font> font = platform::Font::Default()) {
+    const auto boundsOf = [&](const std::string& text) {
+      return font->LayOut(text, size, {0, 0, 0, 0}, platform::TextAnchor::UpperLeft).bounds;
+    };
+    const platform::Rect first = boundsOf(readout);
+    at.x = std::max(at.x, first.width + height);
+    if (at.x + boundsOf(resolutionText).width > width) at = {0, first.y + first.height};
+  }
+  overlay.Label({at.x, at.y, width, height}, resolutionText, style);
 }
 
 void FPSDisplay::Describe(platform::ClassBuilder<FPSDisplay>& c) {

@@ -4,6 +4,7 @@
 #include "platform/app/AppServices.h"
 #include "platform/app/HeadlessAppBackend.h"
 #include "platform/core/Engine.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/Overlay.h"
 #include "support/TestWorld.h"
 
@@ -53,6 +54,31 @@ TEST(FPSDisplayTest, SettlesOnTheFrameTimeAndDrawsOnlyWhenAsked) {
   overlay.Reset({1920, 1080});
   world.Engine().DispatchOverlay(overlay);
   EXPECT_TRUE(overlay.Labels().empty());
+}
+
+TEST(FPSDisplayTest, TheTwoLabelsNeverOverlapNorRunOffTheScreen) {
+  testing::TestWorld world;
+  world.Engine().CreateObject("Display").Add<FPSDisplay>();
+  world.Step(2);  // the slowest readout, the widest text
+  const std::shared_ptr<platform::Font> font = platform::Font::Default();
+  ASSERT_TRUE(font);
+  for (const glm::ivec2 screen :
+       {glm::ivec2(1280, 720), glm::ivec2(1080, 2340), glm::ivec2(720, 1600), glm::ivec2(600, 2400)}) {
+    SCOPED_TRACE(::testing::Message() << screen.x << "x" << screen.y);
+    platform::Overlay overlay(screen);
+    world.Engine().DispatchOverlay(overlay);
+    ASSERT_EQ(overlay.Labels().size(), 2u);
+    std::vector<platform::Rect> boxes;
+    for (const platform::Overlay::Command* label : overlay.Labels()) {
+      boxes.push_back(
+          font->LayOut(label->text, label->style.ResolvedFontSize(), label->rect, label->style.alignment)
+              .bounds);
+      EXPECT_LE(boxes.back().x + boxes.back().width, static_cast<float>(screen.x)) << label->text;
+    }
+    const bool apart =
+        boxes[0].x + boxes[0].width <= boxes[1].x || boxes[0].y + boxes[0].height <= boxes[1].y;
+    EXPECT_TRUE(apart) << overlay.Labels()[0]->text << " and " << overlay.Labels()[1]->text;
+  }
 }
 
 }  // namespace

@@ -4,13 +4,30 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <string_view>
 
 #include "platform/ads/SimulatedAds.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/Overlay.h"
 
 namespace platform {
+
+namespace {
+
+/// The size, at most `size`, at which a line of text fits `width` pixels: a long ad unit id would
+/// otherwise run off a narrow screen.
+int FittedFontSize(std::string_view text, int size, float width) {
+  const std::shared_ptr<Font> font = Font::Default();
+  if (!font) return size;
+  const float wide = font->LayOut(text, size, {0, 0, 0, 0}, TextAnchor::UpperLeft).bounds.width;
+  if (!(wide > width)) return size;
+  return std::max(1, static_cast<int>(static_cast<float>(size) * width / wide));
+}
+
+}  // namespace
 
 Rect TestAdScreen::ButtonRect(glm::ivec2 screen) {
   const float size = std::max(48.0f, static_cast<float>(screen.y) * 0.08f);
@@ -40,21 +57,26 @@ void TestAdScreen::OnOverlay(Overlay& overlay) {
   const ScreenAd& ad = *ads->Showing();
   const auto width = static_cast<float>(screen_.x);
   const auto height = static_cast<float>(screen_.y);
+  // Text follows the shorter side, so a portrait phone gets the same plate as a landscape one.
+  const int side = std::min(screen_.x, screen_.y);
   overlay.DrawRect({0, 0, width, height}, {0.08f, 0.09f, 0.14f, 0.96f});
 
   TextStyle title;
   title.alignment = TextAnchor::MiddleCenter;
-  title.fontSize = std::max(24, screen_.y / 9);
+  title.fontSize = std::max(24, side / 9);
   title.color = {1.0f, 0.85f, 0.3f, 1};
   overlay.Label({0, height * 0.3f, width, height * 0.2f}, "TEST AD", title);
 
   TextStyle line;
   line.alignment = TextAnchor::MiddleCenter;
-  line.fontSize = std::max(14, screen_.y / 30);
+  line.fontSize = std::max(14, side / 30);
   line.color = {0.85f, 0.88f, 0.95f, 1};
-  std::string detail = ad.rewarded ? "Rewarded video" : "Interstitial";
-  if (!ad.adUnitId.empty()) detail += "  ·  " + ad.adUnitId;
-  overlay.Label({0, height * 0.5f, width, height * 0.08f}, detail, line);
+  const char* kind = ad.rewarded ? "Rewarded video" : "Interstitial";
+  const std::string detail =
+      ad.adUnitId.empty() ? std::string(kind) : fmt::format("{}  ·  {}", kind, ad.adUnitId);
+  TextStyle detailStyle = line;
+  detailStyle.fontSize = FittedFontSize(detail, line.fontSize, width * 0.92f);
+  overlay.Label({0, height * 0.5f, width, height * 0.08f}, detail, detailStyle);
   if (ad.rewarded && std::isfinite(ad.closesAt)) {
     const double left = std::max(0.0, ad.closesAt - GetEngine().Time().RealTime());
     overlay.Label({0, height * 0.6f, width, height * 0.08f},

@@ -3,6 +3,7 @@
 
 #include "platform/ads/TestAdScreen.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/Overlay.h"
 #include "tests/platform/ads/AdsFixture.h"
 
@@ -67,6 +68,29 @@ TEST_F(TestAdScreenTest, ARewardedVideoCountsDownAndItsButtonSkipsIt) {
   const auto events = Events();
   EXPECT_THAT(events, ::testing::Contains(::testing::HasSubstr("skipped")));
   EXPECT_THAT(events, ::testing::Not(::testing::Contains(::testing::HasSubstr("rewarded coins"))));
+}
+
+TEST_F(TestAdScreenTest, ThePlateFitsOnLandscapeAndPortraitScreens) {
+  auto interstitial = network.CreateInterstitial("ca-app-pub-3940256099942544/1033173712");
+  interstitial->Load(LoadRequestBuilder().Build());
+  Frame();
+  Frame();
+  interstitial->Show();
+  ASSERT_TRUE(ads.Showing());
+  const std::shared_ptr<Font> font = Font::Default();
+  ASSERT_TRUE(font);
+  for (const glm::ivec2 screen : {glm::ivec2(1280, 720), glm::ivec2(1080, 2340), glm::ivec2(720, 1600)}) {
+    SCOPED_TRACE(::testing::Message() << screen.x << "x" << screen.y);
+    Overlay overlay(screen);
+    engine.DispatchOverlay(overlay);
+    ASSERT_EQ(overlay.Labels().size(), 3u);
+    for (const Overlay::Command* label : overlay.Labels()) {
+      const Font::Layout layout =
+          font->LayOut(label->text, label->style.ResolvedFontSize(), label->rect, label->style.alignment);
+      EXPECT_GE(layout.bounds.x, 0) << label->text;
+      EXPECT_LE(layout.bounds.x + layout.bounds.width, static_cast<float>(screen.x)) << label->text;
+    }
+  }
 }
 
 }  // namespace
