@@ -100,6 +100,20 @@ TEST_F(ConsoleTest, CrlfLinesAreReadAndControlCharactersAreRefusedWhole) {
   EXPECT_EQ(Ask(console, "text\tCanvas/StartMenu/Title"), "ROLLWAY");  // a tab still separates words
 }
 
+TEST_F(ConsoleTest, ATiltNoAccelerometerReadsIsRefusedAndTheBallStaysOnTheMap) {
+  ChildProcess console(ConsoleArguments());
+  EXPECT_EQ(Ask(console, "load Playing"), "ok");
+  EXPECT_EQ(Ask(console, "step 2"), "ok");
+  EXPECT_EQ(Ask(console, "send GameManager.StartGame"), "ok");
+  EXPECT_EQ(Ask(console, "tilt 3e38"), "error: X must be from -16 to 16 g, got \"3e38\"");
+  EXPECT_EQ(Ask(console, "tilt 0 -17 -1"), "error: Y must be from -16 to 16 g, got \"-17\"");
+  EXPECT_EQ(Ask(console, "tilt 16"), "ok");
+  EXPECT_EQ(Ask(console, "step 60"), "ok");
+  const std::string pos = Ask(console, "pos Ball");
+  EXPECT_THAT(pos, ::testing::Not(HasSubstr("inf"))) << pos;
+  EXPECT_THAT(pos, ::testing::StartsWith("(")) << pos;
+}
+
 TEST_F(ConsoleTest, NonFiniteAndHugeValuesAreRefusedAndChangeNothing) {
   ChildProcess console(ConsoleArguments());
   EXPECT_EQ(Ask(console, "load Boot"), "ok");
