@@ -97,6 +97,15 @@ void Console::AddCommand(std::string name, std::string usage, std::size_t minArg
 }
 
 std::string Console::Execute(std::string_view line) {
+  // A script written with CRLF line ends sends each command with a carriage return at its end.
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  // A control character would be echoed into the answer (a NUL cutting it short, a carriage
+  // return overwriting it on a terminal), so such a line is refused whole.
+  for (const char c : line) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte < 0x20 && c != '\t') || byte == 0x7f)
+      return fmt::format("error: the command holds a control character (byte 0x{:02x})", byte);
+  }
   const std::vector<std::string> words = SplitWords(line);
   if (words.empty()) return "error: empty command";
   for (const Command& command : commands_) {

@@ -2,6 +2,8 @@
 // activity, tag counts and the sounds played.
 #include <fmt/format.h>
 
+#include <cmath>
+
 #include "app/Console.h"
 #include "app/GameHost.h"
 #include "ball/Autopilot.h"
@@ -34,9 +36,18 @@ void Console::AddWorldCommands() {
       return {};
     }
     if (args.size() == 2) throw CommandError("usage: tilt X [Y Z] | tilt clear");
-    const float x = ParseFloatArgument(args[0], "X");
-    const float y = args.size() > 1 ? ParseFloatArgument(args[1], "Y") : 0.0f;
-    const float z = args.size() > 2 ? ParseFloatArgument(args[2], "Z") : -1.0f;
+    const auto component = [&args](std::size_t i, const char* name) {
+      const float value = ParseFloatArgument(args[i], name);
+      // No accelerometer reads more; the input would hold a larger value at the bound.
+      if (std::abs(value) > platform::Input::kMaxReading) {
+        throw CommandError(fmt::format("{} must be from -{} to {} g, got \"{}\"", name,
+                                       platform::Input::kMaxReading, platform::Input::kMaxReading, args[i]));
+      }
+      return value;
+    };
+    const float x = component(0, "X");
+    const float y = args.size() > 1 ? component(1, "Y") : 0.0f;
+    const float z = args.size() > 2 ? component(2, "Z") : -1.0f;
     host_.GetInput().SetTilt({x, y, z});
     return {};
   });

@@ -87,7 +87,7 @@ TEST_F(BallControllerTest, SteersByTiltOncePerPhysicsStepWithoutLimit) {
     float tilt;
     float perStep;
   };
-  for (const Case& c : {Case{0.0f, 0.0f}, Case{0.5f, 0.0725f}, Case{-1.0f, -0.145f}, Case{40.0f, 5.8f}}) {
+  for (const Case& c : {Case{0.0f, 0.0f}, Case{0.5f, 0.0725f}, Case{-1.0f, -0.145f}, Case{16.0f, 2.32f}}) {
     SCOPED_TRACE(c.tilt);
     Input().SetTilt({c.tilt, 0, -1});
     const float before = Position().x;

@@ -47,5 +47,24 @@ TEST(AntialiasConsoleTest, TheCommandLineSetsItWhereSomethingIsDrawn) {
   }
 }
 
+TEST(DrawnConsoleTest, TheBallIsDrawnJustBehindItsPhysicsPoseWhileItRolls) {
+  testing::TempDirectory data;
+  const auto result = RunProgram({ROLLWAY_BINARY, "console", "--data-dir", data.Path().string()},
+                                 "load Playing\nstep 1\nsend GameManager.StartGame\nseconds 2\nstep 1\n"
+                                 "pos Ball\ndrawn Ball\ndrawn Nowhere\n");
+  ASSERT_EQ(result.exitCode, 0) << result.error;
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, end; (end = result.output.find('\n', at)) != std::string::npos; at = end + 1) {
+    lines.push_back(result.output.substr(at, end - at));
+  }
+  ASSERT_EQ(lines.size(), 8u) << result.output;
+  const auto z = [](const std::string& vector) { return std::stod(vector.substr(vector.rfind(',') + 1)); };
+  const double physics = z(lines[5]), drawn = z(lines[6]);
+  EXPECT_GT(physics, 1) << "rolling forward";
+  EXPECT_LT(drawn, physics) << "the blend lags the newest step";
+  EXPECT_GT(drawn, physics - 0.5) << "by less than a step's way";
+  EXPECT_EQ(lines[7], "error: no object at \"Nowhere\"");
+}
+
 }  // namespace
 }  // namespace rollway

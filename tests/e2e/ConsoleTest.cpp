@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -77,6 +78,40 @@ TEST_F(ConsoleTest, BadCommandsAreAnsweredWithAnErrorAndTheConsoleGoesOn) {
             "error: GameManager.rateRotate must be a number, got \"quick\"");
   EXPECT_EQ(Ask(console, "send GameManager.Explode"), "error: GameManager has no operation Explode");
   EXPECT_EQ(Ask(console, "state"), "Menu");
+}
+
+TEST_F(ConsoleTest, CrlfLinesAreReadAndControlCharactersAreRefusedWhole) {
+  ChildProcess console(ConsoleArguments());
+  EXPECT_EQ(Ask(console, "load Playing\r"), "ok");
+  EXPECT_EQ(Ask(console, "state\r"), "Menu");
+  EXPECT_EQ(Ask(console, "pref Diamond 7\r"), "ok");
+  EXPECT_EQ(Ask(console, "pref Diamond"), "7");
+  const std::pair<std::string, const char*> cases[] = {
+      {std::string("pref Diamond\0 9", 15), "byte 0x00"},
+      {"pref Diamond 9\r\r", "byte 0x0d"},
+      {"text Canvas/StartMenu/Title\x1b[2J", "byte 0x1b"},
+  };
+  for (const auto& [command, answer] : cases) {
+    SCOPED_TRACE(command);
+    EXPECT_EQ(Ask(console, command),
+              fmt::format("error: the command holds a control character ({})", answer));
+  }
+  EXPECT_EQ(Ask(console, "pref Diamond"), "7");
+  EXPECT_EQ(Ask(console, "text\tCanvas/StartMenu/Title"), "ROLLWAY");  // a tab still separates words
+}
+
+TEST_F(ConsoleTest, ATiltNoAccelerometerReadsIsRefusedAndTheBallStaysOnTheMap) {
+  ChildProcess console(ConsoleArguments());
+  EXPECT_EQ(Ask(console, "load Playing"), "ok");
+  EXPECT_EQ(Ask(console, "step 2"), "ok");
+  EXPECT_EQ(Ask(console, "send GameManager.StartGame"), "ok");
+  EXPECT_EQ(Ask(console, "tilt 3e38"), "error: X must be from -16 to 16 g, got \"3e38\"");
+  EXPECT_EQ(Ask(console, "tilt 0 -17 -1"), "error: Y must be from -16 to 16 g, got \"-17\"");
+  EXPECT_EQ(Ask(console, "tilt 16"), "ok");
+  EXPECT_EQ(Ask(console, "step 60"), "ok");
+  const std::string pos = Ask(console, "pos Ball");
+  EXPECT_THAT(pos, ::testing::Not(HasSubstr("inf"))) << pos;
+  EXPECT_THAT(pos, ::testing::StartsWith("(")) << pos;
 }
 
 TEST_F(ConsoleTest, NonFiniteAndHugeValuesAreRefusedAndChangeNothing) {

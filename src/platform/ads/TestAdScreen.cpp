@@ -30,7 +30,8 @@ int FittedFontSize(std::string_view text, int size, float width) {
 }  // namespace
 
 Rect TestAdScreen::ButtonRect(glm::ivec2 screen) {
-  const float size = std::max(48.0f, static_cast<float>(screen.y) * 0.08f);
+  // Like the text, the button follows the shorter side: a finger's size on a phone either way up.
+  const float size = std::max(48.0f, static_cast<float>(std::min(screen.x, screen.y)) * 0.08f);
   return {static_cast<float>(screen.x) - size * 2.6f, size * 0.5f, size * 2.2f, size};
 }
 

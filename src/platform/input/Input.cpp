@@ -1,5 +1,8 @@
 #include "platform/input/Input.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/Engine.h"
 #include "platform/input/SdlAccelerometer.h"
 #include "platform/input/SdlEventPump.h"
@@ -23,9 +26,18 @@ void Input::PressKey(Key key) { queuedPresses_[Index(key)] = true; }
 
 void Input::PushPointerEvent(const PointerEvent& event) { queuedPointerEvents_.push_back(event); }
 
+glm::vec3 Input::Bounded(const glm::vec3& reading) {
+  glm::vec3 bounded;
+  for (int axis = 0; axis < 3; ++axis) {
+    const float value = reading[axis];
+    bounded[axis] = std::isnan(value) ? 0.0f : std::clamp(value, -kMaxReading, kMaxReading);
+  }
+  return bounded;
+}
+
 void Input::SetTilt(const glm::vec3& reading) {
-  fixedTilt_ = reading;
-  reading_ = reading;
+  fixedTilt_ = Bounded(reading);
+  reading_ = *fixedTilt_;
 }
 
 void Input::ClearTilt() { fixedTilt_.reset(); }
@@ -47,7 +59,7 @@ void Input::BeginFrame() {
     std::optional<glm::vec3> reading = source->Poll(seconds);
     if (!sourced) sourced = reading;
   }
-  reading_ = fixedTilt_.value_or(sourced.value_or(kRestingReading));
+  reading_ = Bounded(fixedTilt_.value_or(sourced.value_or(kRestingReading)));
   if (frameObserver_) frameObserver_(*this);
 }
 

@@ -30,6 +30,13 @@ class Input : public EngineSystem {
  public:
   /// The reading of a device lying flat, screen up, at rest.
   static constexpr glm::vec3 kRestingReading{0, 0, -1};
+  /// The largest reading an accelerometer reports on any axis, in g (phones' sensors span ±2 to
+  /// ±16 g). Every reading, from any source or `SetTilt`, is held within it, and a component that
+  /// is not a number reads 0, so no value read from a device, a file or a script can carry the ball
+  /// off to infinity.
+  static constexpr float kMaxReading = 16;
+  /// The reading within ±`kMaxReading` on each axis.
+  static glm::vec3 Bounded(const glm::vec3& reading);
 
   /// An input system with no sources: the reading rests unless `SetTilt` says otherwise.
   Input();

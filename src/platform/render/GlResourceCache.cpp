@@ -7,7 +7,15 @@
 namespace platform {
 namespace {
 
-GLuint Upload(int width, int height, const void* pixels, Texture::Wrap wrap, Texture::Filter filter) {
+/// Mipmaps for the bound texture: they keep a checker floor from shimmering as it recedes toward the
+/// horizon.
+void AddMipmaps() {
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+}
+
+GLuint Upload(int width, int height, const void* pixels, Texture::Wrap wrap, Texture::Filter filter,
+              bool mipmapped) {
   GLuint id = 0;
   glGenTextures(1, &id);
   glBindTexture(GL_TEXTURE_2D, id);
@@ -21,10 +29,9 @@ GLuint Upload(int width, int height, const void* pixels, Texture::Wrap wrap, Tex
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   } else {
-    // Mipmaps keep a checker floor from shimmering as it recedes toward the horizon.
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    if (mipmapped) AddMipmaps();
   }
   return id;
 }
@@ -92,24 +99,32 @@ const GlResourceCache::GpuMesh& GlResourceCache::MeshFor(const MeshRef& mesh) {
   return meshes_.emplace(mesh.get(), MeshEntry{mesh, gpu}).first->second.gpu;
 }
 
-unsigned GlResourceCache::TextureFor(const TextureRef& texture) {
+unsigned GlResourceCache::TextureFor(const TextureRef& texture, bool mipmapped) {
   if (!texture) {
     if (white_ == 0) {
       const std::uint8_t white[4] = {255, 255, 255, 255};
-      white_ = Upload(1, 1, white, Texture::Wrap::Repeat, Texture::Filter::Nearest);
+      white_ = Upload(1, 1, white, Texture::Wrap::Repeat, Texture::Filter::Nearest, false);
     }
     return white_;
   }
   auto found = textures_.find(texture.get());
   if (found != textures_.end()) {
-    if (!found->second.source.expired()) return found->second.id;
+    TextureEntry& entry = found->second;
+    if (!entry.source.expired()) {
+      if (mipmapped && !entry.mipmapped && texture->FilterMode() == Texture::Filter::Linear) {
+        glBindTexture(GL_TEXTURE_2D, entry.id);
+        AddMipmaps();
+        entry.mipmapped = true;
+      }
+      return entry.id;
+    }
     glDeleteTextures(1, &found->second.id);
     textures_.erase(found);
   }
   const unsigned id = Upload(texture->Width(), texture->Height(), texture->Pixels().data(),
-                             texture->WrapMode(), texture->FilterMode());
+                             texture->WrapMode(), texture->FilterMode(), mipmapped);
   ++textureUploads_;
-  textures_.emplace(texture.get(), TextureEntry{texture, id});
+  textures_.emplace(texture.get(), TextureEntry{texture, id, mipmapped});
   return id;
 }
 

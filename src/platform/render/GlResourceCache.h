@@ -34,8 +34,11 @@ class GlResourceCache {
   /// The mesh's vertex array (vertex attributes bound, instance attributes enabled with divisor 1
   /// but not yet pointed anywhere).
   const GpuMesh& MeshFor(const MeshRef& mesh);
-  /// The texture object; a null texture gives a white one.
-  unsigned TextureFor(const TextureRef& texture);
+  /// The texture object; a null texture gives a white one. `mipmapped` asks for mipmaps (made the
+  /// first time they are asked for) on a linearly filtered texture: what the world draws shrinks
+  /// toward the horizon, while the UI draws its pictures and font atlases at about their size and
+  /// spares the third more memory mipmaps take.
+  unsigned TextureFor(const TextureRef& texture, bool mipmapped = false);
   /// Frees the GPU copies whose sources no longer exist.
   void Purge();
 
@@ -52,6 +55,7 @@ class GlResourceCache {
   struct TextureEntry {
     std::weak_ptr<const Texture> source;
     unsigned id = 0;
+    bool mipmapped = false;
   };
 
   static void Free(GpuMesh& mesh);

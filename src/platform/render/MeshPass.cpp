@@ -76,7 +76,7 @@ void MeshPass::Draw(const WorldView& view, const BatchList& batches, GlResourceC
     glUniform4fv(world.Uniform("uColor"), 1, glm::value_ptr(material.color));
     glUniform4f(world.Uniform("uUvTransform"), material.mainTextureScale.x, material.mainTextureScale.y,
                 material.mainTextureOffset.x, material.mainTextureOffset.y);
-    glBindTexture(GL_TEXTURE_2D, cache.TextureFor(material.mainTexture));
+    glBindTexture(GL_TEXTURE_2D, cache.TextureFor(material.mainTexture, true));
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(batch.count));
     ++stats.drawCalls;

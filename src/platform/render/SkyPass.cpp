@@ -32,7 +32,7 @@ int SkyPass::Draw(const WorldView& view, GlResourceCache& cache) {
   glUniformMatrix4fv(program_->Uniform("uInverseViewProjection"), 1, GL_FALSE,
                      glm::value_ptr(glm::inverse(view.viewProjection)));
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, cache.TextureFor(view.sky));
+  glBindTexture(GL_TEXTURE_2D, cache.TextureFor(view.sky, true));
   glUniform1i(program_->Uniform("uSky"), 0);
   glBindVertexArray(vertexArray_);
   glDrawArrays(GL_TRIANGLES, 0, 3);

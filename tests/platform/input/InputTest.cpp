@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <deque>
+#include <limits>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -134,6 +136,27 @@ TEST_F(InputTest, AFixedTiltOverridesTheSourcesUntilCleared) {
   input.ClearTilt();
   Frames(1);
   EXPECT_FLOAT_EQ(input.Accelerometer().x, emulator.maxTilt) << "the emulator kept ramping underneath";
+}
+
+TEST_F(InputTest, EveryReadingIsHeldWithinWhatAnAccelerometerReports) {
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  const struct {
+    glm::vec3 given;
+    glm::vec3 read;
+  } cases[] = {
+      {{0.5f, -0.2f, -0.9f}, {0.5f, -0.2f, -0.9f}},
+      {{3e38f, 0, -1}, {Input::kMaxReading, 0, -1}},
+      {{-kInf, std::nanf(""), 1e9f}, {-Input::kMaxReading, 0, Input::kMaxReading}},
+  };
+  auto& source = input.AddTiltSource(std::make_unique<ScriptedTilt>());
+  for (const auto& c : cases) {
+    input.SetTilt(c.given);
+    EXPECT_EQ(input.Accelerometer(), c.read) << "set";
+    input.ClearTilt();
+    source.script.push_back(c.given);
+    Frames(1);
+    EXPECT_EQ(input.Accelerometer(), c.read) << "from a source";
+  }
 }
 
 TEST_F(InputTest, TheEmulatorRampsOnTheEnginesUnscaledClock) {
