@@ -17,13 +17,24 @@ Texture::Texture(std::string name, int width, int height, std::vector<std::uint8
       wrap_(wrap),
       filter_(filter) {}
 
+namespace {
+
+bool SizeIsUsable(const std::string& name, int width, int height) {
+  if (width > 0 && height > 0) return true;
+  Log::Error(fmt::format("texture \"{}\": size {}x{} is not positive", name, width, height));
+  return false;
+}
+
+std::size_t ByteCount(int width, int height) {
+  return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+}
+
+}  // namespace
+
 TextureRef Texture::Create(std::string name, int width, int height, std::vector<std::uint8_t> rgba, Wrap wrap,
                            Filter filter) {
-  if (width <= 0 || height <= 0) {
-    Log::Error(fmt::format("texture \"{}\": size {}x{} is not positive", name, width, height));
-    return nullptr;
-  }
-  const std::size_t expected = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+  if (!SizeIsUsable(name, width, height)) return nullptr;
+  const std::size_t expected = ByteCount(width, height);
   if (rgba.size() != expected) {
     Log::Error(fmt::format("texture \"{}\": {} bytes of pixels for {}x{} (needs {})", name, rgba.size(),
                            width, height, expected));
@@ -32,11 +43,36 @@ TextureRef Texture::Create(std::string name, int width, int height, std::vector<
   return TextureRef(new Texture(std::move(name), width, height, std::move(rgba), wrap, filter));
 }
 
+TextureRef Texture::Deferred(std::string name, int width, int height,
+                             std::function<std::vector<std::uint8_t>()> make, Wrap wrap, Filter filter) {
+  if (!SizeIsUsable(name, width, height)) return nullptr;
+  auto* texture = new Texture(std::move(name), width, height, {}, wrap, filter);
+  texture->make_ = std::move(make);
+  return TextureRef(texture);
+}
+
+std::span<const std::uint8_t> Texture::Pixels() const {
+  std::call_once(painted_, [this] {
+    if (!make_) return;
+    std::vector<std::uint8_t> rgba = make_();
+    const std::size_t expected = ByteCount(width_, height_);
+    if (rgba.size() != expected) {
+      Log::Error(fmt::format("texture \"{}\": {} bytes of pixels painted for {}x{} (needs {})", name_,
+                             rgba.size(), width_, height_, expected));
+      rgba.resize(expected, 0);
+    }
+    pixels_ = std::move(rgba);
+    make_ = nullptr;
+  });
+  return pixels_;
+}
+
 glm::u8vec4 Texture::Pixel(int x, int y) const {
   assert(x >= 0 && x < width_ && y >= 0 && y < height_);
   const std::size_t at =
       (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
-  return {pixels_[at], pixels_[at + 1], pixels_[at + 2], pixels_[at + 3]};
+  const std::span<const std::uint8_t> pixels = Pixels();
+  return {pixels[at], pixels[at + 1], pixels[at + 2], pixels[at + 3]};
 }
 
 }  // namespace platform
