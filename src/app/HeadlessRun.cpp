@@ -95,10 +95,16 @@ HeadlessRun::Summary HeadlessRun::Play(GameHost& host, Options options) {
           std::max(summary.piecesAliveMax,
                    static_cast<int>(HandleSpawnAndSpeed::Instance->GetTransform().ChildCount()));
     }
-    if (GameManager::Instance && GameManager::Instance->Ball) {
+    if (GameManager::Instance && GameManager::Instance->Ball && HandleSpawnAndSpeed::Instance) {
+      // Gates are the tagged trigger of a gate piece, a piece being a child of the spawner: looking
+      // there, not through every object by tag, keeps the count from costing a search each frame.
       const float ballZ = GameManager::Instance->Ball->GetTransform().Position().z;
-      for (platform::GameObject* gate : engine.FindObjectsWithTag("NextLevel")) {
-        if (gate->GetTransform().Position().z >= ballZ) continue;
+      for (platform::Transform* piece : HandleSpawnAndSpeed::Instance->GetTransform().Children()) {
+        platform::Transform* trigger = piece->FindChild("Gate");
+        if (trigger == nullptr) continue;
+        platform::GameObject* gate = &trigger->Owner();
+        if (!gate->ActiveInHierarchy() || !gate->CompareTag("NextLevel")) continue;
+        if (trigger->Position().z >= ballZ) continue;
         if (std::none_of(passed.begin(), passed.end(), [gate](const auto& p) { return p.Get() == gate; })) {
           passed.emplace_back(gate);
           ++summary.gates;

@@ -31,8 +31,13 @@ std::vector<double> Rise(long count) {
 
 }  // namespace
 
-SampleBuffer::SampleBuffer(float seconds)
-    : samples_(static_cast<std::size_t>(std::lround(seconds * kRate)), 0.0f) {}
+namespace {
+
+std::size_t SampleCountFor(float seconds) { return static_cast<std::size_t>(std::lround(seconds * kRate)); }
+
+}  // namespace
+
+SampleBuffer::SampleBuffer(float seconds) : samples_(SampleCountFor(seconds), 0.0f) {}
 
 SampleBuffer::SampleBuffer(float seconds, std::initializer_list<SynthNote> notes) : SampleBuffer(seconds) {
   for (const SynthNote& note : notes) Add(note);
@@ -115,13 +120,35 @@ void SampleBuffer::AddRumble(float gain, float decay) {
   }
 }
 
-platform::AudioClipRef SampleBuffer::ToClip(const char* name, float peak) && {
+void SampleBuffer::ScaleToPeak(float peak) {
   float loudest = 0;
   for (float sample : samples_) loudest = std::max(loudest, std::abs(sample));
   if (loudest > 0) {
     for (float& sample : samples_) sample *= peak / loudest;
   }
+}
+
+platform::AudioClipRef SampleBuffer::ToClip(const char* name, float peak) && {
+  ScaleToPeak(peak);
   return platform::AudioClip::FromSamples(name, std::move(samples_), kRate);
+}
+
+platform::AudioClipRef SampleBuffer::Deferred(const char* name, float seconds, float peak,
+                                              std::function<void(SampleBuffer&)> fill) {
+  return platform::AudioClip::Deferred(name, SampleCountFor(seconds), kRate,
+                                       [seconds, peak, fill = std::move(fill)] {
+                                         SampleBuffer buffer(seconds);
+                                         fill(buffer);
+                                         buffer.ScaleToPeak(peak);
+                                         return std::move(buffer.samples_);
+                                       });
+}
+
+platform::AudioClipRef SampleBuffer::Deferred(const char* name, float seconds, float peak,
+                                              std::initializer_list<SynthNote> notes) {
+  return Deferred(name, seconds, peak, [notes = std::vector<SynthNote>(notes)](SampleBuffer& buffer) {
+    for (const SynthNote& note : notes) buffer.Add(note);
+  });
 }
 
 }  // namespace rollway

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -32,8 +33,17 @@ class SampleBuffer {
   /// known, gentle level and none comes near clipping.
   platform::AudioClipRef ToClip(const char* name, float peak) &&;
 
+  /// The clip `ToClip` would make of `seconds` filled by `fill`, synthesized only when its samples
+  /// are first read: its length is known at once, its sound costs nothing until something plays it.
+  static platform::AudioClipRef Deferred(const char* name, float seconds, float peak,
+                                         std::function<void(SampleBuffer&)> fill);
+  /// The same for `seconds` with `notes` mixed in.
+  static platform::AudioClipRef Deferred(const char* name, float seconds, float peak,
+                                         std::initializer_list<SynthNote> notes);
+
  private:
   void Mix(const SynthNote& note, bool wrap);
+  void ScaleToPeak(float peak);
 
   std::vector<float> samples_;
 };

@@ -5,8 +5,9 @@
 
 namespace rollway {
 
-/// The game's sounds, synthesized at start-up: short effects and a looping music track. Each clip
-/// is made once per process and shared.
+/// The game's sounds: short effects and a looping music track. Each clip is made once per process
+/// and shared; its samples are synthesized when first read (a loading scene prepares them for a
+/// backend that plays them; a headless run, which only records what plays, never makes them).
 class SoundSynth {
  public:
   SoundSynth() = delete;

@@ -1,9 +1,12 @@
 #include "assets/TextureFactory.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <glm/common.hpp>
+#include <memory>
 #include <string>
 
 #include "platform/ui/Font.h"
@@ -54,32 +57,40 @@ constexpr std::uint8_t kPlate[3] = {30, 40, 90};
 constexpr glm::vec4 kLettering{1.0f, 0.9f, 0.47f, 1};
 
 /// The level number in the UI font, as large as fits the plate.
-platform::TextureRef LetteredLevelPicture(platform::Font& font, const std::string& text) {
+/// Painted when first drawn: laying out and rasterising the lettering at this size is most of a
+/// headless start-up's work otherwise, for pictures nobody sees.
+platform::TextureRef LetteredLevelPicture(std::shared_ptr<platform::Font> font, const std::string& text) {
   constexpr int kWidth = 176;
   constexpr int kHeight = 120;
-  constexpr int kLargest = 100;
-  const platform::Rect plate{0, 0, kWidth, kHeight};
-  int size = kLargest;
-  const float width = font.LayOut(text, size, plate, platform::TextAnchor::MiddleCenter).bounds.width;
-  if (width > kWidth * 0.88f) size = static_cast<int>(static_cast<float>(size) * kWidth * 0.88f / width);
-  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kWidth * kHeight * 4));
-  for (std::size_t i = 0; i < rgba.size(); i += 4) {
-    rgba[i] = kPlate[0];
-    rgba[i + 1] = kPlate[1];
-    rgba[i + 2] = kPlate[2];
-    rgba[i + 3] = 255;
-  }
-  font.DrawInto(rgba, kWidth, kHeight, text, size, plate, platform::TextAnchor::MiddleCenter, kLettering);
-  return platform::Texture::Create("Level" + text, kWidth, kHeight, std::move(rgba),
-                                   platform::Texture::Wrap::Clamp, platform::Texture::Filter::Linear);
+  return platform::Texture::Deferred(
+      fmt::format("Level{}", text), kWidth, kHeight,
+      [font = std::move(font), text] {
+        constexpr int kLargest = 100;
+        const platform::Rect plate{0, 0, kWidth, kHeight};
+        int size = kLargest;
+        const float width = font->LayOut(text, size, plate, platform::TextAnchor::MiddleCenter).bounds.width;
+        if (width > kWidth * 0.88f)
+          size = static_cast<int>(static_cast<float>(size) * kWidth * 0.88f / width);
+        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kWidth * kHeight * 4));
+        for (std::size_t i = 0; i < rgba.size(); i += 4) {
+          rgba[i] = kPlate[0];
+          rgba[i + 1] = kPlate[1];
+          rgba[i + 2] = kPlate[2];
+          rgba[i + 3] = 255;
+        }
+        font->DrawInto(rgba, kWidth, kHeight, text, size, plate, platform::TextAnchor::MiddleCenter,
+                       kLettering);
+        return rgba;
+      },
+      platform::Texture::Wrap::Clamp, platform::Texture::Filter::Linear);
 }
 
 }  // namespace
 
 platform::TextureRef TextureFactory::LevelPicture(int level) {
   const std::string text = std::to_string(level);
-  if (const std::shared_ptr<platform::Font> font = platform::Font::Default())
-    return LetteredLevelPicture(*font, text);
+  if (std::shared_ptr<platform::Font> font = platform::Font::Default())
+    return LetteredLevelPicture(std::move(font), text);
 
   constexpr int kScale = 8;  // pixels per bitmap cell
   constexpr int kMargin = 8;

@@ -1,3 +1,4 @@
+#include <initializer_list>
 #include <vector>
 
 #include "ads/AdProductIds.h"
@@ -9,9 +10,9 @@
 #include "assets/SoundSynth.h"
 #include "assets/TextureFactory.h"
 #include "audio/SoundManager.h"
-#include "ball/BallController.h"
 #include "game/GameManager.h"
 #include "game/SetupGameValue.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Rotation.h"
 #include "platform/physics/BoxCollider.h"
@@ -212,6 +213,15 @@ void BuildPlaying(Engine& engine) {
   BuildPlayingUi(engine);
 }
 
+// Sounds are synthesized when something first reads their samples: here, for a backend that plays
+// them, so the first play does not stall; never, for one that only records what plays.
+void PrepareSounds(std::initializer_list<platform::AudioClipRef> clips) {
+  Engine* engine = Engine::CurrentOrNull();
+  platform::Audio* audio = engine != nullptr ? engine->GetSystem<platform::Audio>() : nullptr;
+  if (audio == nullptr) return;
+  for (const auto& clip : clips) audio->Prepare(clip);
+}
+
 }  // namespace
 
 platform::SceneDefinition PlayingScene() {
@@ -230,21 +240,15 @@ platform::SceneDefinition PlayingScene() {
         TextureFactory::PathChecker();
         TextureFactory::SkyGradient();
       },
-      [] { SoundSynth::Music(); },
+      [] { PrepareSounds({SoundSynth::Music()}); },
       [] {
-        SoundSynth::Click();
-        SoundSynth::CollectGem();
-        SoundSynth::BallExplosion();
+        PrepareSounds({SoundSynth::Click(), SoundSynth::CollectGem(), SoundSynth::BallExplosion()});
       },
       [] {
-        SoundSynth::NextLevel();
-        SoundSynth::Rewarded();
-        SoundSynth::UnlockBall();
+        PrepareSounds({SoundSynth::NextLevel(), SoundSynth::Rewarded(), SoundSynth::UnlockBall()});
       },
       [] {
-        SoundSynth::PickBall();
-        SoundSynth::NoEnoughGem();
-        SoundSynth::BuyItem();
+        PrepareSounds({SoundSynth::PickBall(), SoundSynth::NoEnoughGem(), SoundSynth::BuyItem()});
       },
   };
   return {kPlayingScene, kPlayingSceneIndex, std::move(preparation), BuildPlaying};

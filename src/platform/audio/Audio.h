@@ -31,6 +31,10 @@ class Audio : public EngineSystem {
   /// The backend when it is a recording one (tests, the console), otherwise null.
   RecordingAudioBackend* Recording() const;
 
+  /// Gets `clip` ready to start without delay, as far as the backend needs it (see
+  /// `AudioBackend::Prepare`): a loading screen makes its sounds here.
+  void Prepare(const AudioClipRef& clip) { backend_->Prepare(clip); }
+
   /// Scales every sound, 0–1.
   void SetMasterVolume(float volume);
   float MasterVolume() const { return masterVolume_; }

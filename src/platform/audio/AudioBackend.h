@@ -30,6 +30,9 @@ class AudioBackend {
   virtual void SetMasterVolume(float volume) = 0;
   /// Once per frame, after the sources have had their say: a chance to reclaim ended voices.
   virtual void Update() {}
+  /// Gets `clip` ready so that starting it later costs no more than starting it (a mixer reads its
+  /// samples, which a deferred clip makes then). A backend that never reads samples does nothing.
+  virtual void Prepare(const AudioClipRef& clip) { (void)clip; }
   /// Pauses every voice where it is (true), or lets them all go on (false).
   virtual void SetPaused(bool paused) { (void)paused; }
 };

@@ -9,16 +9,51 @@
 
 namespace platform {
 
+namespace {
+
+void Clamp(std::vector<float>& samples) {
+  for (float& sample : samples) sample = std::isfinite(sample) ? std::clamp(sample, -1.0f, 1.0f) : 0.0f;
+}
+
+bool RateIsUsable(const std::string& name, int sampleRate) {
+  if (sampleRate > 0) return true;
+  Log::Error(fmt::format("audio clip \"{}\": sample rate {} is not positive", name, sampleRate));
+  return false;
+}
+
+}  // namespace
+
 AudioClip::AudioClip(std::string name, std::vector<float> samples, int sampleRate)
-    : name_(std::move(name)), samples_(std::move(samples)), sampleRate_(sampleRate) {}
+    : name_(std::move(name)),
+      sampleCount_(samples.size()),
+      sampleRate_(sampleRate),
+      samples_(std::move(samples)) {}
 
 AudioClipRef AudioClip::FromSamples(std::string name, std::vector<float> samples, int sampleRate) {
-  if (sampleRate <= 0) {
-    Log::Error(fmt::format("audio clip \"{}\": sample rate {} is not positive", name, sampleRate));
-    return nullptr;
-  }
-  for (float& sample : samples) sample = std::isfinite(sample) ? std::clamp(sample, -1.0f, 1.0f) : 0.0f;
+  if (!RateIsUsable(name, sampleRate)) return nullptr;
+  Clamp(samples);
   return AudioClipRef(new AudioClip(std::move(name), std::move(samples), sampleRate));
+}
+
+AudioClipRef AudioClip::Deferred(std::string name, std::size_t sampleCount, int sampleRate,
+                                 std::function<std::vector<float>()> make) {
+  if (!RateIsUsable(name, sampleRate)) return nullptr;
+  auto* clip = new AudioClip(std::move(name), {}, sampleRate);
+  clip->sampleCount_ = sampleCount;
+  clip->make_ = std::move(make);
+  return AudioClipRef(clip);
+}
+
+std::span<const float> AudioClip::Samples() const {
+  std::call_once(made_, [this] {
+    if (!make_) return;
+    std::vector<float> samples = make_();
+    samples.resize(sampleCount_, 0.0f);
+    Clamp(samples);
+    samples_ = std::move(samples);
+    make_ = nullptr;
+  });
+  return samples_;
 }
 
 AudioClipRef AudioClip::FromInt16(std::string name, std::span<const std::int16_t> samples, int sampleRate) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <vector>
@@ -24,20 +26,30 @@ class AudioClip {
   static AudioClipRef FromSamples(std::string name, std::vector<float> samples, int sampleRate);
   /// A clip from 16-bit samples (−32768 maps to −1).
   static AudioClipRef FromInt16(std::string name, std::span<const std::int16_t> samples, int sampleRate);
+  /// A clip of `sampleCount` samples that `make` produces the first time they are read (by a
+  /// backend that plays them, from any thread): a program that never plays the sound through a
+  /// device, such as a headless run, never pays for synthesizing it. What `make` returns is cut or
+  /// padded with silence to `sampleCount`, and clamped as `FromSamples` does.
+  static AudioClipRef Deferred(std::string name, std::size_t sampleCount, int sampleRate,
+                               std::function<std::vector<float>()> make);
 
   const std::string& Name() const { return name_; }
   int SampleRate() const { return sampleRate_; }
-  std::span<const float> Samples() const { return samples_; }
-  std::size_t SampleCount() const { return samples_.size(); }
+  std::span<const float> Samples() const;
+  std::size_t SampleCount() const { return sampleCount_; }
   /// Length in seconds.
-  float Duration() const { return static_cast<float>(samples_.size()) / static_cast<float>(sampleRate_); }
+  float Duration() const { return static_cast<float>(sampleCount_) / static_cast<float>(sampleRate_); }
 
  private:
   AudioClip(std::string name, std::vector<float> samples, int sampleRate);
 
   std::string name_;
-  std::vector<float> samples_;
+  std::size_t sampleCount_;
   int sampleRate_;
+  // A deferred clip's samples are made once, under the flag; `make_` is dropped afterwards.
+  mutable std::once_flag made_;
+  mutable std::function<std::vector<float>()> make_;
+  mutable std::vector<float> samples_;
 };
 
 }  // namespace platform

@@ -191,6 +191,10 @@ MixerAudioBackend::~MixerAudioBackend() {
   mixerOpen = false;
 }
 
+void MixerAudioBackend::Prepare(const AudioClipRef& clip) {
+  if (clip) (void)clip->Samples();
+}
+
 VoiceId MixerAudioBackend::Start(const AudioClipRef& clip, float gain, bool loop) {
   if (!clip) return kNoVoice;
   if (clip->SampleCount() == 0) {

@@ -71,6 +71,8 @@ class MixerAudioBackend : public AudioBackend {
   /// and frees the converted copies of clips nobody holds any more.
   void Update() override;
   void SetPaused(bool paused) override;
+  /// Reads the clip's samples now, so a deferred clip is made before it is first started.
+  void Prepare(const AudioClipRef& clip) override;
 
  private:
   /// What the main thread knows of one mixer channel. What the mixer's thread shares (busy, gain,

@@ -24,7 +24,9 @@ Engine::~Engine() {
   // Unload in the same way a scene switch does, so every OnDisable and OnDestroy runs.
   UnloadScene(*activeScene_);
   UnloadScene(keptScene_);
+  systemLookups_.clear();
   systems_.clear();
+  systemLookups_.clear();
   if (currentEngine == this) currentEngine = nullptr;
 }
 

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Clock.h"
@@ -135,14 +137,23 @@ class Engine {
   T& AddSystem(std::unique_ptr<T> system) {
     T& added = *system;
     systems_.push_back(std::move(system));
+    systemLookups_.clear();
     return added;
   }
+  /// The first system that is a `T`, or null. Components ask every frame, so each answer is kept
+  /// (by the type asked for) until the next system is added.
   template <class T>
   T* GetSystem() const {
-    for (const auto& system : systems_) {
-      if (auto* found = dynamic_cast<T*>(system.get())) return found;
+    const std::type_index asked(typeid(T));
+    for (const auto& [type, system] : systemLookups_) {
+      if (type == asked) return static_cast<T*>(system);
     }
-    return nullptr;
+    T* found = nullptr;
+    for (const auto& system : systems_) {
+      if ((found = dynamic_cast<T*>(system.get())) != nullptr) break;
+    }
+    systemLookups_.emplace_back(asked, found);
+    return found;
   }
   /// Hands the overlay to every active, enabled component (the renderer calls this).
   void DispatchOverlay(Overlay& overlay);
@@ -202,6 +213,9 @@ class Engine {
   Clock clock_;
   RoutineScheduler routines_{clock_};
   std::vector<std::unique_ptr<EngineSystem>> systems_;
+  // GetSystem's answers: the type asked for and the system found as that type (void* keeps a
+  // pointer adjusted to T, for systems with several bases).
+  mutable std::vector<std::pair<std::type_index, void*>> systemLookups_;
   SceneLoader scenes_;
   std::unique_ptr<Scene> activeScene_;
   Scene keptScene_{"KeptAcrossLoads", -1};

@@ -18,39 +18,76 @@ Texture::Texture(std::string name, int width, int height, std::vector<std::uint8
       wrap_(wrap),
       filter_(filter) {}
 
-TextureRef Texture::Make(std::string name, int width, int height, std::vector<std::uint8_t> pixels,
-                         Format format, Wrap wrap, Filter filter) {
-  if (width <= 0 || height <= 0) {
-    Log::Error(fmt::format("texture \"{}\": size {}x{} is not positive", name, width, height));
-    return nullptr;
-  }
-  const std::size_t perPixel = format == Format::Rgba8 ? 4 : 1;
-  const std::size_t expected = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * perPixel;
-  if (pixels.size() != expected) {
-    Log::Error(fmt::format("texture \"{}\": {} bytes of pixels for {}x{} (needs {})", name, pixels.size(),
-                           width, height, expected));
-    return nullptr;
-  }
-  return TextureRef(new Texture(std::move(name), width, height, std::move(pixels), format, wrap, filter));
+namespace {
+
+bool SizeIsUsable(const std::string& name, int width, int height) {
+  if (width > 0 && height > 0) return true;
+  Log::Error(fmt::format("texture \"{}\": size {}x{} is not positive", name, width, height));
+  return false;
 }
+
+std::size_t ByteCount(int width, int height, Texture::Format format = Texture::Format::Rgba8) {
+  return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
+         (format == Texture::Format::Rgba8 ? 4 : 1);
+}
+
+bool PixelsFill(const std::string& name, int width, int height, std::size_t bytes, Texture::Format format) {
+  if (!SizeIsUsable(name, width, height)) return false;
+  const std::size_t expected = ByteCount(width, height, format);
+  if (bytes == expected) return true;
+  Log::Error(fmt::format("texture \"{}\": {} bytes of pixels for {}x{} (needs {})", name, bytes, width,
+                         height, expected));
+  return false;
+}
+
+}  // namespace
 
 TextureRef Texture::Create(std::string name, int width, int height, std::vector<std::uint8_t> rgba, Wrap wrap,
                            Filter filter) {
-  return Make(std::move(name), width, height, std::move(rgba), Format::Rgba8, wrap, filter);
+  if (!PixelsFill(name, width, height, rgba.size(), Format::Rgba8)) return nullptr;
+  return TextureRef(
+      new Texture(std::move(name), width, height, std::move(rgba), Format::Rgba8, wrap, filter));
 }
 
 TextureRef Texture::CreateCoverage(std::string name, int width, int height,
                                    std::vector<std::uint8_t> coverage, Wrap wrap, Filter filter) {
-  return Make(std::move(name), width, height, std::move(coverage), Format::Coverage8, wrap, filter);
+  if (!PixelsFill(name, width, height, coverage.size(), Format::Coverage8)) return nullptr;
+  return TextureRef(
+      new Texture(std::move(name), width, height, std::move(coverage), Format::Coverage8, wrap, filter));
+}
+
+TextureRef Texture::Deferred(std::string name, int width, int height,
+                             std::function<std::vector<std::uint8_t>()> make, Wrap wrap, Filter filter) {
+  if (!SizeIsUsable(name, width, height)) return nullptr;
+  auto* texture = new Texture(std::move(name), width, height, {}, Format::Rgba8, wrap, filter);
+  texture->make_ = std::move(make);
+  return TextureRef(texture);
+}
+
+std::span<const std::uint8_t> Texture::Pixels() const {
+  std::call_once(painted_, [this] {
+    if (!make_) return;
+    std::vector<std::uint8_t> rgba = make_();
+    const std::size_t expected = ByteCount(width_, height_);
+    if (rgba.size() != expected) {
+      Log::Error(fmt::format("texture \"{}\": {} bytes of pixels painted for {}x{} (needs {})", name_,
+                             rgba.size(), width_, height_, expected));
+      rgba.resize(expected, 0);
+    }
+    pixels_ = std::move(rgba);
+    make_ = nullptr;
+  });
+  return pixels_;
 }
 
 glm::u8vec4 Texture::Pixel(int x, int y) const {
   assert(x >= 0 && x < width_ && y >= 0 && y < height_);
   const std::size_t index =
       static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
-  if (format_ == Format::Coverage8) return {255, 255, 255, pixels_[index]};
+  const std::span<const std::uint8_t> pixels = Pixels();
+  if (format_ == Format::Coverage8) return {255, 255, 255, pixels[index]};
   const std::size_t at = index * 4;
-  return {pixels_[at], pixels_[at + 1], pixels_[at + 2], pixels_[at + 3]};
+  return {pixels[at], pixels[at + 1], pixels[at + 2], pixels[at + 3]};
 }
 
 }  // namespace platform

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <glm/vec4.hpp>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <vector>
@@ -35,12 +37,20 @@ class Texture {
                                    std::vector<std::uint8_t> coverage, Wrap wrap = Wrap::Clamp,
                                    Filter filter = Filter::Linear);
 
+  /// A texture whose pixels `make` paints the first time they are read (by the renderer's upload,
+  /// a screenshot, a test): a run that never draws it never pays for painting it. Null (and an
+  /// error line) when the size is not positive. Pixels that do not fill the size exactly get an
+  /// error line and are cut or padded with transparent black.
+  static TextureRef Deferred(std::string name, int width, int height,
+                             std::function<std::vector<std::uint8_t>()> make, Wrap wrap = Wrap::Repeat,
+                             Filter filter = Filter::Linear);
+
   const std::string& Name() const { return name_; }
   int Width() const { return width_; }
   int Height() const { return height_; }
   Format PixelFormat() const { return format_; }
   /// The stored bytes: four a pixel, or one for a coverage texture.
-  std::span<const std::uint8_t> Pixels() const { return pixels_; }
+  std::span<const std::uint8_t> Pixels() const;
   /// The pixel in column `x`, row `y` (from the top); both must be inside the texture. A coverage
   /// texture's pixels are white with the coverage in alpha.
   glm::u8vec4 Pixel(int x, int y) const;
@@ -50,13 +60,14 @@ class Texture {
  private:
   Texture(std::string name, int width, int height, std::vector<std::uint8_t> pixels, Format format, Wrap wrap,
           Filter filter);
-  static TextureRef Make(std::string name, int width, int height, std::vector<std::uint8_t> pixels,
-                         Format format, Wrap wrap, Filter filter);
 
   std::string name_;
   int width_;
   int height_;
-  std::vector<std::uint8_t> pixels_;
+  // A deferred texture's pixels are painted once, under the flag; `make_` is dropped afterwards.
+  mutable std::once_flag painted_;
+  mutable std::function<std::vector<std::uint8_t>()> make_;
+  mutable std::vector<std::uint8_t> pixels_;
   Format format_;
   Wrap wrap_;
   Filter filter_;

@@ -23,7 +23,7 @@ class Label;
 /// gamepad A while it has the focus.
 class Button : public Widget {
  public:
-  Button() { blocksPointer = true; }
+  Button() : Widget(Role::Button) { blocksPointer = true; }
 
   /// Off: drawn in `disabledColor`, and presses do nothing (they still stop at it).
   bool interactable = true;

@@ -18,7 +18,7 @@ namespace platform {
 /// button) takes the keyboard and the gamepad: see `UiSystem`.
 class Panel : public Widget {
  public:
-  Panel() { blocksPointer = true; }
+  Panel() : Widget(Role::Panel) { blocksPointer = true; }
 
   /// Linear RGBA; alpha 0 draws nothing but still blocks.
   glm::vec4 color{0.1f, 0.12f, 0.2f, 0.85f};

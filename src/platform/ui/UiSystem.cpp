@@ -58,6 +58,14 @@ void UiSystem::BeginFrame() {
   HandleKeys(*input);
 }
 
+Button* UiSystem::AsButton(Widget* widget) {
+  return widget != nullptr && widget->role_ == Widget::Role::Button ? static_cast<Button*>(widget) : nullptr;
+}
+
+Panel* UiSystem::AsPanel(Widget* widget) {
+  return widget != nullptr && widget->role_ == Widget::Role::Panel ? static_cast<Panel*>(widget) : nullptr;
+}
+
 void UiSystem::LayOut(glm::ivec2 screen) {
   screen_ = screen;
   // Zero is "never laid out" for a widget.
@@ -89,9 +97,9 @@ void UiSystem::LayOut(glm::ivec2 screen) {
 
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     const Entry& entry = entries_[i];
-    if (auto* button = dynamic_cast<Button*>(entry.widget)) {
+    if (auto* button = AsButton(entry.widget)) {
       if (button->interactable && entry.panel >= 0) topPanel_ = std::max(topPanel_, entry.panel);
-    } else if (auto* panel = dynamic_cast<Panel*>(entry.widget)) {
+    } else if (auto* panel = AsPanel(entry.widget)) {
       if (panel->backButton) topPanel_ = std::max(topPanel_, static_cast<int>(i));
     }
   }
@@ -125,7 +133,7 @@ void UiSystem::LayOutObject(GameObject& object, const UiPlacement& parent, int p
     if (std::fabs(placement.scale.x) < 1e-6f || std::fabs(placement.scale.y) < 1e-6f) return;
 
     const int index = static_cast<int>(entries_.size());
-    if (dynamic_cast<Panel*>(widget) != nullptr) panel = index;
+    if (widget->role_ == Widget::Role::Panel) panel = index;
     entries_.push_back({widget, placement, panel, placement.Screen(), widget->blocksPointer});
     widget->screenRect_ = placement.Screen();
     widget->shownStamp_ = layoutStamp_;
@@ -162,7 +170,7 @@ void UiSystem::HandlePointer(const PointerEvent& event) {
         if (held->button) held->button->pressed_ = false;
         held_.erase(held);
       }
-      auto* button = dynamic_cast<Button*>(HitTest(pixel));
+      auto* button = AsButton(HitTest(pixel));
       if (button == nullptr || !button->interactable) return;
       button->pressed_ = true;
       held_.push_back({event.pointerId, Ref<Button>(button)});
@@ -193,7 +201,7 @@ std::vector<Button*> UiSystem::TopPanelButtons() const {
   if (topPanel_ < 0) return buttons;
   for (const Entry& entry : entries_) {
     if (entry.panel != topPanel_) continue;
-    if (auto* button = dynamic_cast<Button*>(entry.widget); button != nullptr && button->interactable) {
+    if (auto* button = AsButton(entry.widget); button != nullptr && button->interactable) {
       buttons.push_back(button);
     }
   }

@@ -95,6 +95,9 @@ class UiSystem : public EngineSystem {
   void AddCanvas(Canvas& canvas);
 
  private:
+  // The control as a button or a panel when it is one (by its role, without a cast), else null.
+  static Button* AsButton(Widget* widget);
+  static Panel* AsPanel(Widget* widget);
   struct Held {
     long long pointerId;
     Ref<Button> button;

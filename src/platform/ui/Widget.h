@@ -57,6 +57,11 @@ class Widget : public Component {
   virtual void Draw(UiBatch& batch, const UiPlacement& placement) const = 0;
 
  protected:
+  /// What the layout treats specially; set by the constructors of those kinds, so the layout knows
+  /// them without a cast per control per frame.
+  enum class Role : unsigned char { Other, Button, Panel };
+  explicit Widget(Role role = Role::Other) : role_(role) {}
+
   template <class T>
   static void DescribeLayout(ClassBuilder<T>& c) {
     c.Field("anchorMin", static_cast<glm::vec2 T::*>(&Widget::anchorMin))
@@ -69,6 +74,7 @@ class Widget : public Component {
 
  private:
   friend class UiSystem;
+  Role role_;
   Rect screenRect_;
   unsigned shownStamp_ = 0;
 };

@@ -162,6 +162,27 @@ TEST_F(AudioSourceTest, PlayingOnAnInactiveSourceIsAnErrorAndSilent) {
   EXPECT_EQ(Log::TakeLines().size(), 2u);
 }
 
+TEST_F(AudioSourceTest, ADeferredClipPlaysOnARecorderWithoutBeingMadeAndIsMadeOnceWhenRead) {
+  int made = 0;
+  const AudioClipRef deferred = AudioClip::Deferred("tune", 4, 8, [&made] {
+    ++made;
+    return std::vector<float>{0.25f, 5.0f, -0.5f};  // one short, one too loud
+  });
+  ASSERT_TRUE(deferred);
+  EXPECT_FLOAT_EQ(deferred->Duration(), 0.5f);
+  source.clip = deferred;
+  source.Play();
+  Frames(3);
+  EXPECT_EQ(recording.TakeStarted().size(), 1u);
+  EXPECT_EQ(made, 0);
+
+  EXPECT_THAT(std::vector<float>(deferred->Samples().begin(), deferred->Samples().end()),
+              ElementsAre(0.25f, 1.0f, -0.5f, 0.0f));
+  (void)deferred->Samples();
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(AudioClip::Deferred("broken", 1, 0, [] { return std::vector<float>{}; }), nullptr);
+}
+
 TEST(AudioClipTest, SixteenBitSamplesBecomeUnitFloatsAndTheDurationFollowsTheRate) {
   const std::vector<std::int16_t> samples = {-32768, 0, 16384, 32767};
   const AudioClipRef clip = AudioClip::FromInt16("blip", samples, 8);
