@@ -64,19 +64,38 @@ TextureRef Texture::Deferred(std::string name, int width, int height,
   return TextureRef(texture);
 }
 
+TextureRef Texture::Repaintable(std::string name, int width, int height, std::vector<std::uint8_t> coverage,
+                                std::function<std::vector<std::uint8_t>()> make, Wrap wrap, Filter filter) {
+  if (!PixelsFill(name, width, height, coverage.size(), Format::Coverage8)) return nullptr;
+  auto* texture =
+      new Texture(std::move(name), width, height, std::move(coverage), Format::Coverage8, wrap, filter);
+  texture->painted_ = true;
+  texture->make_ = std::move(make);
+  texture->repaintable_ = true;
+  return TextureRef(texture);
+}
+
+void Texture::ReleasePixels() const {
+  if (!repaintable_) return;
+  const std::lock_guard lock(painting_);
+  pixels_ = {};
+  painted_ = false;
+}
+
 std::span<const std::uint8_t> Texture::Pixels() const {
-  std::call_once(painted_, [this] {
-    if (!make_) return;
+  const std::lock_guard lock(painting_);
+  if (!painted_ && make_) {
     std::vector<std::uint8_t> rgba = make_();
-    const std::size_t expected = ByteCount(width_, height_);
+    const std::size_t expected = ByteCount(width_, height_, format_);
     if (rgba.size() != expected) {
       Log::Error(fmt::format("texture \"{}\": {} bytes of pixels painted for {}x{} (needs {})", name_,
                              rgba.size(), width_, height_, expected));
       rgba.resize(expected, 0);
     }
     pixels_ = std::move(rgba);
-    make_ = nullptr;
-  });
+    painted_ = true;
+    if (!repaintable_) make_ = nullptr;
+  }
   return pixels_;
 }
 

@@ -36,6 +36,13 @@ class Texture {
   static TextureRef CreateCoverage(std::string name, int width, int height,
                                    std::vector<std::uint8_t> coverage, Wrap wrap = Wrap::Clamp,
                                    Filter filter = Filter::Linear);
+  /// A coverage texture of the `coverage` given, whose pixels the renderer lets go once it has
+  /// uploaded them (`ReleasePixels`): a font atlas is then held by the driver alone, and `make`
+  /// paints the same pixels again only if they are read again (text drawn into a picture, a second
+  /// renderer). Null (and an error line) as for `CreateCoverage`.
+  static TextureRef Repaintable(std::string name, int width, int height, std::vector<std::uint8_t> coverage,
+                                std::function<std::vector<std::uint8_t>()> make, Wrap wrap = Wrap::Clamp,
+                                Filter filter = Filter::Linear);
 
   /// A texture whose pixels `make` paints the first time they are read (by the renderer's upload,
   /// a screenshot, a test): a run that never draws it never pays for painting it. Null (and an
@@ -56,6 +63,9 @@ class Texture {
   glm::u8vec4 Pixel(int x, int y) const;
   Wrap WrapMode() const { return wrap_; }
   Filter FilterMode() const { return filter_; }
+  /// Frees the pixels of a repaintable texture (nothing for any other); a span from `Pixels` taken
+  /// before is no longer valid.
+  void ReleasePixels() const;
 
  private:
   Texture(std::string name, int width, int height, std::vector<std::uint8_t> pixels, Format format, Wrap wrap,
@@ -64,8 +74,11 @@ class Texture {
   std::string name_;
   int width_;
   int height_;
-  // A deferred texture's pixels are painted once, under the flag; `make_` is dropped afterwards.
-  mutable std::once_flag painted_;
+  // A deferred texture's pixels are painted once, under the lock; `make_` is dropped afterwards,
+  // unless the texture is repaintable.
+  mutable std::mutex painting_;
+  mutable bool painted_ = false;
+  bool repaintable_ = false;
   mutable std::function<std::vector<std::uint8_t>()> make_;
   mutable std::vector<std::uint8_t> pixels_;
   Format format_;

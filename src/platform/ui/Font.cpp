@@ -36,6 +36,25 @@ std::vector<int> Codepoints() {
   return codepoints;
 }
 
+/// Packs the glyphs of `codepoints` at `pixelSize` onto a `width` × `height` sheet of coverage;
+/// false when they do not all fit.
+bool Pack(const std::vector<std::uint8_t>& font, std::vector<int>& codepoints, int pixelSize, int width,
+          int height, std::vector<stbtt_packedchar>& packed, std::vector<unsigned char>& coverage) {
+  packed.assign(codepoints.size(), stbtt_packedchar{});
+  stbtt_pack_range range{};
+  range.font_size = STBTT_POINT_SIZE(static_cast<float>(pixelSize));
+  range.array_of_unicode_codepoints = codepoints.data();
+  range.num_chars = static_cast<int>(codepoints.size());
+  range.chardata_for_range = packed.data();
+  coverage.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+  stbtt_pack_context context{};
+  if (stbtt_PackBegin(&context, coverage.data(), width, height, 0, 1, nullptr) == 0) return false;
+  stbtt_PackSetSkipMissingCodepoints(&context, 1);
+  const bool fitted = stbtt_PackFontRanges(&context, font.data(), 0, &range, 1) != 0;
+  stbtt_PackEnd(&context);
+  return fitted;
+}
+
 /// Decodes UTF-8; a malformed sequence gives one replacement per bad byte.
 std::vector<char32_t> Decode(std::string_view text) {
   std::vector<char32_t> out;
@@ -81,10 +100,12 @@ std::shared_ptr<Font> Font::Load(const std::filesystem::path& file, std::string&
     return nullptr;
   }
   std::shared_ptr<Font> font(new Font());
-  font->data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  const auto data = std::make_shared<std::vector<std::uint8_t>>(std::istreambuf_iterator<char>(in),
+                                                                std::istreambuf_iterator<char>());
+  font->data_ = data;
   font->face_ = std::make_unique<Face>();
-  const int offset = font->data_.empty() ? -1 : stbtt_GetFontOffsetForIndex(font->data_.data(), 0);
-  if (offset < 0 || stbtt_InitFont(&font->face_->info, font->data_.data(), offset) == 0) {
+  const int offset = data->empty() ? -1 : stbtt_GetFontOffsetForIndex(data->data(), 0);
+  if (offset < 0 || stbtt_InitFont(&font->face_->info, data->data(), offset) == 0) {
     error = fmt::format("{} is not a TrueType font", file.string());
     return nullptr;
   }
@@ -112,26 +133,14 @@ const Font::Atlas& Font::AtlasFor(int pixelSize) {
   if (found != atlases_.end()) return *found->second;
 
   std::vector<int> codepoints = Codepoints();
-  std::vector<stbtt_packedchar> packed(codepoints.size());
-  stbtt_pack_range range{};
-  range.font_size = STBTT_POINT_SIZE(static_cast<float>(pixelSize));
-  range.array_of_unicode_codepoints = codepoints.data();
-  range.num_chars = static_cast<int>(codepoints.size());
-  range.chardata_for_range = packed.data();
+  std::vector<stbtt_packedchar> packed;
 
   // The smallest power-of-two sheet the glyphs fit on.
   int width = 128;
   int height = 128;
   std::vector<unsigned char> coverage;
   for (;;) {
-    coverage.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-    stbtt_pack_context context{};
-    bool fitted = false;
-    if (stbtt_PackBegin(&context, coverage.data(), width, height, 0, 1, nullptr) != 0) {
-      stbtt_PackSetSkipMissingCodepoints(&context, 1);
-      fitted = stbtt_PackFontRanges(&context, data_.data(), 0, &range, 1) != 0;
-      stbtt_PackEnd(&context);
-    }
+    const bool fitted = Pack(*data_, codepoints, pixelSize, width, height, packed, coverage);
     if (fitted || (width >= kMaxAtlasSide && height >= kMaxAtlasSide)) break;
     if (width <= height) {
       width *= 2;
@@ -142,10 +151,12 @@ const Font::Atlas& Font::AtlasFor(int pixelSize) {
 
   // The sheet ends below its lowest glyph (and the one pixel of padding around it): the rows under
   // it would only hold nothing, in the program and in the driver.
+  const int packedHeight = height;
   int used = 1;
   for (const stbtt_packedchar& c : packed) used = std::max(used, c.y1 + 1);
   height = std::min(height, used);
   coverage.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  coverage.shrink_to_fit();
 
   auto atlas = std::make_unique<Atlas>();
   atlas->pixelSize = pixelSize;
@@ -169,10 +180,20 @@ const Font::Atlas& Font::AtlasFor(int pixelSize) {
     atlas->glyphs.emplace(static_cast<char32_t>(codepoints[i]), glyph);
   }
 
-  coverage.shrink_to_fit();
-  atlas->texture =
-      Texture::CreateCoverage(fmt::format("FontAtlas{}", pixelSize), width, height, std::move(coverage),
-                              Texture::Wrap::Clamp, Texture::Filter::Linear);
+  // The renderer lets the coverage go once uploaded; the same packing paints it again when it is
+  // read after that.
+  atlas->texture = Texture::Repaintable(
+      fmt::format("FontAtlas{}", pixelSize), width, height, std::move(coverage),
+      [font = data_, pixelSize, width, packedHeight, height] {
+        std::vector<int> codes = Codepoints();
+        std::vector<stbtt_packedchar> glyphs;
+        std::vector<unsigned char> sheet;
+        Pack(*font, codes, pixelSize, width, packedHeight, glyphs, sheet);
+        sheet.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+        sheet.shrink_to_fit();
+        return sheet;
+      },
+      Texture::Wrap::Clamp, Texture::Filter::Linear);
   return *atlases_.emplace(pixelSize, std::move(atlas)).first->second;
 }
 

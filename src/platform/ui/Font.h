@@ -87,7 +87,8 @@ class Font {
   struct Face;
   Font() = default;
 
-  std::vector<std::uint8_t> data_;
+  // Shared with the atlases, which paint their glyphs again from it when read after upload.
+  std::shared_ptr<const std::vector<std::uint8_t>> data_;
   std::unique_ptr<Face> face_;
   std::map<int, std::unique_ptr<Atlas>> atlases_;
 };

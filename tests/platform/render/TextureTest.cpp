@@ -52,5 +52,26 @@ TEST(TextureTest, ADeferredTextureIsPaintedOnceWhenFirstReadAndAlwaysFillsItsSiz
   EXPECT_EQ(Texture::Deferred("empty", 0, 1, [] { return std::vector<std::uint8_t>{}; }), nullptr);
 }
 
+TEST(TextureTest, ARepaintableTextureLetsItsPixelsGoAndPaintsThemAgainWhenRead) {
+  Log::SetEcho(false);
+  int painted = 0;
+  const TextureRef texture = Texture::Repaintable("atlas", 2, 1, {7, 9}, [&painted] {
+    ++painted;
+    return std::vector<std::uint8_t>{7, 9};
+  });
+  ASSERT_TRUE(texture);
+  EXPECT_EQ(texture->Pixel(1, 0).a, 9);
+  EXPECT_EQ(painted, 0) << "the first pixels are given";
+  texture->ReleasePixels();
+  EXPECT_EQ(texture->Pixel(1, 0).a, 9);
+  EXPECT_EQ(texture->Pixels().size(), 2u);
+  EXPECT_EQ(painted, 1);
+
+  const TextureRef fixed = Texture::Create("fixed", 1, 1, {1, 2, 3, 4});
+  fixed->ReleasePixels();
+  EXPECT_EQ(fixed->Pixel(0, 0), glm::u8vec4(1, 2, 3, 4)) << "only a repaintable texture lets go";
+  EXPECT_EQ(Texture::Repaintable("short", 2, 2, {1}, [] { return std::vector<std::uint8_t>(4); }), nullptr);
+}
+
 }  // namespace
 }  // namespace platform
