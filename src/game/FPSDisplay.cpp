@@ -36,7 +36,8 @@ void FPSDisplay::OnFrame() { deltaTime += (GetEngine().Time().UnscaledDeltaTime(
 void FPSDisplay::OnOverlay(platform::Overlay& overlay) {
   if (!showInfor) return;
   const glm::ivec2 screen = overlay.ScreenSize();
-  const int size = FontSizeFor(screen.y);
+  // By the shorter side: turned upright, a phone keeps the readout it has lying on its side.
+  const int size = FontSizeFor(std::min(screen.x, screen.y));
   platform::TextStyle style;
   style.alignment = platform::TextAnchor::UpperLeft;
   style.fontSize = size;

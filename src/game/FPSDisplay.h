@@ -19,8 +19,8 @@ class FPSDisplay : public platform::Component {
 
   /// "16.7 ms (60 fps)" for a smoothed frame time in seconds.
   static std::string ReadoutText(float deltaTime);
-  /// The readout's font size and line height for a screen this many pixels high.
-  static int FontSizeFor(int screenHeight) { return screenHeight * 2 / 100; }
+  /// The readout's font size and line height for a screen whose shorter side is this many pixels.
+  static int FontSizeFor(int shorterSide) { return shorterSide * 2 / 100; }
   float SmoothedFrameTime() const { return deltaTime; }
 
   static void Describe(platform::ClassBuilder<FPSDisplay>& c);

@@ -79,6 +79,13 @@ TEST(FPSDisplayTest, TheTwoLabelsNeverOverlapNorRunOffTheScreen) {
         boxes[0].x + boxes[0].width <= boxes[1].x || boxes[0].y + boxes[0].height <= boxes[1].y;
     EXPECT_TRUE(apart) << overlay.Labels()[0]->text << " and " << overlay.Labels()[1]->text;
   }
+  // Upright or on its side, a phone shows the readout at one size.
+  const auto sizeOn = [&world](glm::ivec2 screen) {
+    platform::Overlay overlay(screen);
+    world.Engine().DispatchOverlay(overlay);
+    return overlay.Labels().at(0)->style.fontSize;
+  };
+  EXPECT_EQ(sizeOn({1080, 2340}), sizeOn({2340, 1080}));
 }
 
 }  // namespace
