@@ -14,14 +14,23 @@ void AddMipmaps() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
 }
 
-GLuint Upload(int width, int height, const void* pixels, Texture::Wrap wrap, Texture::Filter filter,
-              bool mipmapped) {
+GLuint Upload(int width, int height, const void* pixels, Texture::Format format, Texture::Wrap wrap,
+              Texture::Filter filter, bool mipmapped) {
   GLuint id = 0;
   glGenTextures(1, &id);
   glBindTexture(GL_TEXTURE_2D, id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   // Rows go up top first, so texture coordinate v = 0 is the picture's top row, as meshes expect.
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  if (format == Texture::Format::Coverage8) {
+    // One byte a pixel in the driver too; shaders sample it as white with the coverage in alpha.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+  } else {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  }
   const GLint wrapMode = wrap == Texture::Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapMode);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapMode);
@@ -103,7 +112,8 @@ unsigned GlResourceCache::TextureFor(const TextureRef& texture, bool mipmapped) 
   if (!texture) {
     if (white_ == 0) {
       const std::uint8_t white[4] = {255, 255, 255, 255};
-      white_ = Upload(1, 1, white, Texture::Wrap::Repeat, Texture::Filter::Nearest, false);
+      white_ =
+          Upload(1, 1, white, Texture::Format::Rgba8, Texture::Wrap::Repeat, Texture::Filter::Nearest, false);
     }
     return white_;
   }
@@ -122,7 +132,7 @@ unsigned GlResourceCache::TextureFor(const TextureRef& texture, bool mipmapped) 
     textures_.erase(found);
   }
   const unsigned id = Upload(texture->Width(), texture->Height(), texture->Pixels().data(),
-                             texture->WrapMode(), texture->FilterMode(), mipmapped);
+                             texture->PixelFormat(), texture->WrapMode(), texture->FilterMode(), mipmapped);
   ++textureUploads_;
   textures_.emplace(texture.get(), TextureEntry{texture, id, mipmapped});
   return id;

@@ -8,12 +8,13 @@
 
 namespace platform {
 
-Texture::Texture(std::string name, int width, int height, std::vector<std::uint8_t> rgba, Wrap wrap,
-                 Filter filter)
+Texture::Texture(std::string name, int width, int height, std::vector<std::uint8_t> pixels, Format format,
+                 Wrap wrap, Filter filter)
     : name_(std::move(name)),
       width_(width),
       height_(height),
-      pixels_(std::move(rgba)),
+      pixels_(std::move(pixels)),
+      format_(format),
       wrap_(wrap),
       filter_(filter) {}
 
@@ -25,28 +26,40 @@ bool SizeIsUsable(const std::string& name, int width, int height) {
   return false;
 }
 
-std::size_t ByteCount(int width, int height) {
-  return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+std::size_t ByteCount(int width, int height, Texture::Format format = Texture::Format::Rgba8) {
+  return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
+         (format == Texture::Format::Rgba8 ? 4 : 1);
+}
+
+bool PixelsFill(const std::string& name, int width, int height, std::size_t bytes, Texture::Format format) {
+  if (!SizeIsUsable(name, width, height)) return false;
+  const std::size_t expected = ByteCount(width, height, format);
+  if (bytes == expected) return true;
+  Log::Error(fmt::format("texture \"{}\": {} bytes of pixels for {}x{} (needs {})", name, bytes, width,
+                         height, expected));
+  return false;
 }
 
 }  // namespace
 
 TextureRef Texture::Create(std::string name, int width, int height, std::vector<std::uint8_t> rgba, Wrap wrap,
                            Filter filter) {
-  if (!SizeIsUsable(name, width, height)) return nullptr;
-  const std::size_t expected = ByteCount(width, height);
-  if (rgba.size() != expected) {
-    Log::Error(fmt::format("texture \"{}\": {} bytes of pixels for {}x{} (needs {})", name, rgba.size(),
-                           width, height, expected));
-    return nullptr;
-  }
-  return TextureRef(new Texture(std::move(name), width, height, std::move(rgba), wrap, filter));
+  if (!PixelsFill(name, width, height, rgba.size(), Format::Rgba8)) return nullptr;
+  return TextureRef(
+      new Texture(std::move(name), width, height, std::move(rgba), Format::Rgba8, wrap, filter));
+}
+
+TextureRef Texture::CreateCoverage(std::string name, int width, int height,
+                                   std::vector<std::uint8_t> coverage, Wrap wrap, Filter filter) {
+  if (!PixelsFill(name, width, height, coverage.size(), Format::Coverage8)) return nullptr;
+  return TextureRef(
+      new Texture(std::move(name), width, height, std::move(coverage), Format::Coverage8, wrap, filter));
 }
 
 TextureRef Texture::Deferred(std::string name, int width, int height,
                              std::function<std::vector<std::uint8_t>()> make, Wrap wrap, Filter filter) {
   if (!SizeIsUsable(name, width, height)) return nullptr;
-  auto* texture = new Texture(std::move(name), width, height, {}, wrap, filter);
+  auto* texture = new Texture(std::move(name), width, height, {}, Format::Rgba8, wrap, filter);
   texture->make_ = std::move(make);
   return TextureRef(texture);
 }
@@ -69,9 +82,11 @@ std::span<const std::uint8_t> Texture::Pixels() const {
 
 glm::u8vec4 Texture::Pixel(int x, int y) const {
   assert(x >= 0 && x < width_ && y >= 0 && y < height_);
-  const std::size_t at =
-      (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
+  const std::size_t index =
+      static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
   const std::span<const std::uint8_t> pixels = Pixels();
+  if (format_ == Format::Coverage8) return {255, 255, 255, pixels[index]};
+  const std::size_t at = index * 4;
   return {pixels[at], pixels[at + 1], pixels[at + 2], pixels[at + 3]};
 }
 

@@ -17,9 +17,12 @@ class Texture;
 /// number of materials can use it.
 using TextureRef = std::shared_ptr<const Texture>;
 
-/// A picture for materials: RGBA8 pixels, rows from the top, with how it is sampled.
+/// A picture for materials: RGBA8 pixels, rows from the top, with how it is sampled. A coverage
+/// texture (a font atlas) keeps one byte a pixel and reads as white with that byte in alpha: a
+/// quarter of the memory, in the program and in the driver, for the same look.
 class Texture {
  public:
+  enum class Format { Rgba8, Coverage8 };
   /// What sampling outside [0, 1] gives: the picture repeated (for scrolling offsets), or its edge.
   enum class Wrap { Repeat, Clamp };
   enum class Filter { Linear, Nearest };
@@ -28,6 +31,11 @@ class Texture {
   /// (and an error line) when the size is not positive or the pixels do not fill it exactly.
   static TextureRef Create(std::string name, int width, int height, std::vector<std::uint8_t> rgba,
                            Wrap wrap = Wrap::Repeat, Filter filter = Filter::Linear);
+  /// A coverage texture of `width` × `height` pixels, one byte each, rows from the top; null (and an
+  /// error line) as for `Create`.
+  static TextureRef CreateCoverage(std::string name, int width, int height,
+                                   std::vector<std::uint8_t> coverage, Wrap wrap = Wrap::Clamp,
+                                   Filter filter = Filter::Linear);
 
   /// A texture whose pixels `make` paints the first time they are read (by the renderer's upload,
   /// a screenshot, a test): a run that never draws it never pays for painting it. Null (and an
@@ -40,14 +48,18 @@ class Texture {
   const std::string& Name() const { return name_; }
   int Width() const { return width_; }
   int Height() const { return height_; }
+  Format PixelFormat() const { return format_; }
+  /// The stored bytes: four a pixel, or one for a coverage texture.
   std::span<const std::uint8_t> Pixels() const;
-  /// The pixel in column `x`, row `y` (from the top); both must be inside the texture.
+  /// The pixel in column `x`, row `y` (from the top); both must be inside the texture. A coverage
+  /// texture's pixels are white with the coverage in alpha.
   glm::u8vec4 Pixel(int x, int y) const;
   Wrap WrapMode() const { return wrap_; }
   Filter FilterMode() const { return filter_; }
 
  private:
-  Texture(std::string name, int width, int height, std::vector<std::uint8_t> rgba, Wrap wrap, Filter filter);
+  Texture(std::string name, int width, int height, std::vector<std::uint8_t> pixels, Format format, Wrap wrap,
+          Filter filter);
 
   std::string name_;
   int width_;
@@ -56,6 +68,7 @@ class Texture {
   mutable std::once_flag painted_;
   mutable std::function<std::vector<std::uint8_t>()> make_;
   mutable std::vector<std::uint8_t> pixels_;
+  Format format_;
   Wrap wrap_;
   Filter filter_;
 };

@@ -140,6 +140,13 @@ const Font::Atlas& Font::AtlasFor(int pixelSize) {
     }
   }
 
+  // The sheet ends below its lowest glyph (and the one pixel of padding around it): the rows under
+  // it would only hold nothing, in the program and in the driver.
+  int used = 1;
+  for (const stbtt_packedchar& c : packed) used = std::max(used, c.y1 + 1);
+  height = std::min(height, used);
+  coverage.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+
   auto atlas = std::make_unique<Atlas>();
   atlas->pixelSize = pixelSize;
   const float scale = stbtt_ScaleForMappingEmToPixels(&face_->info, static_cast<float>(pixelSize));
@@ -162,10 +169,10 @@ const Font::Atlas& Font::AtlasFor(int pixelSize) {
     atlas->glyphs.emplace(static_cast<char32_t>(codepoints[i]), glyph);
   }
 
-  std::vector<std::uint8_t> rgba(coverage.size() * 4, 255);
-  for (std::size_t i = 0; i < coverage.size(); ++i) rgba[i * 4 + 3] = coverage[i];
-  atlas->texture = Texture::Create(fmt::format("FontAtlas{}", pixelSize), width, height, std::move(rgba),
-                                   Texture::Wrap::Clamp, Texture::Filter::Linear);
+  coverage.shrink_to_fit();
+  atlas->texture =
+      Texture::CreateCoverage(fmt::format("FontAtlas{}", pixelSize), width, height, std::move(coverage),
+                              Texture::Wrap::Clamp, Texture::Filter::Linear);
   return *atlases_.emplace(pixelSize, std::move(atlas)).first->second;
 }
 

@@ -19,6 +19,19 @@ TEST(TextureTest, PixelsMustFillTheSizeExactly) {
   EXPECT_EQ(Texture::Create("empty", 0, 1, {}), nullptr);
 }
 
+TEST(TextureTest, CoverageKeepsOneBytePerPixelAndReadsAsWhite) {
+  Log::SetEcho(false);
+  const TextureRef texture = Texture::CreateCoverage("coverage", 3, 1, {0, 128, 255});
+  ASSERT_TRUE(texture);
+  EXPECT_EQ(texture->PixelFormat(), Texture::Format::Coverage8);
+  EXPECT_EQ(texture->Pixels().size(), 3u);
+  EXPECT_EQ(texture->Pixel(0, 0), glm::u8vec4(255, 255, 255, 0));
+  EXPECT_EQ(texture->Pixel(1, 0), glm::u8vec4(255, 255, 255, 128));
+
+  EXPECT_EQ(Texture::CreateCoverage("four bytes a pixel", 1, 1, {1, 2, 3, 4}), nullptr);
+  EXPECT_EQ(Texture::CreateCoverage("empty", 1, 0, {}), nullptr);
+}
+
 TEST(TextureTest, ADeferredTextureIsPaintedOnceWhenFirstReadAndAlwaysFillsItsSize) {
   Log::SetEcho(false);
   Log::ClearCaptured();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "platform/ui/Font.h"
@@ -36,6 +37,27 @@ TEST(FontTest, TextTheFontLacksShowsAsQuestionMarksAndBadUtf8DoesNoHarm) {
                 .glyphs.size(),
             5u);
   EXPECT_EQ(font->LayOut("Çalıştı", 20, box, TextAnchor::UpperLeft).glyphs.size(), 7u) << "Turkish letters";
+}
+
+TEST(FontTest, AnAtlasHoldsEveryGlyphWholeOnOneBytePerPixel) {
+  // Sheets end below their lowest glyph: a glyph cut off there would reach past the sheet's bottom,
+  // and a glyph's last row of coverage would be lost.
+  const std::shared_ptr<Font> font = Font::Default();
+  ASSERT_NE(font, nullptr);
+  for (int size : {1, 14, 48, 120, 256}) {
+    SCOPED_TRACE(size);
+    const Font::Atlas& atlas = font->AtlasFor(size);
+    ASSERT_TRUE(atlas.texture);
+    EXPECT_EQ(atlas.texture->PixelFormat(), Texture::Format::Coverage8);
+    const float rows = static_cast<float>(atlas.texture->Height());
+    float lowest = 0;
+    for (const auto& [code, glyph] : atlas.glyphs) {
+      EXPECT_LE(glyph.uvMax.y, 1.0f) << static_cast<std::uint32_t>(code);
+      lowest = std::max(lowest, glyph.uvMax.y * rows);
+    }
+    EXPECT_GE(rows, lowest) << "the lowest glyph fits";
+    EXPECT_LE(rows, lowest + 2) << "and nothing but padding is kept below it";
+  }
 }
 
 }  // namespace
