@@ -15,6 +15,7 @@
 #include "platform/core/Rotation.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Renderer.h"
 #include "scenes/ContactObjects.h"
 #include "scenes/PieceBuilder.h"
 #include "world/BuildingEndPoint.h"
@@ -449,6 +450,14 @@ TemplateRef PathPieces::Start() {
 TemplateRef PathPieces::Gate(int levels) {
   std::vector<platform::TextureRef> pictures;
   for (int level = 1; level <= levels; ++level) pictures.push_back(TextureFactory::LevelPicture(level));
+  // Where something draws them, they are painted now, while the scene loads: the frame in which the
+  // first gate comes into view must not stall on lettering it. A run that draws nothing skips it.
+  const platform::Engine* engine = platform::Engine::CurrentOrNull();
+  if (engine != nullptr && engine->GetSystem<platform::Renderer>() != nullptr) {
+    for (const platform::TextureRef& picture : pictures) {
+      if (picture) (void)picture->Pixels();
+    }
+  }
   return MakeTemplate("NextLevelPath", [pictures](GameObject& root) {
     PieceBuilder piece(root, kPieceRotation);
     const glm::vec3 end = piece.Slab("Floor", kEntry, 20, 7, 6, EasyFloor());
