@@ -308,6 +308,11 @@ Mix_Chunk* MixerAudioBackend::ChunkFor(const AudioClipRef& clip, bool loop) {
       chunk->alen -= static_cast<Uint32>(2 * cut);
     }
   }
+  // The conversion leaves the sound in a buffer sized for its worst case, four times what sixteen
+  // seconds of music take on a stereo device: give back what the converted sound does not fill.
+  if (chunk->allocated != 0 && chunk->alen > 0) {
+    if (void* fitted = SDL_realloc(chunk->abuf, chunk->alen)) chunk->abuf = static_cast<Uint8*>(fitted);
+  }
   chunks_.emplace(key, CachedChunk{clip, chunk});
   return chunk;
 }
