@@ -132,7 +132,10 @@ platform::Routine HandleSpawnAndSpeed::SetVelocityCo() {
 void HandleSpawnAndSpeed::Describe(platform::ClassBuilder<HandleSpawnAndSpeed>& c) {
   c.Field("beginPointSpawn", &HandleSpawnAndSpeed::beginPointSpawn)
       .Field("useTestPath", &HandleSpawnAndSpeed::useTestPath)
+      // Every live piece holds meshes, colliders and its objects: a few hundred is already far past
+      // what the camera can see, and an unbounded count would grow the path without end.
       .Field("maxAllowPaths", &HandleSpawnAndSpeed::maxAllowPaths)
+      .Range(1, 200)
       .Field(
           "pathCounter", platform::ValueKind::Int,
           [](const HandleSpawnAndSpeed& s) -> platform::Value { return s.pathCounter; },

@@ -150,6 +150,10 @@ TEST_F(ConsoleTest, NonFiniteAndHugeValuesAreRefusedAndChangeNothing) {
       {"step 99999999999", "error: N is out of range"},
       {"set HandlePollObject.numberSpawned 2147483647",
        "error: HandlePollObject.numberSpawned must be from 0 to 1000, got \"2147483647\""},
+      {"set HandleSpawnAndSpeed.maxAllowPaths 2147483647",
+       "error: HandleSpawnAndSpeed.maxAllowPaths must be from 1 to 200, got \"2147483647\""},
+      {"set HandleSpawnAndSpeed.maxAllowPaths 0",
+       "error: HandleSpawnAndSpeed.maxAllowPaths must be from 1 to 200"},
       {"ads set latency=nan", "error: latency must be a finite number, got \"nan\""},
   };
   for (const auto& [command, answer] : cases) {
