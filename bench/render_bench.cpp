@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "OffscreenWindow.h"
 #include "app/GameHost.h"
 #include "ball/Autopilot.h"
 #include "bench/Percentile.h"
@@ -48,14 +49,8 @@ void BM_PlayingSceneFrame(benchmark::State& state) {
     rollway::GameHost host({data, 1});
     platform::Engine& engine = host.GetEngine();
     std::string error;
-    platform::WindowOptions windowOptions;
-    windowOptions.offscreen = true;
-    windowOptions.vsync = false;
-    std::shared_ptr<platform::Window> window = platform::Window::Open(windowOptions, error);
-    if (!window) {
-      state.SkipWithError(("no offscreen OpenGL ES: " + error).c_str());
-      break;
-    }
+    std::shared_ptr<platform::Window> window = bench::OpenOffscreenWindow(state);
+    if (!window) break;
     engine.GetSystem<platform::RenderSettings>()->SetAntialiasing(
         static_cast<platform::Antialiasing>(state.range(0)));
     platform::RendererOptions options;

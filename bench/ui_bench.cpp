@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "OffscreenWindow.h"
 #include "app/GameHost.h"
 #include "platform/app/Window.h"
 #include "platform/core/Engine.h"
@@ -145,14 +146,8 @@ void BM_HudDrawCalls(benchmark::State& state) {
   engine.AddSystem(std::make_unique<platform::UiSystem>(engine));
   Hud hud = BuildHud(engine);
   std::string error;
-  platform::WindowOptions windowOptions;
-  windowOptions.offscreen = true;
-  windowOptions.vsync = false;
-  std::shared_ptr<platform::Window> window = platform::Window::Open(windowOptions, error);
-  if (!window) {
-    state.SkipWithError(("no offscreen OpenGL ES: " + error).c_str());
-    return;
-  }
+  std::shared_ptr<platform::Window> window = bench::OpenOffscreenWindow(state);
+  if (!window) return;
   platform::RendererOptions options;
   options.present = false;
   auto renderer = platform::Renderer::Create(engine, window, options, error);

@@ -99,7 +99,7 @@ struct Thing {
   float speed = 0;  // spin or shuttle speed; 0 takes the kind's usual one
 };
 
-struct PieceSpec {
+struct PieceDef {
   const char* name;
   float weight;  // the entry's own weight, used while its group's weight is 0
   std::vector<Segment> floors;
@@ -246,13 +246,13 @@ void Place(PieceBuilder& piece, const std::vector<LaidFloor>& floors, const Thin
   }
 }
 
-TemplateRef Piece(const PieceSpec& spec, const MaterialRef& material) {
-  return MakeTemplate(spec.name, [spec, material](GameObject& root) {
+TemplateRef Piece(const PieceDef& def, const MaterialRef& material) {
+  return MakeTemplate(def.name, [def, material](GameObject& root) {
     PieceBuilder piece(root, kPieceRotation);
     std::vector<LaidFloor> laid;
     glm::vec3 at = kEntry;
-    for (std::size_t i = 0; i < spec.floors.size(); ++i) {
-      const Segment& s = spec.floors[i];
+    for (std::size_t i = 0; i < def.floors.size(); ++i) {
+      const Segment& s = def.floors[i];
       const glm::vec3 edge = at;
       at.z += s.gap;
       at.y -= s.drop + s.gap * 0.15f;
@@ -267,8 +267,8 @@ TemplateRef Piece(const PieceSpec& spec, const MaterialRef& material) {
       laid.push_back({at, pitch, s.length, s.width});
       at = piece.Slab("Floor" + std::to_string(i), at, s.length, s.width, s.slope, material);
     }
-    for (std::size_t i = 0; i < spec.things.size(); ++i)
-      Place(piece, laid, spec.things[i], static_cast<int>(i));
+    for (std::size_t i = 0; i < def.things.size(); ++i)
+      Place(piece, laid, def.things[i], static_cast<int>(i));
     at.x = 0;  // the next piece attaches on the centre line
     piece.End(at);
   });
@@ -279,8 +279,8 @@ TemplateRef Piece(const PieceSpec& spec, const MaterialRef& material) {
 // the medium group narrows the way and adds gaps, slaloms, swings and traps; the hard group puts
 // the floors off the centre line, narrows them, and spins and shuttles its obstacles.
 
-const std::vector<PieceSpec>& EasyPieces() {
-  static const std::vector<PieceSpec> pieces = {
+const std::vector<PieceDef>& EasyPieces() {
+  static const std::vector<PieceDef> pieces = {
       {.name = "DiamondLane",
        .weight = 0.5f,
        .floors = {{.length = 24, .width = 6}},
@@ -326,8 +326,8 @@ const std::vector<PieceSpec>& EasyPieces() {
   return pieces;
 }
 
-const std::vector<PieceSpec>& MediumPieces() {
-  static const std::vector<PieceSpec> pieces = {
+const std::vector<PieceDef>& MediumPieces() {
+  static const std::vector<PieceDef> pieces = {
       {.name = "Narrow",
        .weight = 0.2f,
        .floors = {{.length = 24, .width = 3.5f}},
@@ -377,9 +377,9 @@ const std::vector<PieceSpec>& MediumPieces() {
   return pieces;
 }
 
-const std::vector<PieceSpec>& HardPieces() {
+const std::vector<PieceDef>& HardPieces() {
   // Hard pieces weigh nothing of their own: they come only in waves that give their group a weight.
-  static const std::vector<PieceSpec> pieces = {
+  static const std::vector<PieceDef> pieces = {
       {.name = "NarrowLong",
        .weight = 0,
        .floors = {{.length = 28, .width = 2.6f, .slope = 14}},
@@ -504,18 +504,18 @@ TemplateRef PathPieces::Building() {
 }
 
 std::vector<WeightedObject> PathPieces::Group(int group) {
-  const std::vector<PieceSpec>* specs = &EasyPieces();
+  const std::vector<PieceDef>* defs = &EasyPieces();
   const MaterialRef* material = &EasyFloor();
   if (group == 2) {
-    specs = &MediumPieces();
+    defs = &MediumPieces();
     material = &MediumFloor();
   } else if (group != 1) {
-    specs = &HardPieces();
+    defs = &HardPieces();
     material = &HardFloor();
   }
   std::vector<WeightedObject> entries;
-  for (const PieceSpec& spec : *specs)
-    entries.push_back({.pieceTemplate = Piece(spec, *material), .weight = spec.weight});
+  for (const PieceDef& def : *defs)
+    entries.push_back({.pieceTemplate = Piece(def, *material), .weight = def.weight});
   return entries;
 }
 
