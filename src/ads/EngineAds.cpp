@@ -58,23 +58,27 @@ void EngineAds::ShowRewardedAd() {
   counter = 0;
 }
 
-void EngineAds::HandleShowResult(platform::VideoAdResult result) {
+bool EngineAds::LogShowResult(platform::VideoAdResult result) {
   switch (result) {
     case platform::VideoAdResult::Failed:
       platform::Log::Error("The ad failed to be shown.");
-      break;
+      return false;
     case platform::VideoAdResult::Skipped:
       platform::Log::Info("The ad was skipped before reaching the end.");
-      break;
-    case platform::VideoAdResult::Finished: {
+      return false;
+    case platform::VideoAdResult::Finished:
       platform::Log::Info("The ad was successfully shown.");
-      const std::int32_t reward =
-          SetupGameValue::Instance ? SetupGameValue::Instance->rewardedGemWatchAd : coinReward;
-      GlobalValue::AddStoreDiamond(reward);
-      if (SoundManager::Instance) SoundManager::PlaySfx(SoundManager::Instance->soundRewarded);
-      break;
-    }
+      return true;
   }
+  return false;
+}
+
+void EngineAds::HandleShowResult(platform::VideoAdResult result) {
+  if (!LogShowResult(result)) return;
+  const std::int32_t reward =
+      SetupGameValue::Instance ? SetupGameValue::Instance->rewardedGemWatchAd : coinReward;
+  GlobalValue::AddStoreDiamond(reward);
+  if (SoundManager::Instance) SoundManager::PlaySfx(SoundManager::Instance->soundRewarded);
 }
 
 void EngineAds::Describe(platform::ClassBuilder<EngineAds>& c) {

@@ -22,6 +22,8 @@ class EngineAds : public platform::Component {
 
   /// The service's placement for rewarded videos; the interstitials use its default placement.
   static constexpr const char* kRewardedPlacement = "rewardedVideo";
+  /// Logs how a rewarded video ended; true when it was watched to its end and earns its reward.
+  static bool LogShowResult(platform::VideoAdResult result);
 
   /// Diamonds for a finished rewarded video (without a `SetupGameValue`).
   std::int32_t coinReward = 50;

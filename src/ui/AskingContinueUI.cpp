@@ -75,20 +75,10 @@ void AskingContinueUI::ShowRewardedAd() {
 }
 
 void AskingContinueUI::HandleShowResult(platform::VideoAdResult result) {
-  switch (result) {
-    case platform::VideoAdResult::Failed:
-      platform::Log::Error("The ad failed to be shown.");
-      break;
-    case platform::VideoAdResult::Skipped:
-      platform::Log::Info("The ad was skipped before reaching the end.");
-      break;
-    case platform::VideoAdResult::Finished:
-      platform::Log::Info("The ad was successfully shown.");
-      Continue();
-      GlobalValue::AddStoreDiamond(bonusWatchVideo);
-      if (SoundManager::Instance) SoundManager::PlaySfx(SoundManager::Instance->soundRewarded);
-      break;
-  }
+  if (!EngineAds::LogShowResult(result)) return;
+  Continue();
+  GlobalValue::AddStoreDiamond(bonusWatchVideo);
+  if (SoundManager::Instance) SoundManager::PlaySfx(SoundManager::Instance->soundRewarded);
 }
 
 void AskingContinueUI::Describe(platform::ClassBuilder<AskingContinueUI>& c) {
