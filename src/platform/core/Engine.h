@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
@@ -190,9 +191,13 @@ class Engine {
     });
   }
 
-  /// Calls `hook` on every started, enabled component of an active object.
+  /// Calls `hook` on every started, enabled component of an active object that overrides it
+  /// (`hookBit`, one of Component's every-frame hook bits), in object and component order.
   template <class Hook>
-  void CallOnStarted(Hook hook);
+  void CallOnStarted(std::uint8_t hookBit, Hook hook);
+  /// Components came, went, or were found not to override a hook: the lists are made again.
+  void HookListsChanged() { hookListsStale_ = 0xff; }
+  const std::vector<Component*>& HookList(std::uint8_t hookBit);
   GameObject& NewObject(std::string name, Transform* parent);
   void BeginBuild() { ++buildDepth_; }
   void EndBuild();
@@ -233,6 +238,11 @@ class Engine {
   bool inFrame_ = false;
   bool held_ = false;
   bool hasNulls_ = false;
+  // Per every-frame hook, the components of the objects alive when it was made that may override
+  // it, in object and component order: a pass meets only them, not every object. Made again
+  // before a pass once its bit in `hookListsStale_` is set; never during one.
+  std::array<std::vector<Component*>, 4> hookLists_;
+  std::uint8_t hookListsStale_ = 0xff;
 };
 
 }  // namespace platform

@@ -151,6 +151,46 @@ TEST_F(LifecycleTest, ASingleComponentCanBeDestroyedAndItsSlotClears) {
   EXPECT_TRUE(object.IsAlive());
 }
 
+/// Switches its own object off in its first frame.
+class RetiresOwnObject : public Component {
+ protected:
+  void OnFrame() override { Owner().SetActive(false); }
+};
+
+/// Overrides no every-frame hook, so the frame soon stops offering it one.
+class Inert : public Component {};
+
+TEST_F(LifecycleTest, FrameHooksKeepTheirOrderAsComponentsComeAndGo) {
+  GameObject& first = Object("first");
+  first.Add<Inert>();
+  Record(first, "a");
+  GameObject& second = Object("second");
+  second.Add<Inert>();
+  Take();  // creation and enabling, as in the other tests
+  engine.Frame(0.02f);
+  EXPECT_THAT(Take(), ElementsAre("a:Start", "a:Step", "a:Frame"));
+
+  // A component added later to an object made earlier takes its place in creation order.
+  Record(second, "b");
+  Record(first, "c");
+  Take();
+  engine.Frame(0.02f);
+  EXPECT_THAT(Take(), ElementsAre("b:Start", "c:Start", "a:Step", "c:Step", "b:Step", "a:Frame", "c:Frame",
+                                  "b:Frame"));
+
+  // A hook that retires its object: the components after it on that object get no call.
+  GameObject& third = Object("third");
+  third.Add<RetiresOwnObject>();
+  Record(third, "d");
+  engine.Destroy(*first.Get<Recorder>());
+  Take();
+  engine.Frame(0.02f);
+  EXPECT_THAT(Take(), ElementsAre("d:Start", "c:Step", "b:Step", "d:Step", "c:Frame", "b:Frame", "d:Disable",
+                                  "a:Disable", "a:Destroy"));
+  engine.Frame(0.02f);
+  EXPECT_THAT(Take(), ElementsAre("c:Step", "b:Step", "c:Frame", "b:Frame"));
+}
+
 /// Looks for a sibling component on a child at creation: it must already be there.
 class FindsChildAtCreate : public Component {
  public:
