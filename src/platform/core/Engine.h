@@ -102,7 +102,7 @@ class Engine {
   T* FindComponent(Search search = Search::ActiveOnly) const {
     T* found = nullptr;
     ForEachComponent(search, [&found](Component& c) {
-      found = dynamic_cast<T*>(&c);
+      found = ComponentCast<T>(c);
       return found == nullptr;
     });
     return found;
@@ -111,7 +111,7 @@ class Engine {
   std::vector<T*> FindComponents(Search search = Search::ActiveOnly) const {
     std::vector<T*> found;
     ForEachComponent(search, [&found](Component& c) {
-      if (auto* match = dynamic_cast<T*>(&c)) found.push_back(match);
+      if (auto* match = ComponentCast<T>(c)) found.push_back(match);
       return true;
     });
     return found;

@@ -191,6 +191,39 @@ TEST_F(LifecycleTest, FrameHooksKeepTheirOrderAsComponentsComeAndGo) {
   EXPECT_THAT(Take(), ElementsAre("c:Step", "b:Step", "c:Frame", "b:Frame"));
 }
 
+/// An interface a component implements beside its component part, so that its part lies away
+/// from the component's own address.
+struct Named {
+  virtual ~Named() = default;
+  virtual std::string Label() const = 0;
+};
+class NamedOne : public Component, public Named {
+ public:
+  std::string Label() const override { return "one"; }
+};
+class NamedTwo : public Inert, public Named {
+ public:
+  int padding = 0;
+  std::string Label() const override { return "two"; }
+};
+
+TEST_F(LifecycleTest, ComponentsAreFoundByAnyTypeTheyAreAgainAndAgain) {
+  GameObject& object = Object("object");
+  object.Add<Inert>();
+  object.Add<NamedTwo>();
+  object.Add<NamedOne>();
+  for (int ask = 0; ask < 2; ++ask) {  // the second answer comes from memory
+    ASSERT_NE(object.Get<Named>(), nullptr);
+    EXPECT_EQ(object.Get<Named>()->Label(), "two");
+    EXPECT_EQ(object.Get<Inert>(), object.Get<Component>());
+    EXPECT_EQ(object.Get<Recorder>(), nullptr);
+    std::vector<std::string> labels;
+    for (Named* named : object.GetAll<Named>()) labels.push_back(named->Label());
+    EXPECT_THAT(labels, ElementsAre("two", "one"));
+    EXPECT_EQ(engine.FindComponent<NamedOne>(), object.GetAll<Component>()[2]);
+  }
+}
+
 /// Looks for a sibling component on a child at creation: it must already be there.
 class FindsChildAtCreate : public Component {
  public:
