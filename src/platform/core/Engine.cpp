@@ -240,6 +240,7 @@ void Engine::UnloadScene(Scene& scene) {
 GameObject& Engine::NewObject(std::string name, Transform* parent) {
   Scene& scene = parent != nullptr ? parent->Owner().GetScene() : *activeScene_;
   objects_.push_back(std::make_unique<GameObject>(*this, scene, std::move(name)));
+  TreeChanged();
   GameObject& object = *objects_.back();
   if (parent != nullptr) object.transform_.SetParent(parent, false);
   unbuilt_.push_back(&object);
@@ -274,6 +275,7 @@ GameObject& Engine::Instantiate(const Template& source, Transform* parent) {
 
 void Engine::EndBuild() {
   if (--buildDepth_ > 0) return;
+  TreeChanged();
   // Everything built together is in place, and counts as active for searches, before the first
   // hook of any of it runs: a component's OnCreate may look for its neighbours.
   std::vector<Ref<GameObject>> built;
@@ -301,6 +303,7 @@ void Engine::EndBuild() {
 }
 
 void Engine::RefreshActivity(GameObject& object) {
+  TreeChanged();
   Transform* parent = object.transform_.Parent();
   const bool parentActive = parent == nullptr || parent->Owner().activeInHierarchy_;
   const bool active = object.built_ && !object.destroyRequested_ && object.activeSelf_ && parentActive;
@@ -351,12 +354,14 @@ void Engine::ActivateComponent(Component& component) {
 void Engine::Destroy(GameObject& object) {
   if (object.destroyRequested_) return;
   object.destroyRequested_ = true;
+  TreeChanged();
   pendingObjectDestroys_.emplace_back(&object);
 }
 
 void Engine::Destroy(Component& component) {
   if (component.destroyRequested_) return;
   component.destroyRequested_ = true;
+  TreeChanged();
   pendingComponentDestroys_.emplace_back(&component);
 }
 
@@ -377,6 +382,7 @@ void Engine::FlushDestructions() {
 }
 
 void Engine::DestroyNow(GameObject& object) {
+  TreeChanged();
   object.destroyRequested_ = true;
   RefreshActivity(object);  // OnDisable down the tree, routines stopped
 
@@ -407,6 +413,7 @@ void Engine::DestroyNow(GameObject& object) {
 }
 
 void Engine::DestroyComponentNow(Component& component) {
+  TreeChanged();
   if (component.enableCalled_) {
     component.enableCalled_ = false;
     component.OnDisable();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
@@ -124,6 +125,10 @@ class Engine {
   /// The root objects not on their way out, active scene first, in creation order.
   std::vector<GameObject*> Roots() const;
   std::size_t ObjectCount() const;
+  /// Grows whenever the tree of objects, or what in it is active, may have changed: an object made,
+  /// destroyed or given another parent, a change of activity, a component added, removed, enabled
+  /// or disabled. What mirrors the tree (the UI's layout) compares it to know it need not look again.
+  std::uint64_t TreeVersion() const { return treeVersion_; }
 
   // --- Routines and delayed calls ----------------------------------------------------------------
   RoutineScheduler& Routines() { return routines_; }
@@ -145,7 +150,9 @@ class Engine {
   /// (by the type asked for) until the next system is added.
   template <class T>
   T* GetSystem() const {
-    const std::type_index asked(typeid(T));
+    // The type asked for is known by the address of a variable of its own: one pointer compare
+    // per kept answer, where comparing type names costs a string compare.
+    const void* asked = &kSystemKey<T>;
     for (const auto& [type, system] : systemLookups_) {
       if (type == asked) return static_cast<T*>(system);
     }
@@ -197,6 +204,7 @@ class Engine {
   void CallOnStarted(std::uint8_t hookBit, Hook hook);
   /// Components came, went, or were found not to override a hook: the lists are made again.
   void HookListsChanged() { hookListsStale_ = 0xff; }
+  void TreeChanged() { ++treeVersion_; }
   const std::vector<Component*>& HookList(std::uint8_t hookBit);
   GameObject& NewObject(std::string name, Transform* parent);
   void BeginBuild() { ++buildDepth_; }
@@ -220,7 +228,9 @@ class Engine {
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   // GetSystem's answers: the type asked for and the system found as that type (void* keeps a
   // pointer adjusted to T, for systems with several bases).
-  mutable std::vector<std::pair<std::type_index, void*>> systemLookups_;
+  template <class T>
+  static constexpr char kSystemKey = 0;
+  mutable std::vector<std::pair<const void*, void*>> systemLookups_;
   SceneLoader scenes_;
   std::unique_ptr<Scene> activeScene_;
   Scene keptScene_{"KeptAcrossLoads", -1};
@@ -243,6 +253,7 @@ class Engine {
   // before a pass once its bit in `hookListsStale_` is set; never during one.
   std::array<std::vector<Component*>, 4> hookLists_;
   std::uint8_t hookListsStale_ = 0xff;
+  std::uint64_t treeVersion_ = 0;
 };
 
 }  // namespace platform

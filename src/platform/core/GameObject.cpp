@@ -42,6 +42,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, const ClassInfo& i
   Component& attached = *component;
   components_.push_back(std::move(component));
   engine_.HookListsChanged();
+  engine_.TreeChanged();
   if (activeInHierarchy_) engine_.ActivateComponent(attached);
 }
 
