@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/platform/physics/PhysicsFixture.h"
 
 namespace platform {
@@ -142,6 +144,20 @@ TEST_F(PhysicsTest, ACollisionBeginsOncePerTouchAndDescribesTheOtherSide) {
   Steps(100);
   EXPECT_EQ(ballLog.collisions.size(), 2u);
   EXPECT_EQ(floorLog.collisions.size(), 2u);
+}
+
+// The world keeps a small pool of contact records; a crowd of touching pairs takes more from the heap.
+TEST_F(PhysicsTest, MoreTouchingPairsThanThePoolsHoldAllCollideAndReport) {
+  GameObject& floor = CreateFloor("floor", {0, -0.5f, 0}, {60, 1, 60});
+  Record(floor, "floor");
+  std::vector<GameObject*> balls;
+  for (int i = 0; i < 200; ++i) {
+    balls.push_back(
+        &CreateBall("ball", {static_cast<float>(i % 20) * 2 - 19, 1, static_cast<float>(i / 20) * 2 - 9}));
+  }
+  Steps(60);
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "floor:Collision:ball"), 200);
+  for (const GameObject* ball : balls) EXPECT_NEAR(ball->GetTransform().Position().y, 0.5f, 0.02f);
 }
 
 TEST_F(PhysicsTest, ATriggerOnAMovingBodyReportsWhatItPassesAndTheBodyDoesNot) {
