@@ -13,6 +13,9 @@ class Collider;
 class Engine;
 class GameObject;
 class RigidBody;
+namespace detail {
+struct WorldAccess;
+}
 
 /// The physics world (on Bullet): rigid bodies, colliders, triggers, contacts and ray casts.
 ///
@@ -72,6 +75,7 @@ class PhysicsWorld final : public EngineSystem {
  private:
   friend class Collider;
   friend class RigidBody;
+  friend struct detail::WorldAccess;
   struct State;
 
   void AddCollider(Collider& collider);
