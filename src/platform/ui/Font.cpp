@@ -248,6 +248,12 @@ const Font::Atlas& Font::AtlasFor(int pixelSize) {
   return *atlases_.emplace(pixelSize, std::move(atlas)).first->second;
 }
 
+std::size_t Font::HeldBytes() const {
+  std::size_t bytes = 0;
+  for (const auto& [size, atlas] : atlases_) bytes += atlas->texture ? atlas->texture->HeldBytes() : 0;
+  return bytes;
+}
+
 Font::Layout Font::LayOut(std::string_view utf8, int pixelSize, const Rect& rect, TextAnchor anchor) {
   Layout layout;
   const Atlas& atlas = AtlasFor(pixelSize);
