@@ -1,5 +1,7 @@
 // The preferences store on a real file. Budgets: a read under 1 µs (reads come from memory), a
-// durable write under 200 µs (one synced commit to the write-ahead log).
+// write under 100 µs (committed to the write-ahead log, no wait for the disk: it happens in a
+// frame), and a sync, which waits for the disk, under 1 ms (it happens at a purchase, a pause, the
+// end of a run).
 //
 // The file goes in $TMPDIR (or /tmp): point TMPDIR at the disk you want to measure, since a tmpfs
 // makes the sync free and the write figure meaningless.
@@ -62,6 +64,9 @@ void BM_PreferencesRead(benchmark::State& state) {
 }
 BENCHMARK(BM_PreferencesRead);
 
+// `writes` writes, each committed, and then, with `sync`, the sync that makes them survive a power
+// cut; the time is per round. writes:1/sync:0 is a diamond picked up in a frame, writes:1/sync:1 a
+// purchase, writes:100/sync:1 a run's diamonds synced at its end.
 void BM_PreferencesWrite(benchmark::State& state) {
   BenchStore store;
   platform::Preferences* preferences = store.Get();
@@ -69,14 +74,22 @@ void BM_PreferencesWrite(benchmark::State& state) {
     state.SkipWithError("could not open a store in the temporary directory");
     return;
   }
+  const bool sync = state.range(1) != 0;
   int32_t value = 0;
   for (auto _ : state) {
-    if (!preferences->SetInt("Diamond", ++value)) {
-      state.SkipWithError("a write failed");
+    bool ok = true;
+    for (int64_t i = 0; i < state.range(0); ++i) ok = preferences->SetInt("Diamond", ++value) && ok;
+    if (!ok || (sync && !preferences->SyncToDisk())) {
+      state.SkipWithError("a write or a sync failed");
       break;
     }
   }
 }
-BENCHMARK(BM_PreferencesWrite)->UseRealTime();
+BENCHMARK(BM_PreferencesWrite)
+    ->ArgNames({"writes", "sync"})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({100, 1})
+    ->UseRealTime();
 
 }  // namespace

@@ -1,7 +1,8 @@
 // One simulated minute of autopilot play on the full path content (a lost run is continued), without
 // a display: the cost of a whole frame, the frames that build no piece, the share of
 // it the physics system's steps took, and, side by side, a bare Bullet step of the same world (its
-// colliders copied into a Bullet world built here, with none of our engine around it).
+// Bullet objects copied into a Bullet world built here, with none of our engine around it).
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -18,9 +19,9 @@
 #include "game/GameManager.h"
 #include "game/GlobalValue.h"
 #include "platform/core/Log.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/RigidBody.h"
-#include "platform/physics/SphereCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/bullet/BulletWorld.h"
+#include "platform/physics/bullet/WorldAccess.h"
 #include "scenes/Scenes.h"
 #include "world/HandleSpawnAndSpeed.h"
 
@@ -30,94 +31,109 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-btVector3 ToBullet(const glm::vec3& v) { return {v.x, v.y, v.z}; }
-btTransform ToBullet(const glm::vec3& position, const glm::quat& rotation) {
-  return btTransform(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w), ToBullet(position));
+/// Bullet's own way for a ball to roll smoothly over the seams of a triangle mesh: the contact normal
+/// is turned by the mesh's internal-edge information.
+bool AdjustInternalEdges(btManifoldPoint& point, const btCollisionObjectWrapper* other, int, int,
+                         const btCollisionObjectWrapper* triangle, int part, int index) {
+  btAdjustInternalEdgeContacts(point, triangle, other, part, index);
+  return false;
 }
 
-/// The game's world as it stands, rebuilt on Bullet alone the plain way: a box or sphere object per
-/// collider (static ones static, triggers without contact response), the ball a dynamic sphere with
-/// continuous collision, the other bodies kinematic; stepped as Bullet steps, nothing more. It is a
-/// floor for the step's cost rather than the same work: its triggers meet only what moves (ours also
-/// find the static boxes they overlap), and its floors are separate boxes (ours are smooth meshes).
+/// The game's world as it stands, on Bullet alone, stepped as Bullet steps and nothing more. It holds
+/// the same world: every Bullet object of ours copied, sharing its shape (the ball's sphere, each
+/// trigger's box or sphere, and each static surface's triangle mesh with its bounding-volume tree and
+/// internal-edge information), at the same pose, in the same broadphase group with the same mask (so
+/// the same pairs are looked at: only those with a body on one side), the ball with the same mass,
+/// inertia, damping, velocities and continuous-collision settings, under the same solver settings;
+/// seams are smoothed by Bullet's own internal-edge adjustment. What ours does beyond that is ours to
+/// pay for: syncing with the game's objects, telling which pairs began, moving the sphere's contact
+/// point after the edge adjustment. Two differences of means: where ours tests a trigger that travels
+/// with a body (the magnet, the recycler) against the boxes a static mesh was made of, the copy lets
+/// Bullet's narrowphase meet the mesh's triangles; and the copy moves no trigger along with its body
+/// (nothing moves them in its 25 steps), where ours places the magnet on the ball each step.
+/// It shares our world's shapes, so it must not outlive it.
 class BareBulletWorld {
  public:
-  explicit BareBulletWorld(const platform::Engine& engine) {
-    world_.setGravity(btVector3(0, -9.81f, 0));
+  explicit BareBulletWorld(platform::PhysicsWorld& ours) {
+    btDiscreteDynamicsWorld& source = platform::detail::WorldAccess::Bullet(ours);
+    world_.setGravity(source.getGravity());
+    world_.getSolverInfo() = source.getSolverInfo();
     // Bounds of what does not move are not redone each step: the usual setting for a world like this.
     world_.setForceUpdateAllAabbs(false);
-    for (platform::BoxCollider* box : engine.FindComponents<platform::BoxCollider>()) {
-      if (!box->IsActiveAndEnabled()) continue;
-      const platform::Transform& t = box->GetTransform();
-      Add(*box, std::make_unique<btBoxShape>(ToBullet(glm::abs(box->size * t.LossyScale()) * 0.5f)));
-    }
-    for (platform::SphereCollider* sphere : engine.FindComponents<platform::SphereCollider>()) {
-      if (!sphere->IsActiveAndEnabled()) continue;
-      const glm::vec3 scale = glm::abs(sphere->GetTransform().LossyScale());
-      Add(*sphere, std::make_unique<btSphereShape>(sphere->radius * std::max({scale.x, scale.y, scale.z})));
-    }
+    const btCollisionObjectArray& objects = source.getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) Copy(*objects[i]);
   }
   ~BareBulletWorld() {
     btCollisionObjectArray& objects = world_.getCollisionObjectArray();
     for (int i = objects.size() - 1; i >= 0; --i) world_.removeCollisionObject(objects[i]);
   }
 
-  void Step() { world_.stepSimulation(platform::Clock::kPhysicsStep, 0); }
-
- private:
-  void Add(const platform::Collider& collider, std::unique_ptr<btCollisionShape> shape) {
-    const platform::Transform& t = collider.GetTransform();
-    const btTransform pose = ToBullet(t.TransformPoint(collider.center), t.Rotation());
-    const platform::RigidBody* body = collider.AttachedBody();
-    if (body != nullptr && !collider.isTrigger && !body->IsKinematic()) {
-      btVector3 inertia;
-      shape->calculateLocalInertia(body->mass, inertia);
-      auto rigid = std::make_unique<btRigidBody>(body->mass, nullptr, shape.get(), inertia);
-      rigid->setWorldTransform(pose);
-      rigid->setLinearVelocity(ToBullet(body->Velocity()));
-      rigid->setAngularVelocity(ToBullet(body->AngularVelocity()));
-      if (body->continuousCollision) {
-        const float radius = static_cast<const btSphereShape&>(*shape).getRadius();
-        rigid->setCcdMotionThreshold(radius * 0.5f);
-        rigid->setCcdSweptSphereRadius(radius * 0.8f);
-      }
-      world_.addRigidBody(rigid.get());
-      objects_.push_back(std::move(rigid));
-    } else {
-      auto object = std::make_unique<btCollisionObject>();
-      object->setCollisionShape(shape.get());
-      object->setWorldTransform(pose);
-      if (collider.isTrigger || body != nullptr) {
-        object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
-                                  (collider.isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
-        object->forceActivationState(DISABLE_DEACTIVATION);
-        world_.addCollisionObject(object.get(), btBroadphaseProxy::KinematicFilter,
-                                  btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
-      } else {
-        object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-        object->forceActivationState(ISLAND_SLEEPING);  // as Bullet puts a static body
-        world_.addCollisionObject(object.get(), btBroadphaseProxy::StaticFilter,
-                                  btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter ^
-                                      btBroadphaseProxy::KinematicFilter);
-      }
-      objects_.push_back(std::move(object));
-    }
-    shapes_.push_back(std::move(shape));
+  void Step() {
+    const ContactAddedCallback ours = gContactAddedCallback;
+    gContactAddedCallback = &AdjustInternalEdges;
+    world_.stepSimulation(platform::Clock::kPhysicsStep, 0);
+    gContactAddedCallback = ours;
   }
 
-  btDefaultCollisionConfiguration configuration_;
+ private:
+  void Copy(const btCollisionObject& object) {
+    const btBroadphaseProxy& proxy = *object.getBroadphaseHandle();
+    btCollisionShape* shape = const_cast<btCollisionShape*>(object.getCollisionShape());
+    if (const btRigidBody* body = btRigidBody::upcast(&object)) {
+      const btScalar mass = body->getInvMass() > 0 ? 1 / body->getInvMass() : 0;
+      auto copy = std::make_unique<btRigidBody>(mass, nullptr, shape, body->getLocalInertia());
+      copy->setCollisionFlags(body->getCollisionFlags());
+      copy->setFlags(body->getFlags());
+      copy->setWorldTransform(body->getWorldTransform());
+      copy->setInterpolationWorldTransform(body->getWorldTransform());
+      copy->setLinearVelocity(body->getLinearVelocity());
+      copy->setAngularVelocity(body->getAngularVelocity());
+      copy->setDamping(body->getLinearDamping(), body->getAngularDamping());
+      copy->setSleepingThresholds(body->getLinearSleepingThreshold(), body->getAngularSleepingThreshold());
+      copy->setFriction(body->getFriction());
+      copy->setRestitution(body->getRestitution());
+      copy->setCcdMotionThreshold(body->getCcdMotionThreshold());
+      copy->setCcdSweptSphereRadius(body->getCcdSweptSphereRadius());
+      world_.addRigidBody(copy.get(), proxy.m_collisionFilterGroup, proxy.m_collisionFilterMask);
+      copy->setGravity(body->getGravity());
+      copy->forceActivationState(body->getActivationState());
+      objects_.push_back(std::move(copy));
+      return;
+    }
+    auto copy = std::make_unique<btCollisionObject>();
+    copy->setCollisionShape(shape);
+    copy->setWorldTransform(object.getWorldTransform());
+    copy->setInterpolationWorldTransform(object.getWorldTransform());
+    copy->setFriction(object.getFriction());
+    copy->setRestitution(object.getRestitution());
+    const bool travels = (proxy.m_collisionFilterGroup & btBroadphaseProxy::SensorTrigger) != 0;
+    const int kept =
+        btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    if (travels) {
+      // A trigger travelling with a body is a kinematic object, kept awake.
+      copy->setCollisionFlags((object.getCollisionFlags() & kept) | btCollisionObject::CF_KINEMATIC_OBJECT);
+      copy->forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+      // Static, or a trigger standing where game code put it: asleep, as Bullet puts a static body.
+      copy->setCollisionFlags((object.getCollisionFlags() & kept) | btCollisionObject::CF_STATIC_OBJECT);
+      copy->forceActivationState(ISLAND_SLEEPING);
+    }
+    world_.addCollisionObject(copy.get(), proxy.m_collisionFilterGroup, proxy.m_collisionFilterMask);
+    objects_.push_back(std::move(copy));
+  }
+
+  btDefaultCollisionConfiguration configuration_{platform::detail::CollisionSettings()};
   btCollisionDispatcher dispatcher_{&configuration_};
   btDbvtBroadphase broadphase_;
   btSequentialImpulseConstraintSolver solver_;
   btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &configuration_};
-  std::vector<std::unique_ptr<btCollisionShape>> shapes_;
   std::vector<std::unique_ptr<btCollisionObject>> objects_;
 };
 
 /// Steps a bare copy of the game's world as it stands some steps on (the ball rolling on from where
 /// it is), adding each step's microseconds to `samples`.
-void StepBareCopy(const platform::Engine& engine, std::vector<double>& samples) {
-  BareBulletWorld bare(engine);
+void StepBareCopy(platform::Engine& engine, std::vector<double>& samples) {
+  BareBulletWorld bare(*engine.GetSystem<platform::PhysicsWorld>());
   for (int i = 0; i < 25; ++i) {
     const auto start = Clock::now();
     bare.Step();

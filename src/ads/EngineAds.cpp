@@ -78,6 +78,7 @@ void EngineAds::HandleShowResult(platform::VideoAdResult result) {
   const std::int32_t reward =
       SetupGameValue::Instance ? SetupGameValue::Instance->rewardedGemWatchAd : coinReward;
   GlobalValue::AddStoreDiamond(reward);
+  GlobalValue::SyncToDisk();
   if (SoundManager::Instance) SoundManager::PlaySfx(SoundManager::Instance->soundRewarded);
 }
 

@@ -178,6 +178,19 @@ void Console::AddCoreCommands() {
     return {};
   });
 
+  AddCommand("prefs-unsynced", "prefs-unsynced", 0, 0, [this](const Arguments&) -> std::string {
+    platform::Preferences* store = engine_.GetPreferences();
+    if (store == nullptr) throw CommandError("no preferences store");
+    return std::to_string(store->UnsyncedWrites());
+  });
+
+  AddCommand("prefs-sync", "prefs-sync", 0, 0, [this](const Arguments&) -> std::string {
+    platform::Preferences* store = engine_.GetPreferences();
+    if (store == nullptr) throw CommandError("no preferences store");
+    if (!store->SyncToDisk()) throw CommandError("the preferences could not be synced to the disk");
+    return {};
+  });
+
   AddCommand("send", "send Class.Operation [ARGUMENT]", 1, 64, [this](const Arguments& args) -> std::string {
     auto [className, operationName] = SplitMember(args[0]);
     platform::Component& component = FindByClass(engine_, className);

@@ -19,6 +19,7 @@
 #include "app/WindowRun.h"
 #include "ball/Autopilot.h"
 #include "game/DevMode.h"
+#include "game/GlobalValue.h"
 #include "game/Settings.h"
 #include "platform/ads/SimulatedAds.h"
 #include "platform/core/Assets.h"
@@ -39,6 +40,7 @@ int RunConsole(rollway::GameHost& host) {
     std::fputc('\n', stdout);
     std::fflush(stdout);
   }
+  rollway::GlobalValue::SyncToDisk();
   return 0;
 }
 
@@ -144,6 +146,7 @@ int main(int argc, char** argv) {
   if (line.mode == rollway::CommandLine::Mode::Window) {
     const int code =
         rollway::WindowRun::Play(host, line, recording ? &*recording : nullptr, std::move(replay));
+    rollway::GlobalValue::SyncToDisk();
     // A session that never opened has nothing worth keeping.
     if (code != 0) return code;
     return saveRecording() ? 0 : 1;
@@ -156,6 +159,7 @@ int main(int argc, char** argv) {
     run.record = recording ? &*recording : nullptr;
     run.replay = std::move(replay);
     const auto summary = rollway::HeadlessRun::Play(host, std::move(run));
+    rollway::GlobalValue::SyncToDisk();
     if (!saveRecording()) return 1;
     std::fputs(rollway::HeadlessRun::Format(summary).c_str(), stdout);
     // Out before the game is torn down, so nothing that goes wrong in the teardown can lose it.

@@ -69,6 +69,7 @@ void BallController::OnFrame() {
   if (auto* input = engine.GetSystem<platform::Input>();
       input != nullptr && DevMode::enabled && input->WasPressed(platform::Key::R)) {
     if (platform::Preferences* store = engine.GetPreferences()) store->DeleteAll();
+    GlobalValue::SyncToDisk();
   }
   groundBelow.reset();
   speed = rig ? glm::length(rig->Velocity()) : 0;

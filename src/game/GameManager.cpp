@@ -59,6 +59,7 @@ void GameManager::StartGame() {
 
 void GameManager::Gamepause() {
   state = State::Pause;
+  GlobalValue::SyncToDisk();
   Broadcast(&IListener::IPause);
 }
 
@@ -78,6 +79,7 @@ void GameManager::GameOver() {
   if (state == State::GameOver) return;
   state = State::GameOver;
   if (ballDistance > GlobalValue::BestDistance()) GlobalValue::SetBestDistance(ballDistance);
+  GlobalValue::SyncToDisk();
   Broadcast(&IListener::IGameOver);
 }
 

@@ -67,6 +67,17 @@ std::int32_t GlobalValue::SaturatingAdd(std::int32_t value, std::int64_t change)
                                                             std::numeric_limits<std::int32_t>::max()));
 }
 
+bool GlobalValue::SyncToDisk() {
+  platform::Preferences* store = Store();
+  if (store == nullptr) {
+    platform::Log::Error("no preferences store: nothing is synced to the disk");
+    return false;
+  }
+  // A store that saves nothing said so once at open, and says so at each refused write.
+  if (!store->IsPersistent()) return false;
+  return store->SyncToDisk();  // a failed sync logs its own error line
+}
+
 void GlobalValue::UnlockBall(int id) { Write(BallKey(id), 1); }
 bool GlobalValue::isBallUnlocked(int id) { return Read(BallKey(id), 0) == 1; }
 

@@ -13,6 +13,13 @@ namespace rollway {
 /// No accessor checks a range: callers keep counts from going below zero. Every change of a stored
 /// count by an amount (a diamond picked up, a reward, a purchase, a power-up used) goes through
 /// `Add...`, which holds the result at the limits of a 32-bit count rather than letting it wrap.
+///
+/// Every write is committed at once, so it survives the game being killed; it survives a power cut
+/// once `SyncToDisk` has run. The game calls that, and nothing else does, where a phone may lose
+/// power or kill the app, and where losing a write would cost the player: after a purchase, a
+/// continue's cost, an ad's reward, a settings change, a reset of the progress, and at a pause, a
+/// lost focus, the end of a run, the return to the menu and the end of the program (so a run's
+/// diamonds are synced at its end or its pause at the latest).
 class GlobalValue {
  public:
   GlobalValue() = delete;
@@ -40,6 +47,10 @@ class GlobalValue {
   static void SpendStoreDiamond(std::int32_t price);
   /// `value` + `change`, held at the 32-bit limits: the one rule by which stored counts change.
   static std::int32_t SaturatingAdd(std::int32_t value, std::int64_t change);
+
+  /// Makes every saved value survive a power cut (see the class comment). False, logged, when it
+  /// could not, or when there is no store that saves.
+  static bool SyncToDisk();
 
   static std::int32_t ballPickedID();
   static void SetBallPickedID(std::int32_t value);

@@ -110,6 +110,8 @@ void BuildCamera(Engine& engine) {
   GameObject& recycler = engine.CreateObject("Recycler");
   recycler.GetTransform().SetPosition(kCameraStart + glm::vec3(0, 0, -30));
   recycler.Add<HoldBehindBall>();
+  // A kinematic body: only a trigger that travels with a body meets the static floors it sweeps.
+  recycler.Add<platform::RigidBody>().SetKinematic(true);
   auto& box = recycler.Add<platform::BoxCollider>();
   box.isTrigger = true;
   box.size = {120, 80, 6};

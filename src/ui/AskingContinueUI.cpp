@@ -50,6 +50,7 @@ void AskingContinueUI::UseDiamond() {
   if (GlobalValue::StoreDiamond() < diamondCost) return;
   SoundManager::Click();
   GlobalValue::SpendStoreDiamond(diamondCost);
+  GlobalValue::SyncToDisk();
   Continue();
 }
 
@@ -78,6 +79,7 @@ void AskingContinueUI::HandleShowResult(platform::VideoAdResult result) {
   if (!EngineAds::LogShowResult(result)) return;
   Continue();
   GlobalValue::AddStoreDiamond(bonusWatchVideo);
+  GlobalValue::SyncToDisk();
   if (SoundManager::Instance) SoundManager::PlaySfx(SoundManager::Instance->soundRewarded);
 }
 

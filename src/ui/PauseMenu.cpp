@@ -60,6 +60,7 @@ void PauseMenu::QuitToMenu() {
   StopTime(false);
   // Back to the start menu, so the reloaded scene must not start its run at once.
   GlobalValue::restartAndStartGameImmediately = false;
+  GlobalValue::SyncToDisk();
   GetEngine().LoadSceneAsync(kPlayingScene);
 }
 
@@ -77,7 +78,10 @@ void PauseMenu::OnFrame() {
       Resume();
     }
   }
-  if (input->FocusLost()) Pause();
+  if (input->FocusLost()) {
+    GlobalValue::SyncToDisk();  // in the menus too, where nothing pauses
+    Pause();
+  }
   if (!DevMode::enabled && input->WasPressed(Key::R) && !StateIs(GameManager::State::Menu)) RestartRun();
 }
 

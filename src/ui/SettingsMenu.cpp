@@ -100,6 +100,7 @@ void SettingsMenu::StepBy(const std::string& setting, int direction) {
   } else {
     Settings::Set(*id, Settings::Get(*id) + direction * StepOf(*id));
   }
+  GlobalValue::SyncToDisk();
   Settings::Apply(GetEngine());
 }
 
@@ -111,6 +112,7 @@ void SettingsMenu::Toggle(const std::string& setting) {
   if (!id) return;
   SoundManager::Click();
   Settings::Set(*id, Settings::Get(*id) == 1 ? 0 : 1);
+  GlobalValue::SyncToDisk();
   Settings::Apply(GetEngine());
 }
 
@@ -118,6 +120,7 @@ void SettingsMenu::SetCentre() {
   SoundManager::Click();
   if (const auto* input = GetEngine().GetSystem<platform::Input>())
     Settings::SetCentre(input->Accelerometer());
+  GlobalValue::SyncToDisk();
 }
 
 void SettingsMenu::AskResetProgress() {
@@ -138,6 +141,7 @@ void SettingsMenu::ConfirmResetProgress() {
     platform::Log::Error("the progress could not be reset");
     return;
   }
+  GlobalValue::SyncToDisk();
   GlobalValue::restartAndStartGameImmediately = false;
   GetEngine().LoadSceneAsync(kPlayingScene);
 }

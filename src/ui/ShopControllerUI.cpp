@@ -148,6 +148,7 @@ void ShopControllerUI::Buy() {
   PlayShopSound(&SoundManager::soundUnlockBall);
   // Bought, not picked: the ball's own refresh shows it unlocked, and a further click picks it.
   GlobalValue::UnlockBall(ball->ID);
+  GlobalValue::SyncToDisk();
 }
 
 void ShopControllerUI::Pick() {
@@ -155,6 +156,7 @@ void ShopControllerUI::Pick() {
   if (ball->ID == GlobalValue::ballPickedID()) return;
   PlayShopSound(&SoundManager::soundPickBall);
   GlobalValue::SetBallPickedID(ball->ID);
+  GlobalValue::SyncToDisk();
   if (GameManager::Instance && GameManager::Instance->Ball) GameManager::Instance->Ball->SetBallSkin();
 }
 
@@ -162,18 +164,21 @@ void ShopControllerUI::BuyMagnet() {
   if (!Spend(magnetPrice)) return;
   PlayShopSound(&SoundManager::soundBuyItem);
   GlobalValue::AddStoreMagnet(1);
+  GlobalValue::SyncToDisk();
 }
 
 void ShopControllerUI::BuyShield() {
   if (!Spend(shieldPrice)) return;
   PlayShopSound(&SoundManager::soundBuyItem);
   GlobalValue::AddStoreShield(1);
+  GlobalValue::SyncToDisk();
 }
 
 void ShopControllerUI::Buyx2() {
   if (!Spend(x2Price)) return;
   PlayShopSound(&SoundManager::soundBuyItem);
   GlobalValue::AddStoreX2(1);
+  GlobalValue::SyncToDisk();
 }
 
 void ShopControllerUI::Describe(platform::ClassBuilder<ShopControllerUI>& c) {

@@ -208,11 +208,17 @@ TEST_F(BallContactsTest, ABoxTheBallBreaksGrantsThePowerUpItDrew) {
   EXPECT_GT(kinds.size(), 1u);  // drawn, not always the same
 }
 
-TEST_F(BallContactsTest, ABoxAnythingElseTouchesBreaksTheSameWayWithoutAGift) {
-  platform::Ref<platform::GameObject> box(&PlaceOnBall(Kind::Box, {0, 40, 0}));
+// The recycler behind the ball sweeps the boxes the ball passed; things that stand or are moved about
+// without a body (an obstacle, a building's wall) never meet a box.
+TEST_F(BallContactsTest, ABoxTheRecyclerSweepsBreaksTheSameWayWithoutAGift) {
+  const glm::vec3 recycler = Engine().FindObject("Recycler")->GetTransform().Position();
+  platform::Ref<platform::GameObject> swept(
+      &Engine().Instantiate(*ContactObjects::Template(Kind::Box), recycler, glm::quat(1, 0, 0, 0)));
+  platform::Ref<platform::GameObject> aside(&PlaceOnBall(Kind::Box, {0, 40, 0}));
   PlaceOnBall(Kind::Obstacle, {0, 40, 0.3f});  // another trigger, far from the ball
   world.Step(1, 0.02f);
-  EXPECT_FALSE(box);
+  EXPECT_FALSE(swept);
+  EXPECT_TRUE(aside);
   EXPECT_EQ(Sounds(), std::vector<std::string>{"BuyItem"});
   EXPECT_FALSE(Ball().isUsingMagnet || Ball().isUsingShield || Ball().isUsingX2Item);
 }

@@ -185,7 +185,7 @@ TEST_F(ConsoleTest, EveryManyLineAnswerIsABlockWithItsCount) {
   EXPECT_EQ(Ask(console, "state"), "Menu");  // and nothing was left unread
 }
 
-TEST_F(ConsoleTest, AWrittenValueIsDurableBeforeItsAnswer) {
+TEST_F(ConsoleTest, AWrittenValueSurvivesAKillAfterItsAnswer) {
   {
     ChildProcess console(ConsoleArguments());
     EXPECT_EQ(Ask(console, "pref Diamond"), "none");

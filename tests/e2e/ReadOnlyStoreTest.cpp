@@ -30,8 +30,9 @@ TEST(ReadOnlyStoreTest, SavedProgressShowsAndARefusedWriteIsNotReadBack) {
   std::vector<std::string> command;
   if (geteuid() == 0) command = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
   command.insert(command.end(), {ROLLWAY_BINARY, "console", "--data-dir", data.string()});
-  const auto result =
-      RunProgram(command, "pref Diamond\npref Diamond 50\npref Diamond\nprefs-clear\npref Diamond\n");
+  const auto result = RunProgram(
+      command,
+      "pref Diamond\npref Diamond 50\npref Diamond\nprefs-clear\npref Diamond\nprefs-sync\nprefs-unsynced\n");
   fs::permissions(data, fs::perms(0755));
 
   ASSERT_EQ(result.exitCode, 0) << result.error;
@@ -40,7 +41,9 @@ TEST(ReadOnlyStoreTest, SavedProgressShowsAndARefusedWriteIsNotReadBack) {
             "error: \"Diamond\" could not be saved\n"
             "42\n"
             "error: the preferences could not be cleared\n"
-            "42\n");
+            "42\n"
+            "error: the preferences could not be synced to the disk\n"
+            "0\n");
   EXPECT_THAT(result.error, HasSubstr("changes will not be saved"));
 }
 

@@ -22,7 +22,11 @@ class ColliderPlacement;
 ///
 /// A trigger (`isTrigger`) never pushes anything: it is a collision object of its own that follows its
 /// transform and reports, through `OnTriggerBegin` on the components of its object, every collider
-/// that starts to overlap it, static or moving (except those of the body it is attached to).
+/// that starts to overlap it (except those of the body it is attached to) where a body takes part: a
+/// trigger without a body meets the colliders of bodies and the triggers that travel with them; one
+/// that travels with a body (kinematic or dynamic) also meets static colliders and body-less triggers.
+/// Two things without a body never meet, however game code moves them: give a trigger that must find
+/// static colliders (a sweep that clears what was passed) a kinematic `RigidBody`.
 ///
 /// A collider enters the physics world when it is enabled and leaves at once when it is disabled, its
 /// object deactivated or destroyed. Edits of `isTrigger`, `center` and the size take effect at the

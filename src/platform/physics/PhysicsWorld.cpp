@@ -13,6 +13,7 @@
 #include "platform/physics/bullet/InternalEdges.h"
 #include "platform/physics/bullet/RayCast.h"
 #include "platform/physics/bullet/StaticSurfaces.h"
+#include "platform/physics/bullet/WorldAccess.h"
 #include "platform/physics/bullet/WorldRecords.h"
 
 namespace platform {
@@ -43,6 +44,10 @@ struct PhysicsWorld::State {
   ContactEvents contacts{records, bullet};
   RayCast rays{records, bullet};
 };
+
+btDiscreteDynamicsWorld& detail::WorldAccess::Bullet(PhysicsWorld& world) {
+  return world.state_->bullet.world;
+}
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : state_(std::make_unique<State>(*this)) {
   // Take in what was enabled before the world existed.

@@ -13,6 +13,9 @@ class Collider;
 class Engine;
 class GameObject;
 class RigidBody;
+namespace detail {
+struct WorldAccess;
+}
 
 /// The physics world (on Bullet): rigid bodies, colliders, triggers, contacts and ray casts.
 ///
@@ -30,8 +33,9 @@ class RigidBody;
 /// writes the dynamic bodies' poses back to their transforms; then finds the pairs of colliders that
 /// started to touch (a contact point at negative distance, in a pair that was not touching the step
 /// before) and hands each of them to the components of both objects involved: `OnTriggerBegin` when
-/// either collider is a trigger, `OnCollisionBegin` otherwise. A pair stays touching while its contact
-/// persists, so a ball resting or rolling on a floor reports it once. Hooks may deactivate or destroy
+/// either collider is a trigger, `OnCollisionBegin` otherwise. Only pairs with a body on at least one
+/// side are looked at (see `Collider`): two things without a body never meet. A pair stays touching while its
+/// contact persists, so a ball resting or rolling on a floor reports it once. Hooks may deactivate or destroy
 /// anything: a collider that leaves the world takes its pending reports with it.
 ///
 /// Static box colliders that are children of one object (a path piece) form one triangle mesh with
@@ -71,6 +75,7 @@ class PhysicsWorld final : public EngineSystem {
  private:
   friend class Collider;
   friend class RigidBody;
+  friend struct detail::WorldAccess;
   struct State;
 
   void AddCollider(Collider& collider);

@@ -202,11 +202,39 @@ struct Preferences::Connection {
     }
     return error;
   }
+
+  // Makes every commit so far survive a power cut, and returns the error when it could not.
+  // A passive checkpoint syncs the log, copies it into the database and syncs that, and never waits
+  // for another process. When another process still reads an older state, the log cannot be copied
+  // in whole (or at all); then the log itself is synced where it stands, which is all a power cut
+  // needs: the next open replays it.
+  std::optional<std::string> Sync() {
+    int logFrames = -1;
+    int copiedFrames = -1;
+    const int code =
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copiedFrames);
+    if (code == SQLITE_OK && copiedFrames >= logFrames) return std::nullopt;
+    if (code != SQLITE_OK && (code & 0xff) != SQLITE_BUSY && (code & 0xff) != SQLITE_LOCKED) {
+      return std::string(sqlite3_errmsg(db));
+    }
+    sqlite3_file* log = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK || log == nullptr ||
+        log->pMethods == nullptr) {
+      return std::string("the write-ahead log is not open");
+    }
+    const int synced = log->pMethods->xSync(log, SQLITE_SYNC_NORMAL);
+    if (synced != SQLITE_OK)
+      return fmt::format("the write-ahead log could not be synced: {}", sqlite3_errstr(synced));
+    return std::nullopt;
+  }
 };
 
 Preferences::Preferences(std::filesystem::path storeFile) : file(std::move(storeFile)) {}
 
-Preferences::~Preferences() = default;
+Preferences::~Preferences() {
+  // Closing would fold the log into the file too, but without a word when that fails.
+  if (unsynced > 0) SyncToDisk();
+}
 
 std::unique_ptr<Preferences> Preferences::Open(const std::filesystem::path& storeFile,
                                                std::chrono::milliseconds busyTimeout) {
@@ -368,6 +396,7 @@ Preferences::ConnectResult Preferences::Connect(std::chrono::milliseconds busyTi
     }
   }
 
+  bool everyCommitSynced = false;
   if (access == Access::ReadWrite) {
     // Switching a new file to write-ahead logging needs a moment of exclusive access, and SQLite
     // asks for it without calling the busy handler: when another process has the file open just
@@ -390,8 +419,13 @@ Preferences::ConnectResult Preferences::Connect(std::chrono::milliseconds busyTi
       // Still durable with a rollback journal and full sync; only readers in another process wait more.
       Log::Error(fmt::format("preferences: {} stays in {} journal mode", file.string(), journalMode));
     }
+    // With a write-ahead log, NORMAL commits without waiting for the disk and still never damages
+    // the file; the disk is waited for at `SyncToDisk`. A rollback journal under NORMAL could be
+    // damaged by a power cut, so there every commit waits for the disk.
+    everyCommitSynced = journalMode != "wal";
     code = Query(
-        candidate->db, "PRAGMA synchronous=FULL", [](sqlite3_stmt*) {}, reason);
+        candidate->db, everyCommitSynced ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL",
+        [](sqlite3_stmt*) {}, reason);
     if (code != SQLITE_DONE) {
       return failed(code);
     }
@@ -431,6 +465,8 @@ Preferences::ConnectResult Preferences::Connect(std::chrono::milliseconds busyTi
   values = std::move(loaded);
   connection = std::move(candidate);
   readOnly = access == Access::ReadOnly;
+  syncsEveryCommit = everyCommitSynced;
+  unsynced = 0;
   return ConnectResult::Ready;
 }
 
@@ -486,6 +522,7 @@ bool Preferences::SetInt(std::string_view key, int32_t value) {
     Log::Error(fmt::format("preferences: could not save \"{}\": {}", key, *error));
     return false;
   }
+  Committed();
   return true;
 }
 
@@ -502,6 +539,7 @@ bool Preferences::DeleteKey(std::string_view key) {
     Log::Error(fmt::format("preferences: could not delete \"{}\": {}", key, *error));
     return false;
   }
+  Committed();
   return true;
 }
 
@@ -515,8 +553,28 @@ bool Preferences::DeleteAll() {
     Log::Error(fmt::format("preferences: could not delete all keys: {}", *error));
     return false;
   }
+  Committed();
   return true;
 }
+
+void Preferences::Committed() {
+  if (!syncsEveryCommit) ++unsynced;
+}
+
+bool Preferences::SyncToDisk() {
+  if (RefuseWrite("sync to the disk")) return false;
+  if (!connection) return false;
+  if (unsynced == 0) return true;
+  if (std::optional<std::string> error = connection->Sync()) {
+    Log::Error(fmt::format("preferences: could not sync {} to the disk ({} writes not synced): {}",
+                           file.string(), unsynced, *error));
+    return false;
+  }
+  unsynced = 0;
+  return true;
+}
+
+int64_t Preferences::UnsyncedWrites() const { return unsynced; }
 
 std::vector<std::pair<std::string, int32_t>> Preferences::Entries() const {
   return {values.begin(), values.end()};

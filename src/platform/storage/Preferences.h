@@ -16,9 +16,14 @@ namespace platform {
 
 /// The preferences store: 32-bit signed integers under string keys, kept in one SQLite file.
 ///
-/// Durability: every successful write is committed and synced (write-ahead log, full sync) before
-/// the call returns, so a process killed or a power cut at any instant loses at most the write
-/// under way and never damages the file.
+/// Durability comes in two steps, so that a write costs no wait for the disk. Every successful
+/// write is committed to the write-ahead log before the call returns: a process killed at any
+/// instant loses at most the write under way, since what is committed is already in the operating
+/// system's hands. `SyncToDisk` then makes every earlier write survive a power cut as well; the
+/// program calls it at the moments that matter (a purchase, a pause, the end of a run, leaving).
+/// After a power cut, writes made since the last sync may be rolled back, never half applied: the
+/// file itself is never damaged. (Where the file cannot use a write-ahead log, every commit is
+/// synced and `SyncToDisk` has nothing left to do.) Closing the store syncs it.
 ///
 /// Reads are served from a copy of the store loaded at open: they never touch the disk and always
 /// see every earlier write made through this object. Writes made by another process on the same
@@ -53,6 +58,7 @@ class Preferences {
   /// under `$XDG_DATA_HOME`, or under `$HOME/.local/share` when that is unset, empty or relative.
   static std::filesystem::path DefaultDirectory(std::string_view folder);
 
+  /// Syncs what is not yet synced (see `SyncToDisk`) and closes the file.
   ~Preferences();
   Preferences(const Preferences&) = delete;
   Preferences& operator=(const Preferences&) = delete;
@@ -64,13 +70,26 @@ class Preferences {
   /// Whether `key` has a value.
   bool HasKey(std::string_view key) const;
 
-  /// Stores `value` under `key`. Returns false (and logs why) when the write could not be made
-  /// durable; the value is still kept for the rest of the run, so the game stays consistent.
+  /// Stores `value` under `key`, committed before it returns. Returns false (and logs why) when the
+  /// write could not be committed; the value is still kept for the rest of the run, so the game
+  /// stays consistent.
   bool SetInt(std::string_view key, int32_t value);
-  /// Removes `key` (absent keys are fine). Returns false when the removal could not be made durable.
+  /// Removes `key` (absent keys are fine). Returns false when the removal could not be committed.
   bool DeleteKey(std::string_view key);
-  /// Removes every key. Returns false when the removal could not be made durable.
+  /// Removes every key. Returns false when the removal could not be committed.
   bool DeleteAll();
+
+  /// Makes every write committed so far survive a power cut: folds the write-ahead log into the
+  /// database file, syncing both (or, while another process still reads an older state and the log
+  /// cannot be folded in whole, syncs the log where it is). True when it did, or when nothing was
+  /// left to sync. False, with the reason logged, when it failed, and always in a store whose writes
+  /// are not saved (in memory only, or read-only): nothing is claimed that the disk does not hold.
+  bool SyncToDisk();
+  /// How many writes have been committed since the last successful `SyncToDisk` (0 right after
+  /// one): at most these could a power cut still take back (SQLite syncs on its own, now and then,
+  /// when its log has grown long). Always 0 in a store whose writes are not saved, and where every
+  /// commit is synced.
+  int64_t UnsyncedWrites() const;
 
   /// Every key and value, sorted by key (byte order).
   std::vector<std::pair<std::string, int32_t>> Entries() const;
@@ -92,11 +111,16 @@ class Preferences {
   ConnectResult Connect(std::chrono::milliseconds busyTimeout, Access access, std::string& reason);
   /// In a read-only store: logs that `what` could not be done and answers true.
   bool RefuseWrite(std::string_view what) const;
+  /// Counts a committed write towards the next sync.
+  void Committed();
 
   std::filesystem::path file;
   std::map<std::string, int32_t, std::less<>> values;
   std::unique_ptr<Connection> connection;
   bool readOnly = false;
+  /// Whether each commit is synced on its own (the file could not use a write-ahead log).
+  bool syncsEveryCommit = false;
+  int64_t unsynced = 0;
 };
 
 }  // namespace platform

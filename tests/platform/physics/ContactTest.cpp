@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/platform/physics/PhysicsFixture.h"
 
 namespace platform {
@@ -21,6 +23,7 @@ TEST_F(PhysicsTest, ATriggerReportsStaticAndMovingCollidersOnceEach) {
   GameObject& floor = CreateFloor("floor", {0, -0.5f, 0}, {10, 1, 10});
   GameObject& zone = engine.CreateObject("zone");
   zone.GetTransform().SetPosition({0, 0.5f, 0});
+  Carry(zone);  // to meet the static floor
   auto& box = zone.Add<BoxCollider>();
   box.size = {2, 2, 2};
   box.isTrigger = true;
@@ -36,17 +39,47 @@ TEST_F(PhysicsTest, ATriggerReportsStaticAndMovingCollidersOnceEach) {
                                    "ball:Trigger:zone", "ball:Collision:floor", "floor:Collision:ball"));
 }
 
+// Every pair has a body on one side: things without one never meet, standing or moved by game code.
+TEST_F(PhysicsTest, OnlyPairsWithABodyMeet) {
+  Record(CreateFloor("block", {0, 0, 0}, {2, 2, 2}), "block");
+  GameObject& still = CreateTrigger("still", {0.8f, 0, 0}, 0.5f);
+  Record(still, "still");
+  GameObject& moved = CreateTrigger("moved", {-3, 0, 0}, 0.5f);
+  Record(moved, "moved");
+  GameObject& carried = CreateTrigger("carried", {0, 0.9f, 0.6f}, 0.5f);
+  Carry(carried);
+  Record(carried, "carried");
+  Steps(2);
+  moved.GetTransform().SetPosition({0.5f, 0, 0});  // into the block and the still trigger
+  Steps(2);
+  EXPECT_THAT(journal, UnorderedElementsAre("carried:Trigger:block", "block:Trigger:carried"));
+
+  journal.clear();
+  carried.GetTransform().SetPosition({0.6f, 0.2f, 0});  // onto both triggers, still in the block
+  Steps(2);
+  EXPECT_THAT(journal, UnorderedElementsAre("carried:Trigger:still", "still:Trigger:carried",
+                                            "carried:Trigger:moved", "moved:Trigger:carried"));
+
+  journal.clear();
+  carried.Get<RigidBody>()->SetEnabled(false);  // a trigger that loses its body stops meeting them
+  carried.GetTransform().SetPosition({0, 0.9f, 0.6f});
+  Steps(2);
+  carried.GetTransform().SetPosition({0.6f, 0.2f, 0});
+  Steps(2);
+  EXPECT_TRUE(journal.empty());
+}
+
 TEST_F(PhysicsTest, TriggersMeetStaticBoxesAsVolumes) {
   Record(CreateFloor("block", {0, 0, 0}, {2, 2, 2}), "block");
-  Record(CreateTrigger("buried", {0, 0, 0}, 0.3f), "buried");
-  Record(CreateTrigger("offCorner", {1.3f, 1.3f, 1.3f}, 0.5f),
+  Record(Carry(CreateTrigger("buried", {0, 0, 0}, 0.3f)), "buried");
+  Record(Carry(CreateTrigger("offCorner", {1.3f, 1.3f, 1.3f}, 0.5f)),
          "offCorner");  // its bounds overlap, it does not
   for (const auto& [name, position] :
        {std::pair{"tiltedIn", glm::vec3(1.3f, 1.3f, 0)}, std::pair{"tiltedOut", glm::vec3(-1.5f, 1.5f, 0)}}) {
     GameObject& tilted = CreateFloor(name, position, {1, 1, 1});
     tilted.GetTransform().SetEulerAngles({0, 0, 45});
     tilted.Get<BoxCollider>()->isTrigger = true;
-    Record(tilted, name);
+    Record(Carry(tilted), name);
   }
 
   Steps(2);
@@ -65,7 +98,7 @@ TEST_F(PhysicsTest, AStillTriggerSeesEveryChangeThatBringsABoxToIt) {
   GameObject& elsewhere = engine.CreateObject("elsewhere");
   elsewhere.GetTransform().SetPosition({3, 3, 1.3f});  // its corner 1 from the centre
   CreateFloor("far", {0, 0, 0}, {2, 2, 2}, &elsewhere);
-  GameObject& trigger = CreateTrigger("trigger", {1.3f, 1.3f, 1.3f}, 0.5f);  // off the block's corner
+  GameObject& trigger = Carry(CreateTrigger("trigger", {1.3f, 1.3f, 1.3f}, 0.5f));  // off the block's corner
   Record(trigger, "trigger");
   Steps(3);
   EXPECT_TRUE(journal.empty());
@@ -111,6 +144,20 @@ TEST_F(PhysicsTest, ACollisionBeginsOncePerTouchAndDescribesTheOtherSide) {
   Steps(100);
   EXPECT_EQ(ballLog.collisions.size(), 2u);
   EXPECT_EQ(floorLog.collisions.size(), 2u);
+}
+
+// The world keeps a small pool of contact records; a crowd of touching pairs takes more from the heap.
+TEST_F(PhysicsTest, MoreTouchingPairsThanThePoolsHoldAllCollideAndReport) {
+  GameObject& floor = CreateFloor("floor", {0, -0.5f, 0}, {60, 1, 60});
+  Record(floor, "floor");
+  std::vector<GameObject*> balls;
+  for (int i = 0; i < 200; ++i) {
+    balls.push_back(
+        &CreateBall("ball", {static_cast<float>(i % 20) * 2 - 19, 1, static_cast<float>(i / 20) * 2 - 9}));
+  }
+  Steps(60);
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "floor:Collision:ball"), 200);
+  for (const GameObject* ball : balls) EXPECT_NEAR(ball->GetTransform().Position().y, 0.5f, 0.02f);
 }
 
 TEST_F(PhysicsTest, ATriggerOnAMovingBodyReportsWhatItPassesAndTheBodyDoesNot) {

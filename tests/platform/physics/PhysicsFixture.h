@@ -74,6 +74,12 @@ class PhysicsTest : public ::testing::Test {
     return trigger;
   }
 
+  /// Gives the object a kinematic body, which a trigger needs to meet static colliders.
+  GameObject& Carry(GameObject& object) {
+    object.Add<RigidBody>().SetKinematic(true);
+    return object;
+  }
+
   ContactRecorder& Record(GameObject& object, const std::string& label) {
     return object.Add<ContactRecorder>(journal, label);
   }

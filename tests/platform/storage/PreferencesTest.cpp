@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <grp.h>
 #include <gtest/gtest.h>
@@ -23,9 +24,11 @@ namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 using ::testing::Pair;
 using ::testing::UnorderedElementsAre;
 
@@ -319,6 +322,81 @@ TEST_F(PreferencesTest, KeepsValuesInMemoryWhenNoFileCanBeMade) {
   EXPECT_EQ(preferences->GetInt("Diamond", 0), 4);
   EXPECT_FALSE(preferences->DeleteAll());
   EXPECT_THAT(preferences->Entries(), IsEmpty());
+  EXPECT_FALSE(preferences->SyncToDisk());
+  EXPECT_EQ(preferences->UnsyncedWrites(), 0);
+}
+
+// The database file alone, as a power cut would leave it when nothing but the file had reached the
+// disk: copied by a child process (closing a copy's descriptor here would drop the store's locks),
+// and read without the write-ahead log.
+std::vector<std::pair<std::string, std::string>> DatabaseFileAlone(const fs::path& file,
+                                                                   const fs::path& copy) {
+  const pid_t child = fork();
+  if (child == 0) {
+    std::error_code error;
+    fs::copy_file(file, copy, fs::copy_options::overwrite_existing, error);
+    _exit(error ? 1 : 0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {{"copy", "failed"}};
+  test::RawDatabase raw(copy);
+  std::vector<std::pair<std::string, std::string>> rows;
+  const std::string count = raw.QueryText("SELECT count(*) FROM prefs");
+  for (int i = 0; i < std::stoi(count); ++i) {
+    rows.emplace_back(
+        raw.QueryText(fmt::format("SELECT key FROM prefs ORDER BY key LIMIT 1 OFFSET {}", i)),
+        raw.QueryText(fmt::format("SELECT value FROM prefs ORDER BY key LIMIT 1 OFFSET {}", i)));
+  }
+  return rows;
+}
+
+// Committed writes wait in the write-ahead log; a sync puts every one of them into the database
+// file itself, and the count of writes a power cut could take back goes to zero.
+TEST_F(PreferencesTest, SyncPutsEveryCommittedWriteIntoTheDatabaseFile) {
+  auto preferences = OpenStore();
+  ASSERT_TRUE(preferences->SetInt("Diamond", 1));
+  ASSERT_TRUE(preferences->SetInt("Diamond", 2));
+  ASSERT_TRUE(preferences->SetInt("Gone", 3));
+  ASSERT_TRUE(preferences->DeleteKey("Gone"));
+  ASSERT_TRUE(preferences->SetInt("UnlockBall3", 1));
+  EXPECT_EQ(preferences->UnsyncedWrites(), 5);
+  EXPECT_THAT(DatabaseFileAlone(StoreFile(), temporary.Path() / "before.db"), IsEmpty())
+      << "the writes should still be in the log only";
+
+  EXPECT_TRUE(preferences->SyncToDisk());
+  EXPECT_EQ(preferences->UnsyncedWrites(), 0);
+  EXPECT_THAT(DatabaseFileAlone(StoreFile(), temporary.Path() / "after.db"),
+              ElementsAre(Pair("Diamond", "2"), Pair("UnlockBall3", "1")));
+  EXPECT_TRUE(preferences->SyncToDisk()) << "nothing left to sync is no failure";
+
+  ASSERT_TRUE(preferences->SetInt("Diamond", 9));
+  EXPECT_EQ(preferences->UnsyncedWrites(), 1);
+  EXPECT_THAT(ErrorLines(), IsEmpty());
+}
+
+// While another process reads an older state, the log cannot be folded into the file; the sync
+// still succeeds (the log itself is synced), and once the reader is gone the next sync folds it in.
+TEST_F(PreferencesTest, SyncSucceedsWhileAnotherProcessReadsAnOlderState) {
+  auto preferences = OpenStore();
+  ASSERT_TRUE(preferences->SetInt("Diamond", 1));
+  test::RawDatabase reader(StoreFile());
+  ASSERT_EQ(reader.Exec("BEGIN"), "");
+  ASSERT_EQ(reader.QueryText("SELECT value FROM prefs WHERE key = 'Diamond'"), "1");
+  ASSERT_TRUE(preferences->SetInt("Diamond", 2));
+
+  EXPECT_TRUE(preferences->SyncToDisk());
+  EXPECT_EQ(preferences->UnsyncedWrites(), 0);
+  EXPECT_THAT(DatabaseFileAlone(StoreFile(), temporary.Path() / "held.db"),
+              Not(Contains(Pair("Diamond", "2"))))
+      << "the reader should have kept the newest write out of the file";
+
+  ASSERT_EQ(reader.Exec("COMMIT"), "");
+  ASSERT_TRUE(preferences->SetInt("Diamond", 3));
+  EXPECT_TRUE(preferences->SyncToDisk());
+  EXPECT_THAT(DatabaseFileAlone(StoreFile(), temporary.Path() / "free.db"),
+              ElementsAre(Pair("Diamond", "3")));
+  EXPECT_THAT(ErrorLines(), IsEmpty());
 }
 
 // Writes that another connection blocks fail loudly, roll back cleanly, and leave the running game
@@ -338,6 +416,8 @@ TEST_F(PreferencesTest, BlockedWritesReportFailureAndLeaveTheFileAsItWas) {
   EXPECT_THAT(ErrorLines(), ElementsAre("preferences: could not save \"Diamond\": database is locked",
                                         "preferences: could not delete \"Music\": database is locked",
                                         "preferences: could not delete all keys: database is locked"));
+
+  EXPECT_EQ(preferences->UnsyncedWrites(), 2) << "only committed writes wait for the disk";
 
   ASSERT_EQ(other.Exec("ROLLBACK"), "");
   EXPECT_THAT(OpenStore()->Entries(), ElementsAre(Pair("Diamond", 1), Pair("Music", 1)));
@@ -421,10 +501,13 @@ TEST_F(PreferencesTest, AStoreThatCannotBeWrittenIsReadAndNeverPretendsToSave) {
     if (preferences->GetInt("Diamond", 0) != 42) return "a refused write reads back as saved";
     if (preferences->DeleteKey("Best") || preferences->DeleteAll()) return "a removal said it was saved";
     if (preferences->Entries().size() != 2) return "a refused removal took values away";
+    if (preferences->SyncToDisk()) return "a sync said it was done";
     errors = ErrorLines();
-    if (errors.size() != 3 ||
+    if (errors.size() != 4 ||
         errors[0] != "preferences: could not save \"Diamond\": " + StoreFile().string() + " can only be read")
       return "the refusals were not logged: " + (errors.empty() ? std::string("none") : errors[0]);
+    if (errors[3] != "preferences: could not sync to the disk: " + StoreFile().string() + " can only be read")
+      return "the refused sync was not logged: " + errors[3];
     return {};
   });
   fs::permissions(Directory(), fs::perms(0755));

@@ -104,8 +104,16 @@ int BodySync::BodyOf(const Transform& t) const {
 
 void BodySync::AddToWorld(BodyRecord& b) {
   const bool kinematic = b.component->kinematic_;
-  bullet_.world.addRigidBody(b.body.get(), kinematic ? kKinematicGroup : kDynamicGroup,
-                             kinematic ? kMovingOrTrigger : kAllGroups);
+  // A body with no solid collider touches nothing: it pairs with nothing (its triggers are objects of
+  // their own).
+  const bool solid = !b.colliders.empty();
+  bullet_.world.addRigidBody(b.body.get(),
+                             !solid      ? 0
+                             : kinematic ? kKinematicGroup
+                                         : kDynamicGroup,
+                             !solid      ? 0
+                             : kinematic ? kKinematicMask
+                                         : kDynamicMask);
   if (kinematic) b.body->forceActivationState(DISABLE_DEACTIVATION);
   b.inWorld = true;
 }

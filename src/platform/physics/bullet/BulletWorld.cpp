@@ -10,7 +10,18 @@ namespace {
 // mesh would now and then lose it for a step (Bullet collides only the triangles its bounds overlap).
 constexpr float kContactSlop = 0.005f;
 
+// Eight at most in play over headless runs of two minutes; a world can hold more, from the heap.
+constexpr int kPooledManifolds = 64;
+constexpr int kPooledAlgorithms = 64;
+
 }  // namespace
+
+btDefaultCollisionConstructionInfo CollisionSettings() {
+  btDefaultCollisionConstructionInfo settings;
+  settings.m_defaultMaxPersistentManifoldPoolSize = kPooledManifolds;
+  settings.m_defaultMaxCollisionAlgorithmPoolSize = kPooledAlgorithms;
+  return settings;
+}
 
 BulletWorld::BulletWorld() {
   world.setGravity(btVector3(0, -9.81f, 0));

@@ -6,6 +6,12 @@
 
 namespace platform::detail {
 
+/// Bullet's collision settings for our worlds: its pools of contact manifolds and collision algorithms
+/// sized to what a game world holds at once (a ball, its magnet and the recycler touch a handful of
+/// things; Bullet's default of 4,096 of each keeps 4 MiB resident for nothing). Past a pool's size
+/// Bullet takes from the heap.
+btDefaultCollisionConstructionInfo CollisionSettings();
+
 /// The Bullet objects of one physics world, set up the way all of ours are: gravity (0, -9.81, 0),
 /// resting contacts left a few millimetres deep, static bounds updated only when we move them.
 struct BulletWorld {
@@ -16,7 +22,7 @@ struct BulletWorld {
   /// Wakes the bodies near `object` before it moves or leaves, so nothing sleeps in the air.
   void WakeTouching(const btCollisionObject* object);
 
-  btDefaultCollisionConfiguration configuration;
+  btDefaultCollisionConfiguration configuration{CollisionSettings()};
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

@@ -59,6 +59,13 @@ bool Edited(const ColliderRecord& r) {
   return static_cast<const SphereCollider&>(c).radius != r.builtSize.x;
 }
 
+// The broadphase group of a collider that is an object of its own: a trigger pairs with more when it
+// travels with a body.
+int GroupOf(const ColliderRecord& r) {
+  if (!r.trigger) return kStaticGroup;
+  return r.body >= 0 ? kBodyTriggerGroup : kFreeTriggerGroup;
+}
+
 }  // namespace
 
 void ColliderPlacement::Add(Collider& c) {
@@ -151,8 +158,11 @@ void ColliderPlacement::PlaceOwn(int slot) {
   const btTransform pose = ToBullet(ColliderWorldPose(*r.component));
   object.setWorldTransform(pose);
   object.setInterpolationWorldTransform(pose);
-  bullet_.world.addCollisionObject(&object, r.trigger ? kTriggerGroup : kStaticGroup,
-                                   r.trigger ? kAllGroups : kMovingOrTrigger);
+  const int group = GroupOf(r);
+  bullet_.world.addCollisionObject(&object, group,
+                                   group == kStaticGroup        ? kStaticMask
+                                   : group == kBodyTriggerGroup ? kBodyTriggerMask
+                                                                : kFreeTriggerMask);
   r.place = Place::Own;
 }
 
@@ -204,7 +214,10 @@ bool ColliderPlacement::Rehome(int slot) {
   const int body = bodies_.BodyOf(t);
   if (r.trigger) {
     r.body = body;
-    return false;
+    // Gaining or losing a body changes what the trigger pairs with.
+    if (r.object->getBroadphaseHandle()->m_collisionFilterGroup == GroupOf(r)) return false;
+    Replace(slot);
+    return true;
   }
   bool home;
   if (body >= 0) {

@@ -4,14 +4,24 @@
 
 namespace platform::detail {
 
-// Broadphase groups. Static things never pair with static or kinematic things; triggers (kinematic
-// collision objects without contact response) pair with everything, static colliders included.
+// Broadphase groups. Every pair the world looks at has a body on at least one side: a dynamic or
+// kinematic body, or a trigger travelling with one. Two things without a body never pair, moving by
+// their transforms or not (a trigger crossing a static box or another body-less trigger, static boxes
+// against each other): nothing in such a pair is pushed, and nothing a body does is in it. Static
+// things never pair with kinematic bodies either (neither side can move the other).
 constexpr int kDynamicGroup = btBroadphaseProxy::DefaultFilter;
 constexpr int kStaticGroup = btBroadphaseProxy::StaticFilter;
 constexpr int kKinematicGroup = btBroadphaseProxy::KinematicFilter;
-constexpr int kTriggerGroup = btBroadphaseProxy::SensorTrigger;
+constexpr int kBodyTriggerGroup = btBroadphaseProxy::SensorTrigger;  // a trigger travelling with a body
+constexpr int kFreeTriggerGroup = 64;                                // a trigger with no body
+constexpr int kTriggerGroups = kBodyTriggerGroup | kFreeTriggerGroup;
 constexpr int kAllGroups = btBroadphaseProxy::AllFilter;
-constexpr int kMovingOrTrigger = kDynamicGroup | kTriggerGroup;
+
+constexpr int kDynamicMask = kAllGroups;
+constexpr int kKinematicMask = kDynamicGroup | kTriggerGroups;
+constexpr int kStaticMask = kDynamicGroup | kBodyTriggerGroup;
+constexpr int kBodyTriggerMask = kAllGroups;
+constexpr int kFreeTriggerMask = kDynamicGroup | kKinematicGroup | kBodyTriggerGroup;
 
 // What a Bullet collision object stands for (its user index 2); its user index is the record's slot.
 enum ObjectRole : int { kBodyRole = 1, kColliderRole = 2, kSurfaceRole = 3 };

@@ -58,7 +58,7 @@ bool RayCast::Nearest(const glm::vec3& origin, const glm::vec3& direction, float
   const glm::vec3 to = origin + direction / length * distance;
   RayFilter filter(records_, caster, casterBody, hitTriggers);
   filter.m_collisionFilterGroup = kDynamicGroup;
-  filter.m_collisionFilterMask = hitTriggers ? kAllGroups : kAllGroups & ~kTriggerGroup;
+  filter.m_collisionFilterMask = hitTriggers ? kAllGroups : kAllGroups & ~kTriggerGroups;
   bullet_.world.rayTest(ToBullet(origin), ToBullet(to), filter);
   if (filter.slot < 0) return false;
   if (hit != nullptr) {
