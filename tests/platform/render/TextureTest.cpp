@@ -54,6 +54,7 @@ TEST(TextureTest, ADeferredTextureIsPaintedOnceWhenFirstReadAndAlwaysFillsItsSiz
 
 TEST(TextureTest, ARepaintableTextureIsPaintedWhenReadAndAgainAfterLettingGo) {
   Log::SetEcho(false);
+  Log::TakeLines();
   int painted = 0;
   const TextureRef texture = Texture::Repaintable("atlas", 2, 1, [&painted] {
     ++painted;
