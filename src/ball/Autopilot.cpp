@@ -193,15 +193,12 @@ std::optional<float> Autopilot::Choose(const glm::vec3& ball, float speed, bool&
     return f.back.x + (f.front.x - f.back.x) * along;
   };
   // What lies ahead, read once for this look: each obstacle's span when the ball gets there, and
-  // the pickups.
-  struct Span {
-    float dz, low, high;
-  };
-  struct Pickup {
-    float dz, x, worth;
-  };
-  std::vector<Span> spans;
-  std::vector<Pickup> pickups;
+  // the pickups, with what each adds to a lane's cost worked out here rather than once per lane.
+  std::vector<Span>& spans = scratch.spans;
+  std::vector<Pickup>& pickups = scratch.pickups;
+  spans.clear();
+  pickups.clear();
+  constexpr float kMargin = kBallRadius + 0.45f;
   for (const PieceView& view : views) {
     if (view.maxZ < ball.z - 1 || view.minZ > ball.z + kLookAhead) continue;
     for (const Hazard& hazard : view.hazards) {
@@ -209,31 +206,40 @@ std::optional<float> Autopilot::Choose(const glm::vec3& ball, float speed, bool&
       const float dz = hazard.object->GetTransform().Position().z - ball.z;
       if (dz < -1.2f || dz > kLookAhead) continue;
       const auto [low, high] = SpanAt(hazard, std::max(dz, 0.0f) / std::max(speed, 2.0f));
-      spans.push_back({dz, low, high});
+      const float nearness = 1.0f / (1.0f + std::max(dz, 0.0f) * 0.25f);
+      Span span;
+      // Close ahead, the way over to a lane must not cross it either.
+      span.sweeps = dz < 4.5f;
+      span.hitLow = low - kMargin;
+      span.hitHigh = high + kMargin;
+      span.nearLow = low - kMargin - 0.5f;
+      span.nearHigh = high + kMargin + 0.5f;
+      span.hitCost = 14.0f * nearness;
+      span.nearCost = 1.5f * nearness;  // room to spare is worth a little steering
+      spans.push_back(span);
     }
     for (const auto& pickup : view.pickups) {
       if (!pickup || !pickup->ActiveInHierarchy()) continue;
       const glm::vec3 p = pickup->GetTransform().Position();
       const float dz = p.z - ball.z;
       if (dz < 0.5f || dz > 8) continue;
-      pickups.push_back({dz, p.x, pickup->CompareTag("ItemBox") ? 2.0f : 0.9f});
+      const float worth = pickup->CompareTag("ItemBox") ? 2.0f : 0.9f;
+      pickups.push_back({p.x, worth / (1.0f + dz * 0.2f)});
     }
   }
   // The floors across the way at a few distances ahead (a lane off them is a fall), the near ones
   // weighing most.
-  struct Across {
-    float weight;
-    std::vector<std::pair<float, float>> lanes;  // (centre, half width left for the ball)
-  };
-  Across samples[] = {{6.0f, {}}, {4.0f, {}}, {2.0f, {}}, {0.8f, {}}};
-  const float sampleDz[] = {1.5f, 3.5f, 6.0f, 9.0f};
-  for (std::size_t i = 0; i < std::size(samples); ++i) {
-    const float z = ball.z + sampleDz[i];
+  constexpr float kSampleWeight[] = {6.0f, 4.0f, 2.0f, 0.8f};
+  constexpr float kSampleDz[] = {1.5f, 3.5f, 6.0f, 9.0f};
+  for (std::size_t i = 0; i < std::size(kSampleDz); ++i) {
+    std::vector<std::pair<float, float>>& lanes = scratch.lanes[i];  // (centre, half width left for the ball)
+    lanes.clear();
+    const float z = ball.z + kSampleDz[i];
     for (const PieceView& view : views) {
       if (z < view.minZ - 1 || z > view.maxZ + 1) continue;
       for (const Floor& floor : view.floors) {
         if (!floor.object || z < floor.back.z || z > floor.front.z) continue;
-        samples[i].lanes.emplace_back(centreOf(floor, z), floor.halfWidth - 0.45f);
+        lanes.emplace_back(centreOf(floor, z), floor.halfWidth - 0.45f);
       }
     }
   }
@@ -247,27 +253,27 @@ std::optional<float> Autopilot::Choose(const glm::vec3& ball, float speed, bool&
     // Steering costs a little, changing one's mind a little more.
     float cost = 0.12f * std::abs(x - ball.x) + 0.15f * std::abs(x - lastTarget);
     // Keep to floors: the near samples matter most.
-    for (const Across& across : samples) {
-      if (std::none_of(across.lanes.begin(), across.lanes.end(),
+    for (std::size_t i = 0; i < std::size(kSampleDz); ++i) {
+      const auto& lanes = scratch.lanes[i];
+      if (std::none_of(lanes.begin(), lanes.end(),
                        [x](const auto& lane) { return std::abs(x - lane.first) <= lane.second; })) {
-        cost += across.weight;
+        cost += kSampleWeight[i];
       }
     }
     float hazardCost = 0;
+    const float sweepFrom = std::min(ball.x, x);
+    const float sweepTo = std::max(ball.x, x);
     for (const Span& span : spans) {
-      const float margin = kBallRadius + 0.45f;
-      const float nearness = 1.0f / (1.0f + std::max(span.dz, 0.0f) * 0.25f);
-      // Close ahead, the way over to x must not cross it either.
-      const float from = span.dz < 4.5f ? std::min(ball.x, x) : x;
-      const float to = span.dz < 4.5f ? std::max(ball.x, x) : x;
-      if (to > span.low - margin && from < span.high + margin) {
-        hazardCost += 14.0f * nearness;
-      } else if (to > span.low - margin - 0.5f && from < span.high + margin + 0.5f) {
-        hazardCost += 1.5f * nearness;  // room to spare is worth a little steering
+      const float from = span.sweeps ? sweepFrom : x;
+      const float to = span.sweeps ? sweepTo : x;
+      if (to > span.hitLow && from < span.hitHigh) {
+        hazardCost += span.hitCost;
+      } else if (to > span.nearLow && from < span.nearHigh) {
+        hazardCost += span.nearCost;
       }
     }
     for (const Pickup& pickup : pickups) {
-      if (std::abs(pickup.x - x) < 0.7f) cost -= pickup.worth / (1.0f + pickup.dz * 0.2f);
+      if (std::abs(pickup.x - x) < 0.7f) cost -= pickup.gain;
     }
     cost += hazardCost;
     if (cost < bestCost) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <glm/vec3.hpp>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -62,7 +64,25 @@ class Autopilot : public platform::TiltSource {
   static std::pair<float, float> SpanAt(const Hazard& hazard, float seconds);
   std::optional<float> Choose(const glm::vec3& ball, float forwardSpeed, bool& cornered) const;
 
+  /// An obstacle ahead as one look at the lanes reads it: the sideways bounds a lane (or, close
+  /// ahead, the way over to it) must keep out of, and what a lane within them costs.
+  struct Span {
+    bool sweeps = false;
+    float hitLow = 0, hitHigh = 0, nearLow = 0, nearHigh = 0;
+    float hitCost = 0, nearCost = 0;
+  };
+  struct Pickup {
+    float x = 0, gain = 0;
+  };
+  /// Lists a look fills and empties again, kept so that a look allocates nothing.
+  struct Scratch {
+    std::vector<Span> spans;
+    std::vector<Pickup> pickups;
+    std::array<std::vector<std::pair<float, float>>, 4> lanes;
+  };
+
   std::vector<PieceView> views;
+  mutable Scratch scratch;
   std::vector<platform::GameObject*> lastPieces;
   std::optional<glm::vec3> lastBall;
   float lastTarget = 0;

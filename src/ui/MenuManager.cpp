@@ -41,26 +41,47 @@ void MenuManager::OnStart() {
 }
 
 void MenuManager::OnFrame() {
-  // Every label reads the store itself: the store is the truth, and nothing tells of a change.
-  for (const auto& label : diamondTxt) {
-    if (label) label->SetNumber(GlobalValue::StoreDiamond());
+  // Every label reads the store itself: the store is the truth, and nothing tells of a change. A
+  // memo per label keeps an unchanged value from being formatted again.
+  auto show = [](std::vector<LabelMemo>& memos, std::size_t i, platform::Label& label, std::int64_t key,
+                 auto write) {
+    if (memos.size() <= i) memos.resize(i + 1);
+    memos[i].Show(label, key, write);
+  };
+  for (std::size_t i = 0; i < diamondTxt.size(); ++i) {
+    if (platform::Label* label = diamondTxt[i].Get()) {
+      const std::int32_t diamonds = GlobalValue::StoreDiamond();
+      show(diamondMemos, i, *label, diamonds, [diamonds](platform::Label& l) { l.SetNumber(diamonds); });
+    }
   }
-  for (const auto& label : bestDistanceTxt) {
-    if (label) label->Format("BEST: {}M", GlobalValue::BestDistance());
+  for (std::size_t i = 0; i < bestDistanceTxt.size(); ++i) {
+    if (platform::Label* label = bestDistanceTxt[i].Get()) {
+      const std::int32_t best = GlobalValue::BestDistance();
+      show(bestDistanceMemos, i, *label, best, [best](platform::Label& l) { l.Format("BEST: {}M", best); });
+    }
   }
   // Asked afresh for every label, as the offer may come or go between two of them.
-  for (const auto& label : rewardedAdTxt) {
-    if (!label) continue;
+  for (std::size_t i = 0; i < rewardedAdTxt.size(); ++i) {
+    platform::Label* label = rewardedAdTxt[i].Get();
+    if (label == nullptr) continue;
     if (RewardedVideoReady() && SetupGameValue::Instance) {
-      label->Format("FREE {}", SetupGameValue::Instance->rewardedGemWatchAd);
+      const std::int32_t reward = SetupGameValue::Instance->rewardedGemWatchAd;
+      show(rewardedAdMemos, i, *label, reward, [reward](platform::Label& l) { l.Format("FREE {}", reward); });
     } else {
-      label->SetText("No ad available now!");
+      show(rewardedAdMemos, i, *label, kNoAdKey,
+           [](platform::Label& l) { l.SetText("No ad available now!"); });
     }
   }
   if (freeDiamondBut) freeDiamondBut->interactable = RewardedVideoReady();
   if (GameManager::Instance) {
-    if (runningDistance) runningDistance->Format("{}M", GameManager::Instance->ballDistance);
-    if (levelTxt) levelTxt->Format("LEVEL {}", GameManager::Instance->currentLevel);
+    const std::int32_t distance = GameManager::Instance->ballDistance;
+    const std::int32_t level = GameManager::Instance->currentLevel;
+    if (runningDistance) {
+      runningDistanceMemo.Show(*runningDistance, distance,
+                               [distance](platform::Label& l) { l.Format("{}M", distance); });
+    }
+    if (levelTxt)
+      levelMemo.Show(*levelTxt, level, [level](platform::Label& l) { l.Format("LEVEL {}", level); });
   }
 }
 

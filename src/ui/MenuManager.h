@@ -9,6 +9,7 @@
 #include "platform/core/Ref.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "ui/LabelMemo.h"
 
 namespace rollway {
 
@@ -74,6 +75,10 @@ class MenuManager : public platform::Component, public IListener {
   platform::Routine RespawnCo();
 
   platform::RoutineHandle respawn;
+  // Beyond any value a shown number takes: the rewarded label's "no ad" text.
+  static constexpr std::int64_t kNoAdKey = std::int64_t{1} << 40;
+  std::vector<LabelMemo> diamondMemos, bestDistanceMemos, rewardedAdMemos;
+  LabelMemo runningDistanceMemo, levelMemo;
 };
 
 }  // namespace rollway

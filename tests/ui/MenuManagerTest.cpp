@@ -60,6 +60,16 @@ TEST_F(MenuManagerTest, TheHudFollowsTheStoreAndTheRunEveryFrame) {
     EXPECT_EQ(Text("Canvas/StartMenu/Best"), c.bestText);
     EXPECT_EQ(Text("Canvas/HUD/Distance"), c.distanceText);
     EXPECT_EQ(Text("Canvas/HUD/Level"), c.levelText);
+
+    // Text written over a label from elsewhere gives way to the value again at the next frame,
+    // though the value has not changed.
+    for (const char* path : {"Canvas/HUD/Diamonds/Count", "Canvas/HUD/Best", "Canvas/HUD/Level"}) {
+      At(path).Get<platform::Label>()->SetText("written elsewhere");
+    }
+    world.Step();
+    EXPECT_EQ(Text("Canvas/HUD/Diamonds/Count"), c.diamondText);
+    EXPECT_EQ(Text("Canvas/HUD/Best"), c.bestText);
+    EXPECT_EQ(Text("Canvas/HUD/Level"), c.levelText);
   }
 }
 

@@ -68,7 +68,7 @@ std::string ClassRegistry::DisplayName(const std::type_info& type) {
 ClassInfo& ClassRegistry::Insert(std::string name, std::type_index type) {
   RegistryState& state = State();
   std::lock_guard lock(state.mutex);
-  return state.classes.emplace_back(std::move(name), type);
+  return state.classes.emplace_back(std::move(name), type, state.classes.size());
 }
 
 }  // namespace platform

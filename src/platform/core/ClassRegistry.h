@@ -45,10 +45,13 @@ struct FieldInfo {
 /// What the registry knows of one component class.
 class ClassInfo {
  public:
-  ClassInfo(std::string name, std::type_index type) : name_(std::move(name)), type_(type) {}
+  ClassInfo(std::string name, std::type_index type, std::size_t index)
+      : name_(std::move(name)), type_(type), index_(index) {}
 
   const std::string& Name() const { return name_; }
   std::type_index Type() const { return type_; }
+  /// The order in which the class was entered, from 0: a dense key for per-class tables.
+  std::size_t Index() const { return index_; }
   const OperationInfo* FindOperation(std::string_view name) const;
   const FieldInfo* FindField(std::string_view name) const;
   const std::vector<OperationInfo>& Operations() const { return operations_; }
@@ -60,6 +63,7 @@ class ClassInfo {
 
   std::string name_;
   std::type_index type_;
+  std::size_t index_;
   std::vector<OperationInfo> operations_;
   std::vector<FieldInfo> fields_;
 };

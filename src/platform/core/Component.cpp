@@ -13,9 +13,15 @@ Component::~Component() = default;
 Transform& Component::GetTransform() const { return owner_->GetTransform(); }
 Engine& Component::GetEngine() const { return owner_->GetEngine(); }
 
+void Component::NoteEmptyHook(std::uint8_t hook) {
+  emptyHooks_ |= hook;
+  if (owner_ != nullptr) GetEngine().HookListsChanged();
+}
+
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  if (owner_ != nullptr) GetEngine().TreeChanged();
   if (owner_ == nullptr || !owner_->ActiveInHierarchy() || !created_) return;
   if (enabled) {
     GetEngine().ActivateComponent(*this);

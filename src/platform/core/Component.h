@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "platform/core/ClassRegistry.h"
@@ -37,6 +38,10 @@ struct Collision;
 /// - `OnOverlay`: once per rendered frame while enabled and active, after the world and the UI.
 /// - `OnDestroy`: once, when the destruction of the component or its object is carried out at the end
 ///   of the frame (or when its scene is unloaded), only if `OnCreate` ran.
+///
+/// The frame calls the every-frame hooks (`OnFrame`, `OnPhysicsStep`, `OnHeldFrame`, `OnOverlay`) only
+/// on components that override them: the base version, the first time it runs, takes its component
+/// off that hook's list. So an override never calls `Component::OnFrame()` and its siblings.
 class Component : public EngineObject {
  public:
   Component() = default;
@@ -72,18 +77,26 @@ class Component : public EngineObject {
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void OnStart() {}
-  virtual void OnFrame() {}
-  virtual void OnHeldFrame() {}
-  virtual void OnPhysicsStep() {}
+  virtual void OnFrame() { NoteEmptyHook(kFrameHook); }
+  virtual void OnHeldFrame() { NoteEmptyHook(kHeldFrameHook); }
+  virtual void OnPhysicsStep() { NoteEmptyHook(kPhysicsStepHook); }
   virtual void OnTriggerBegin(Collider& other) { (void)other; }
   virtual void OnCollisionBegin(const Collision& collision) { (void)collision; }
-  virtual void OnOverlay(Overlay& overlay) { (void)overlay; }
+  virtual void OnOverlay(Overlay& overlay) {
+    (void)overlay;
+    NoteEmptyHook(kOverlayHook);
+  }
   virtual void OnDestroy() {}
 
  private:
   friend class Engine;
   friend class DelayedCallQueue;
   friend class GameObject;
+
+  // The every-frame hooks, as bits of `emptyHooks_` and indices of the engine's hook lists.
+  enum : std::uint8_t { kFrameHook = 1, kPhysicsStepHook = 2, kHeldFrameHook = 4, kOverlayHook = 8 };
+  /// The base version of a hook ran: this class does not override it.
+  void NoteEmptyHook(std::uint8_t hook);
 
   GameObject* owner_ = nullptr;
   const ClassInfo* classInfo_ = nullptr;
@@ -93,6 +106,7 @@ class Component : public EngineObject {
   bool started_ = false;
   bool startQueued_ = false;
   bool destroyRequested_ = false;
+  std::uint8_t emptyHooks_ = 0;  // the every-frame hooks this class leaves to the base
 };
 
 }  // namespace platform

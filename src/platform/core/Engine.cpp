@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <chrono>
 
@@ -56,7 +57,7 @@ void Engine::Frame(float seconds) {
   clock_.deltaTime_ = held_ ? 0 : seconds * clock_.timeScale_;
   clock_.gameTime_ += clock_.deltaTime_;
   if (held_) {
-    CallOnStarted([](Component& c) { c.OnHeldFrame(); });
+    CallOnStarted(Component::kHeldFrameHook, [](Component& c) { c.OnHeldFrame(); });
   } else {
     RunGameTime();
   }
@@ -96,27 +97,44 @@ void Engine::RunGameTime() {
   if (physicsDebt_ < 0) physicsDebt_ = 0;
   stepPoses_.SetBlend(static_cast<float>(std::min(physicsDebt_ / Clock::kPhysicsStep, 1.0)));
 
-  CallOnStarted([](Component& c) { c.OnFrame(); });
+  CallOnStarted(Component::kFrameHook, [](Component& c) { c.OnFrame(); });
 
   routines_.ResumeFrame();
   delayedCalls_.FireDue(clock_.gameTime_);
 }
 
+const std::vector<Component*>& Engine::HookList(std::uint8_t hookBit) {
+  const auto index = static_cast<std::size_t>(std::countr_zero(hookBit));
+  std::vector<Component*>& list = hookLists_[index];
+  if ((hookListsStale_ & hookBit) == 0) return list;
+  hookListsStale_ &= static_cast<std::uint8_t>(~hookBit);
+  list.clear();
+  // Inactive objects too: they may wake without anything marking the lists.
+  for (const auto& object : objects_) {
+    if (object->destroyRequested_) continue;
+    for (const auto& component : object->components_) {
+      if ((component->emptyHooks_ & hookBit) == 0 && !component->destroyRequested_)
+        list.push_back(component.get());
+    }
+  }
+  return list;
+}
+
 template <class Hook>
-void Engine::CallOnStarted(Hook hook) {
-  // By index, and only over the objects there were when the pass began: hooks may create objects,
-  // which take part from their first started frame.
-  const std::size_t objectCount = objects_.size();
-  for (std::size_t i = 0; i < objectCount; ++i) {
-    GameObject* object = objects_[i].get();
-    if (!object->activeInHierarchy_ || object->destroyRequested_) continue;
-    for (std::size_t c = 0; c < object->components_.size(); ++c) {
-      Component& component = *object->components_[c];
-      if (component.enabled_ && component.started_ && component.enableCalled_ &&
-          !component.destroyRequested_) {
-        hook(component);
-      }
-      if (!object->activeInHierarchy_ || object->destroyRequested_) break;  // a hook retired its object
+void Engine::CallOnStarted(std::uint8_t hookBit, Hook hook) {
+  // Only over the components there were when the pass began: hooks may create objects, which take
+  // part from their first started frame. Nothing is freed during a pass, and the list is made again
+  // only before one, so a copy of it is not needed.
+  const std::vector<Component*>& list = HookList(hookBit);
+  const std::size_t count = list.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component& component = *list[i];
+    const GameObject& object = *component.owner_;
+    // A hook may retire its own object: the rest of that object's components then get no call.
+    if (!object.activeInHierarchy_ || object.destroyRequested_) continue;
+    if (component.enabled_ && component.started_ && component.enableCalled_ && !component.destroyRequested_ &&
+        (component.emptyHooks_ & hookBit) == 0) {
+      hook(component);
     }
   }
 }
@@ -141,7 +159,7 @@ void Engine::StartPending() {
 void Engine::RunPhysicsStep() {
   ++clock_.physicsStepCount_;
   clock_.inPhysicsStep_ = true;
-  CallOnStarted([](Component& c) { c.OnPhysicsStep(); });
+  CallOnStarted(Component::kPhysicsStepHook, [](Component& c) { c.OnPhysicsStep(); });
   routines_.ResumePhysicsStep();
   const auto start =
       measurePhysics ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
@@ -222,6 +240,7 @@ void Engine::UnloadScene(Scene& scene) {
 GameObject& Engine::NewObject(std::string name, Transform* parent) {
   Scene& scene = parent != nullptr ? parent->Owner().GetScene() : *activeScene_;
   objects_.push_back(std::make_unique<GameObject>(*this, scene, std::move(name)));
+  TreeChanged();
   GameObject& object = *objects_.back();
   if (parent != nullptr) object.transform_.SetParent(parent, false);
   unbuilt_.push_back(&object);
@@ -256,6 +275,7 @@ GameObject& Engine::Instantiate(const Template& source, Transform* parent) {
 
 void Engine::EndBuild() {
   if (--buildDepth_ > 0) return;
+  TreeChanged();
   // Everything built together is in place, and counts as active for searches, before the first
   // hook of any of it runs: a component's OnCreate may look for its neighbours.
   std::vector<Ref<GameObject>> built;
@@ -283,6 +303,7 @@ void Engine::EndBuild() {
 }
 
 void Engine::RefreshActivity(GameObject& object) {
+  TreeChanged();
   Transform* parent = object.transform_.Parent();
   const bool parentActive = parent == nullptr || parent->Owner().activeInHierarchy_;
   const bool active = object.built_ && !object.destroyRequested_ && object.activeSelf_ && parentActive;
@@ -333,12 +354,14 @@ void Engine::ActivateComponent(Component& component) {
 void Engine::Destroy(GameObject& object) {
   if (object.destroyRequested_) return;
   object.destroyRequested_ = true;
+  TreeChanged();
   pendingObjectDestroys_.emplace_back(&object);
 }
 
 void Engine::Destroy(Component& component) {
   if (component.destroyRequested_) return;
   component.destroyRequested_ = true;
+  TreeChanged();
   pendingComponentDestroys_.emplace_back(&component);
 }
 
@@ -359,6 +382,7 @@ void Engine::FlushDestructions() {
 }
 
 void Engine::DestroyNow(GameObject& object) {
+  TreeChanged();
   object.destroyRequested_ = true;
   RefreshActivity(object);  // OnDisable down the tree, routines stopped
 
@@ -389,6 +413,7 @@ void Engine::DestroyNow(GameObject& object) {
 }
 
 void Engine::DestroyComponentNow(Component& component) {
+  TreeChanged();
   if (component.enableCalled_) {
     component.enableCalled_ = false;
     component.OnDisable();
@@ -399,6 +424,7 @@ void Engine::DestroyComponentNow(Component& component) {
   }
   routines_.StopAll(component);
   component.MarkDestroyed();
+  HookListsChanged();
   auto& list = component.owner_->components_;
   std::erase_if(list, [&component](const std::unique_ptr<Component>& c) { return c.get() == &component; });
 }
@@ -406,6 +432,7 @@ void Engine::DestroyComponentNow(Component& component) {
 void Engine::Compact() {
   if (!hasNulls_) return;
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o->IsAlive(); });
+  HookListsChanged();
   delayedCalls_.DropDead();
   hasNulls_ = false;
 }
@@ -491,7 +518,7 @@ bool Engine::IsCallLaterPending(const Component& component, std::string_view ope
 // --- Overlay and services ------------------------------------------------------------------------
 
 void Engine::DispatchOverlay(Overlay& overlay) {
-  CallOnStarted([&overlay](Component& c) { c.OnOverlay(overlay); });
+  CallOnStarted(Component::kOverlayHook, [&overlay](Component& c) { c.OnOverlay(overlay); });
 }
 
 void Engine::SetPreferences(std::unique_ptr<Preferences> preferences) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
@@ -101,7 +103,7 @@ class Engine {
   T* FindComponent(Search search = Search::ActiveOnly) const {
     T* found = nullptr;
     ForEachComponent(search, [&found](Component& c) {
-      found = dynamic_cast<T*>(&c);
+      found = ComponentCast<T>(c);
       return found == nullptr;
     });
     return found;
@@ -110,7 +112,7 @@ class Engine {
   std::vector<T*> FindComponents(Search search = Search::ActiveOnly) const {
     std::vector<T*> found;
     ForEachComponent(search, [&found](Component& c) {
-      if (auto* match = dynamic_cast<T*>(&c)) found.push_back(match);
+      if (auto* match = ComponentCast<T>(c)) found.push_back(match);
       return true;
     });
     return found;
@@ -123,6 +125,10 @@ class Engine {
   /// The root objects not on their way out, active scene first, in creation order.
   std::vector<GameObject*> Roots() const;
   std::size_t ObjectCount() const;
+  /// Grows whenever the tree of objects, or what in it is active, may have changed: an object made,
+  /// destroyed or given another parent, a change of activity, a component added, removed, enabled
+  /// or disabled. What mirrors the tree (the UI's layout) compares it to know it need not look again.
+  std::uint64_t TreeVersion() const { return treeVersion_; }
 
   // --- Routines and delayed calls ----------------------------------------------------------------
   RoutineScheduler& Routines() { return routines_; }
@@ -144,7 +150,9 @@ class Engine {
   /// (by the type asked for) until the next system is added.
   template <class T>
   T* GetSystem() const {
-    const std::type_index asked(typeid(T));
+    // The type asked for is known by the address of a variable of its own: one pointer compare
+    // per kept answer, where comparing type names costs a string compare.
+    const void* asked = &kSystemKey<T>;
     for (const auto& [type, system] : systemLookups_) {
       if (type == asked) return static_cast<T*>(system);
     }
@@ -190,9 +198,14 @@ class Engine {
     });
   }
 
-  /// Calls `hook` on every started, enabled component of an active object.
+  /// Calls `hook` on every started, enabled component of an active object that overrides it
+  /// (`hookBit`, one of Component's every-frame hook bits), in object and component order.
   template <class Hook>
-  void CallOnStarted(Hook hook);
+  void CallOnStarted(std::uint8_t hookBit, Hook hook);
+  /// Components came, went, or were found not to override a hook: the lists are made again.
+  void HookListsChanged() { hookListsStale_ = 0xff; }
+  void TreeChanged() { ++treeVersion_; }
+  const std::vector<Component*>& HookList(std::uint8_t hookBit);
   GameObject& NewObject(std::string name, Transform* parent);
   void BeginBuild() { ++buildDepth_; }
   void EndBuild();
@@ -215,7 +228,9 @@ class Engine {
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   // GetSystem's answers: the type asked for and the system found as that type (void* keeps a
   // pointer adjusted to T, for systems with several bases).
-  mutable std::vector<std::pair<std::type_index, void*>> systemLookups_;
+  template <class T>
+  static constexpr char kSystemKey = 0;
+  mutable std::vector<std::pair<const void*, void*>> systemLookups_;
   SceneLoader scenes_;
   std::unique_ptr<Scene> activeScene_;
   Scene keptScene_{"KeptAcrossLoads", -1};
@@ -233,6 +248,12 @@ class Engine {
   bool inFrame_ = false;
   bool held_ = false;
   bool hasNulls_ = false;
+  // Per every-frame hook, the components of the objects alive when it was made that may override
+  // it, in object and component order: a pass meets only them, not every object. Made again
+  // before a pass once its bit in `hookListsStale_` is set; never during one.
+  std::array<std::vector<Component*>, 4> hookLists_;
+  std::uint8_t hookListsStale_ = 0xff;
+  std::uint64_t treeVersion_ = 0;
 };
 
 }  // namespace platform

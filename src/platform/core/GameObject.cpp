@@ -41,6 +41,8 @@ void GameObject::Attach(std::unique_ptr<Component> component, const ClassInfo& i
   component->classInfo_ = &info;
   Component& attached = *component;
   components_.push_back(std::move(component));
+  engine_.HookListsChanged();
+  engine_.TreeChanged();
   if (activeInHierarchy_) engine_.ActivateComponent(attached);
 }
 

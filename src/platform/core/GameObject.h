@@ -8,6 +8,7 @@
 
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Component.h"
+#include "platform/core/ComponentCast.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
 
@@ -55,7 +56,7 @@ class GameObject final : public EngineObject {
   T* Get() const {
     for (const auto& component : components_) {
       if (component->destroyRequested_) continue;
-      if (auto* found = dynamic_cast<T*>(component.get())) return found;
+      if (auto* found = ComponentCast<T>(*component)) return found;
     }
     return nullptr;
   }
@@ -74,7 +75,7 @@ class GameObject final : public EngineObject {
     std::vector<T*> found;
     for (const auto& component : components_) {
       if (component->destroyRequested_) continue;
-      if (auto* match = dynamic_cast<T*>(component.get())) found.push_back(match);
+      if (auto* match = ComponentCast<T>(*component)) found.push_back(match);
     }
     return found;
   }

@@ -86,8 +86,9 @@ class Preferences {
   /// are not saved (in memory only, or read-only): nothing is claimed that the disk does not hold.
   bool SyncToDisk();
   /// How many writes have been committed since the last successful `SyncToDisk` (0 right after
-  /// one): the writes a power cut could still take back. Always 0 in a store whose writes are not
-  /// saved, and where every commit is synced.
+  /// one): at most these could a power cut still take back (SQLite syncs on its own, now and then,
+  /// when its log has grown long). Always 0 in a store whose writes are not saved, and where every
+  /// commit is synced.
   int64_t UnsyncedWrites() const;
 
   /// Every key and value, sorted by key (byte order).

@@ -33,6 +33,7 @@ void UiSystem::AddCanvas(Canvas& canvas) {
     if (known.Get() == &canvas) return;
   }
   canvases_.emplace_back(&canvas);
+  laidOut_ = false;
 }
 
 glm::ivec2 UiSystem::CurrentScreenSize() const {
@@ -44,7 +45,7 @@ glm::ivec2 UiSystem::CurrentScreenSize() const {
 }
 
 void UiSystem::BeginFrame() {
-  LayOut(CurrentScreenSize());
+  Refresh(CurrentScreenSize());
   Input* input = engine_.GetSystem<Input>();
   if (input == nullptr) return;
   if (Covered()) {
@@ -66,12 +67,51 @@ Panel* UiSystem::AsPanel(Widget* widget) {
   return widget != nullptr && widget->role_ == Widget::Role::Panel ? static_cast<Panel*>(widget) : nullptr;
 }
 
+UiSystem::Read UiSystem::ReadOf(const Widget& widget) {
+  const glm::vec3& scale = widget.Owner().GetTransform().LocalScale();
+  return {widget.anchorMin,
+          widget.anchorMax,
+          widget.pivot,
+          widget.position,
+          widget.size,
+          widget.animationScale,
+          glm::vec2(scale.x, scale.y),
+          widget.alpha,
+          widget.animationAlpha,
+          widget.blocksPointer};
+}
+
+bool UiSystem::Unchanged(glm::ivec2 screen) const {
+  // The tree first: while it stands, every control and canvas read last time is still alive.
+  if (!laidOut_ || treeVersion_ != engine_.TreeVersion() || screen != screen_) return false;
+  for (const CanvasRead& read : canvasRead_) {
+    if (read.canvas->sortOrder != read.sortOrder || read.canvas->ScaleFor(screen) != read.pixelsPerUnit)
+      return false;
+  }
+  for (const auto& [widget, read] : read_) {
+    if (!(ReadOf(*widget) == read)) return false;
+  }
+  return true;
+}
+
+void UiSystem::Refresh(glm::ivec2 screen) {
+  if (Unchanged(screen)) {
+    // Buttons may have become interactable or not, and panels gained or lost a back button.
+    FindTopPanel();
+    return;
+  }
+  LayOut(screen);
+}
+
 void UiSystem::LayOut(glm::ivec2 screen) {
   screen_ = screen;
   // Zero is "never laid out" for a widget.
   if (++layoutStamp_ == 0) ++layoutStamp_;
   entries_.clear();
-  topPanel_ = -1;
+  read_.clear();
+  canvasRead_.clear();
+  treeVersion_ = engine_.TreeVersion();
+  laidOut_ = true;
 
   std::erase_if(canvases_, [](const Ref<Canvas>& canvas) { return !canvas; });
   sorted_.clear();
@@ -88,13 +128,20 @@ void UiSystem::LayOut(glm::ivec2 screen) {
   std::stable_sort(sorted_.begin(), sorted_.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
 
+  for (const Ref<Canvas>& canvas : canvases_) {
+    canvasRead_.push_back({canvas.Get(), canvas->sortOrder, canvas->ScaleFor(screen)});
+  }
   for (Canvas* canvas : sorted_) {
     UiPlacement root;
     root.unscaled = {0, 0, static_cast<float>(screen.x), static_cast<float>(screen.y)};
     root.pixelsPerUnit = canvas->ScaleFor(screen);
     LayOutObject(canvas->Owner(), root, -1);
   }
+  FindTopPanel();
+}
 
+void UiSystem::FindTopPanel() {
+  topPanel_ = -1;
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     const Entry& entry = entries_[i];
     if (auto* button = AsButton(entry.widget)) {
@@ -103,8 +150,9 @@ void UiSystem::LayOut(glm::ivec2 screen) {
       if (panel->backButton) topPanel_ = std::max(topPanel_, static_cast<int>(i));
     }
   }
-  topPanelRef_ = Ref<Panel>(
-      topPanel_ >= 0 ? static_cast<Panel*>(entries_[static_cast<std::size_t>(topPanel_)].widget) : nullptr);
+  Panel* top =
+      topPanel_ >= 0 ? static_cast<Panel*>(entries_[static_cast<std::size_t>(topPanel_)].widget) : nullptr;
+  if (topPanelRef_.Get() != top) topPanelRef_ = Ref<Panel>(top);
 }
 
 void UiSystem::LayOutObject(GameObject& object, const UiPlacement& parent, int panel) {
@@ -113,6 +161,7 @@ void UiSystem::LayOutObject(GameObject& object, const UiPlacement& parent, int p
   UiPlacement placement;
   Widget* widget = object.Get<Widget>();
   if (widget != nullptr && widget->Enabled()) {
+    read_.emplace_back(widget, ReadOf(*widget));
     const float unit = parent.pixelsPerUnit;
     const Rect& p = parent.unscaled;
     const glm::vec2 anchorMin = p.Min() + widget->anchorMin * p.Size();
@@ -241,6 +290,12 @@ void UiSystem::MoveFocus(glm::vec2 direction) {
 }
 
 void UiSystem::HandleKeys(Input& input) {
+  // Most frames: no focus to check and no key the panels answer.
+  static constexpr Key kKeys[] = {Key::Left,  Key::Right,    Key::Up,     Key::Down,
+                                  Key::Enter, Key::GamepadA, Key::Escape, Key::GamepadB};
+  if (!focused_ &&
+      std::none_of(std::begin(kKeys), std::end(kKeys), [&](Key key) { return input.WasPressed(key); }))
+    return;
   Panel* top = TopPanel();
   const std::vector<Button*> buttons = TopPanelButtons();
   // The focus never stays on a button the keys can no longer reach.

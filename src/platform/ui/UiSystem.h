@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <glm/vec2.hpp>
 #include <string>
@@ -59,6 +60,11 @@ class UiSystem : public EngineSystem {
 
   /// Lays every active canvas out for a screen of this size (the renderer calls it before drawing).
   void LayOut(glm::ivec2 screen);
+  /// Lays out as `LayOut` does, unless nothing the last layout read has changed since (the screen's
+  /// size, the tree of objects and what is active in it, the canvases' order and scale, any
+  /// control's anchors, pivot, position, size, alpha, animation or its object's scale): the same
+  /// layout is then kept. Each frame starts with it.
+  void Refresh(glm::ivec2 screen);
   /// The shown controls of the last layout, bottom first.
   const std::vector<Entry>& Entries() const { return entries_; }
   glm::ivec2 ScreenSize() const { return screen_; }
@@ -103,7 +109,23 @@ class UiSystem : public EngineSystem {
     Ref<Button> button;
   };
 
+  /// What the layout reads of one control; a change of any of it is a change of the layout.
+  struct Read {
+    glm::vec2 anchorMin, anchorMax, pivot, position, size, animationScale, scale;
+    float alpha, animationAlpha;
+    bool blocksPointer;
+    bool operator==(const Read&) const = default;
+  };
+  static Read ReadOf(const Widget& widget);
+  struct CanvasRead {
+    Canvas* canvas;
+    int sortOrder;
+    float pixelsPerUnit;
+  };
+  /// Whether a layout now would read what the last one read.
+  bool Unchanged(glm::ivec2 screen) const;
   void LayOutObject(GameObject& object, const UiPlacement& parent, int panel);
+  void FindTopPanel();
   void HandleKeys(Input& input);
   void MoveFocus(glm::vec2 direction);
   std::vector<Button*> TopPanelButtons() const;
@@ -121,6 +143,13 @@ class UiSystem : public EngineSystem {
   /// Grows at every layout; a widget laid out in the last one carries the same stamp.
   static unsigned layoutStamp_;
   glm::ivec2 screen_{1280, 720};
+  // What the last layout read: every control it met (shown or scaled to nothing), every canvas,
+  // and the engine's tree version then. Never read once the tree version has moved on, so the
+  // pointers in them are alive whenever they are read.
+  std::vector<std::pair<Widget*, Read>> read_;
+  std::vector<CanvasRead> canvasRead_;
+  std::uint64_t treeVersion_ = 0;
+  bool laidOut_ = false;
 };
 
 }  // namespace platform

@@ -151,6 +151,79 @@ TEST_F(LifecycleTest, ASingleComponentCanBeDestroyedAndItsSlotClears) {
   EXPECT_TRUE(object.IsAlive());
 }
 
+/// Switches its own object off in its first frame.
+class RetiresOwnObject : public Component {
+ protected:
+  void OnFrame() override { Owner().SetActive(false); }
+};
+
+/// Overrides no every-frame hook, so the frame soon stops offering it one.
+class Inert : public Component {};
+
+TEST_F(LifecycleTest, FrameHooksKeepTheirOrderAsComponentsComeAndGo) {
+  GameObject& first = Object("first");
+  first.Add<Inert>();
+  Record(first, "a");
+  GameObject& second = Object("second");
+  second.Add<Inert>();
+  Take();  // creation and enabling, as in the other tests
+  engine.Frame(0.02f);
+  EXPECT_THAT(Take(), ElementsAre("a:Start", "a:Step", "a:Frame"));
+
+  // A component added later to an object made earlier takes its place in creation order.
+  Record(second, "b");
+  Record(first, "c");
+  Take();
+  engine.Frame(0.02f);
+  EXPECT_THAT(Take(), ElementsAre("b:Start", "c:Start", "a:Step", "c:Step", "b:Step", "a:Frame", "c:Frame",
+                                  "b:Frame"));
+
+  // A hook that retires its object: the components after it on that object get no call.
+  GameObject& third = Object("third");
+  third.Add<RetiresOwnObject>();
+  Record(third, "d");
+  engine.Destroy(*first.Get<Recorder>());
+  Take();
+  engine.Frame(0.02f);
+  EXPECT_THAT(Take(), ElementsAre("d:Start", "c:Step", "b:Step", "d:Step", "c:Frame", "b:Frame", "d:Disable",
+                                  "a:Disable", "a:Destroy"));
+  engine.Frame(0.02f);
+  EXPECT_THAT(Take(), ElementsAre("c:Step", "b:Step", "c:Frame", "b:Frame"));
+}
+
+/// An interface a component implements beside its component part, so that its part lies away
+/// from the component's own address.
+struct Named {
+  virtual ~Named() = default;
+  virtual std::string Label() const = 0;
+};
+class NamedOne : public Component, public Named {
+ public:
+  std::string Label() const override { return "one"; }
+};
+class NamedTwo : public Inert, public Named {
+ public:
+  int padding = 0;
+  std::string Label() const override { return "two"; }
+};
+
+TEST_F(LifecycleTest, ComponentsAreFoundByAnyTypeTheyAreAgainAndAgain) {
+  GameObject& object = Object("object");
+  object.Add<Inert>();
+  object.Add<NamedTwo>();
+  object.Add<NamedOne>();
+  for (int ask = 0; ask < 2; ++ask) {  // the second answer comes from memory
+    ASSERT_NE(object.Get<Named>(), nullptr);
+    EXPECT_EQ(object.Get<Named>()->Label(), "two");
+    EXPECT_EQ(object.Get<Inert>(), object.Get<Component>());
+    EXPECT_EQ(object.Get<Recorder>(), nullptr);
+    std::vector<std::string> labels;
+    for (Named* named : object.GetAll<Named>()) labels.push_back(named->Label());
+    EXPECT_THAT(labels, ElementsAre("two", "one"));
+    EXPECT_EQ(engine.FindComponent<NamedOne>(), object.GetAll<Component>()[2]);
+  }
+}
+
 /// Looks for a sibling component on a child at creation: it must already be there.
 class FindsChildAtCreate : public Component {
  public:

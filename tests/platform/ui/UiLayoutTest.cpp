@@ -1,6 +1,10 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "UiFixture.h"
 
 namespace platform::testing {
@@ -116,6 +120,104 @@ TEST_F(UiLayoutTest, DrawingOrderIsTheHierarchyAndCanvasesStackBySortOrder) {
   overlayCanvas.Get<Canvas>()->sortOrder = -1;
   ui->LayOut({1280, 720});
   EXPECT_EQ(ui->Entries().front().widget->Owner().Path(), "Overlay/Top");
+}
+
+/// What a layout put on the screen, to compare two layouts by.
+std::vector<std::string> Screen(const UiSystem& ui) {
+  std::vector<std::string> shown;
+  for (const auto& e : ui.Entries()) {
+    const Rect& r = e.screenRect;
+    shown.push_back(fmt::format("{} {} {} {} {} {} {}", e.widget->Owner().Path(), r.x, r.y, r.width, r.height,
+                                e.placement.opacity, e.blocksPointer));
+  }
+  return shown;
+}
+
+TEST_F(UiLayoutTest, AFrameLaysOutAgainExactlyWhenSomethingTheLayoutReadsHasChanged) {
+  Panel& panel = Control<Panel>("Panel");
+  panel.Place({0.5f, 0.5f}, {0, 0}, {400, 300});
+  Picture& bar = Control<Picture>("Bar", &panel.Owner());
+  bar.Place({0, 0}, {10, 10}, {100, 20});
+  Label& label = Control<Label>("Label", &panel.Owner());
+  label.Stretch(5);
+  GameObject& overlay = world.Engine().CreateObject("Overlay");
+  Canvas& second = overlay.Add<Canvas>();
+  second.sortOrder = 1;
+  Control<Panel>("Top", &overlay);
+  std::vector<std::string> before;
+  Label* late = nullptr;
+
+  struct Case {
+    const char* change;
+    std::function<void()> apply;
+  };
+  const Case cases[] = {
+      {"a position",
+       [&] {
+         bar.position = {30, 40};
+       }},
+      {"anchors and pivot",
+       [&] {
+         label.anchorMin = {0.25f, 0};
+         label.pivot = {0, 1};
+       }},
+      {"a size",
+       [&] {
+         panel.size = {500, 320};
+       }},
+      {"an object's scale",
+       [&] {
+         panel.GetTransform().SetLocalScale({1.5f, 0.5f, 1});
+       }},
+      {"an animation",
+       [&] {
+         bar.animationScale = {2, 2};
+         bar.animationAlpha = 0.5f;
+       }},
+      {"alpha and pointer blocking",
+       [&] {
+         panel.alpha = 0.25f;
+         label.blocksPointer = true;
+       }},
+      {"scaled to nothing",
+       [&] {
+         bar.GetTransform().SetLocalScale({0, 1, 1});
+       }},
+      {"grown back from nothing",
+       [&] {
+         bar.GetTransform().SetLocalScale({1, 1, 1});
+       }},
+      {"a canvas's order", [&] { second.sortOrder = -1; }},
+      {"a canvas's scale",
+       [&] {
+         canvas->referenceResolution = {640, 360};
+       }},
+      {"a control switched off", [&] { label.SetEnabled(false); }},
+      {"an object hidden", [&] { bar.Owner().SetActive(false); }},
+      {"a new control",
+       [&] {
+         late = &Control<Label>("Late", &panel.Owner());
+         late->Stretch(8);
+       }},
+      {"a control on its way out", [&] { world.Engine().Destroy(*late); }},
+      {"another parent", [&] { panel.GetTransform().SetParent(&overlay.GetTransform(), false); }},
+  };
+  ui->Refresh({1280, 720});
+  for (const Case& c : cases) {
+    before = Screen(*ui);
+    const unsigned stamp = UiSystem::LayoutStamp();
+    ui->Refresh({1280, 720});
+    EXPECT_EQ(UiSystem::LayoutStamp(), stamp) << "nothing changed before " << c.change;
+    c.apply();
+    ui->Refresh({1280, 720});
+    const std::vector<std::string> refreshed = Screen(*ui);
+    EXPECT_NE(refreshed, before) << c.change;
+    ui->LayOut({1280, 720});
+    EXPECT_EQ(refreshed, Screen(*ui)) << c.change << ": as a fresh layout has it";
+  }
+  const std::vector<std::string> landscape = Screen(*ui);
+  ui->Refresh({720, 1280});
+  EXPECT_NE(Screen(*ui), landscape) << "another screen";
 }
 
 TEST_F(UiLayoutTest, AControlOutsideAnyCanvasIsNotDrawn) {
