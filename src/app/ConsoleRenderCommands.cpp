@@ -1,5 +1,6 @@
 // The console's commands for what is drawn: a screenshot of the scene as it stands, the
-// anti-aliasing it is drawn with, where an object is drawn, and the labels the overlay hooks draw.
+// anti-aliasing it is drawn with, where an object is drawn, the labels the overlay hooks draw, and
+// the memory drawing holds.
 #include <fmt/format.h>
 
 #include <memory>
@@ -7,13 +8,16 @@
 
 #include "app/Console.h"
 #include "app/GameHost.h"
+#include "app/ProcessMemory.h"
 #include "app/Product.h"
 #include "platform/app/AppServices.h"
 #include "platform/app/Window.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Value.h"
+#include "platform/render/CodePages.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/Overlay.h"
 
 namespace rollway {
@@ -96,6 +100,19 @@ void Console::AddRenderCommands() {
 
   AddCommand("drawn", "drawn PATH", 1, 1, [this](const Arguments& args) -> std::string {
     return platform::FormatValue(engine_.Drawn().Position(ObjectAt(args[0]).GetTransform()));
+  });
+
+  AddCommand("memory", "memory", 0, 0, [view](const Arguments&) -> std::string {
+    const ProcessMemory process = ProcessMemory::Now();
+    const std::shared_ptr<platform::Font> font = platform::Font::Default();
+    const auto kib = [](std::size_t bytes) { return (bytes + 1023) / 1024; };
+    return BlockAnswer({
+        fmt::format("resident-kib {}", kib(process.residentBytes)),
+        fmt::format("peak-kib {}", kib(process.peakBytes)),
+        fmt::format("code-kib {}", kib(platform::CodePages::Measure().resident)),
+        fmt::format("code-releases {}", view->renderer ? view->renderer->DriverCode().Releases() : 0),
+        fmt::format("font-atlas-kib {}", kib(font ? font->HeldBytes() : 0)),
+    });
   });
 
   AddCommand("overlay", "overlay", 0, 0, [this](const Arguments&) -> std::string {

@@ -105,6 +105,7 @@ const GlResourceCache::GpuMesh& GlResourceCache::MeshFor(const MeshRef& mesh) {
     glVertexAttribDivisor(kFirstInstanceAttribute + i, 1);
   }
   glBindVertexArray(0);
+  ++meshUploads_;
   return meshes_.emplace(mesh.get(), MeshEntry{mesh, gpu}).first->second.gpu;
 }
 

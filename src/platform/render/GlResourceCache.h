@@ -46,6 +46,8 @@ class GlResourceCache {
   std::size_t TextureCount() const { return textures_.size(); }
   /// Textures uploaded since the cache was made (a re-upload of a known texture would show here).
   std::size_t TextureUploads() const { return textureUploads_; }
+  /// Meshes uploaded since the cache was made.
+  std::size_t MeshUploads() const { return meshUploads_; }
 
  private:
   struct MeshEntry {
@@ -64,6 +66,7 @@ class GlResourceCache {
   std::unordered_map<const Texture*, TextureEntry> textures_;
   unsigned white_ = 0;
   std::size_t textureUploads_ = 0;
+  std::size_t meshUploads_ = 0;
 };
 
 }  // namespace platform

@@ -64,21 +64,25 @@ TextureRef Texture::Deferred(std::string name, int width, int height,
   return TextureRef(texture);
 }
 
-TextureRef Texture::Repaintable(std::string name, int width, int height, std::vector<std::uint8_t> coverage,
+TextureRef Texture::Repaintable(std::string name, int width, int height,
                                 std::function<std::vector<std::uint8_t>()> make, Wrap wrap, Filter filter) {
-  if (!PixelsFill(name, width, height, coverage.size(), Format::Coverage8)) return nullptr;
-  auto* texture =
-      new Texture(std::move(name), width, height, std::move(coverage), Format::Coverage8, wrap, filter);
-  texture->painted_ = true;
+  if (!SizeIsUsable(name, width, height)) return nullptr;
+  auto* texture = new Texture(std::move(name), width, height, {}, Format::Coverage8, wrap, filter);
   texture->make_ = std::move(make);
   texture->repaintable_ = true;
   return TextureRef(texture);
 }
 
+std::size_t Texture::HeldBytes() const {
+  const std::lock_guard lock(painting_);
+  return pixels_.capacity();
+}
+
 void Texture::ReleasePixels() const {
   if (!repaintable_) return;
   const std::lock_guard lock(painting_);
-  pixels_ = {};
+  // Swapped out, not assigned empty: `= {}` would keep the capacity, and so the memory.
+  std::vector<std::uint8_t>().swap(pixels_);
   painted_ = false;
 }
 

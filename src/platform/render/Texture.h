@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <glm/vec4.hpp>
@@ -36,11 +37,12 @@ class Texture {
   static TextureRef CreateCoverage(std::string name, int width, int height,
                                    std::vector<std::uint8_t> coverage, Wrap wrap = Wrap::Clamp,
                                    Filter filter = Filter::Linear);
-  /// A coverage texture of the `coverage` given, whose pixels the renderer lets go once it has
-  /// uploaded them (`ReleasePixels`): a font atlas is then held by the driver alone, and `make`
-  /// paints the same pixels again only if they are read again (text drawn into a picture, a second
-  /// renderer). Null (and an error line) as for `CreateCoverage`.
-  static TextureRef Repaintable(std::string name, int width, int height, std::vector<std::uint8_t> coverage,
+  /// A coverage texture whose pixels `make` paints the first time they are read, and which the
+  /// renderer lets go once it has uploaded them (`ReleasePixels`): a font atlas costs no painting
+  /// until something draws with it, is then held by the driver alone, and is painted again only if
+  /// read again (text lettered into a picture, a second renderer). Null (and an error line) when the
+  /// size is not positive; a painting that does not fill the size exactly is handled as `Deferred`'s.
+  static TextureRef Repaintable(std::string name, int width, int height,
                                 std::function<std::vector<std::uint8_t>()> make, Wrap wrap = Wrap::Clamp,
                                 Filter filter = Filter::Linear);
 
@@ -63,6 +65,9 @@ class Texture {
   glm::u8vec4 Pixel(int x, int y) const;
   Wrap WrapMode() const { return wrap_; }
   Filter FilterMode() const { return filter_; }
+  /// How many bytes of pixels it holds now: none before a deferred or repaintable texture is first
+  /// read, nor after a repaintable one lets them go.
+  std::size_t HeldBytes() const;
   /// Frees the pixels of a repaintable texture (nothing for any other); a span from `Pixels` taken
   /// before is no longer valid.
   void ReleasePixels() const;

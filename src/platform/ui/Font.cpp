@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 
 #define STB_RECT_PACK_IMPLEMENTATION
 #include <stb/stb_rect_pack.h>
@@ -36,23 +35,79 @@ std::vector<int> Codepoints() {
   return codepoints;
 }
 
-/// Packs the glyphs of `codepoints` at `pixelSize` onto a `width` × `height` sheet of coverage;
-/// false when they do not all fit.
-bool Pack(const std::vector<std::uint8_t>& font, std::vector<int>& codepoints, int pixelSize, int width,
-          int height, std::vector<stbtt_packedchar>& packed, std::vector<unsigned char>& coverage) {
+/// Where one glyph sits on an atlas sheet, in pixels, and which of the font's glyphs it is.
+struct Placed {
+  int glyph = 0;
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
+constexpr int kPadding = 1;  // around each glyph, so linear filtering never reads a neighbour
+
+/// Places the glyphs of `codepoints` at `pixelSize` on a `width` × `height` sheet as stb's packer
+/// does, without painting them: `packed` gets each glyph's box and advance (zero for one the font
+/// lacks) and `placed` where to paint it. False when they do not all fit.
+bool Place(const stbtt_fontinfo& info, std::vector<int>& codepoints, int pixelSize, int width, int height,
+           std::vector<stbtt_packedchar>& packed, std::vector<Placed>& placed) {
   packed.assign(codepoints.size(), stbtt_packedchar{});
+  placed.clear();
   stbtt_pack_range range{};
   range.font_size = STBTT_POINT_SIZE(static_cast<float>(pixelSize));
   range.array_of_unicode_codepoints = codepoints.data();
   range.num_chars = static_cast<int>(codepoints.size());
   range.chardata_for_range = packed.data();
-  coverage.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
   stbtt_pack_context context{};
-  if (stbtt_PackBegin(&context, coverage.data(), width, height, 0, 1, nullptr) == 0) return false;
+  if (stbtt_PackBegin(&context, nullptr, width, height, 0, kPadding, nullptr) == 0) return false;
   stbtt_PackSetSkipMissingCodepoints(&context, 1);
-  const bool fitted = stbtt_PackFontRanges(&context, font.data(), 0, &range, 1) != 0;
+  std::vector<stbrp_rect> rects(codepoints.size());
+  const int count = stbtt_PackFontRangesGatherRects(&context, &info, &range, 1, rects.data());
+  stbtt_PackFontRangesPackRects(&context, rects.data(), count);
   stbtt_PackEnd(&context);
+
+  // The boxes stb's renderer would record (one sample a pixel), the padding on the left and top.
+  const float scale = stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(pixelSize));
+  bool fitted = true;
+  for (std::size_t i = 0; i < codepoints.size(); ++i) {
+    const stbrp_rect& rect = rects[i];
+    if (rect.w == 0 || rect.h == 0) continue;  // not in the font
+    if (rect.was_packed == 0) {
+      fitted = false;
+      continue;
+    }
+    const int glyph = stbtt_FindGlyphIndex(&info, codepoints[i]);
+    int advance = 0, bearing = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetGlyphHMetrics(&info, glyph, &advance, &bearing);
+    stbtt_GetGlyphBitmapBox(&info, glyph, scale, scale, &x0, &y0, &x1, &y1);
+    const Placed at{glyph, rect.x + kPadding, rect.y + kPadding, rect.w - kPadding, rect.h - kPadding};
+    stbtt_packedchar& c = packed[i];
+    c.x0 = static_cast<unsigned short>(at.x);
+    c.y0 = static_cast<unsigned short>(at.y);
+    c.x1 = static_cast<unsigned short>(at.x + at.width);
+    c.y1 = static_cast<unsigned short>(at.y + at.height);
+    c.xadvance = scale * static_cast<float>(advance);
+    c.xoff = static_cast<float>(x0);
+    c.yoff = static_cast<float>(y0);
+    c.xoff2 = static_cast<float>(x0 + at.width);
+    c.yoff2 = static_cast<float>(y0 + at.height);
+    if (at.width > 0 && at.height > 0) placed.push_back(at);
+  }
   return fitted;
+}
+
+/// Paints the placed glyphs' coverage onto a `width` × `height` sheet.
+std::vector<std::uint8_t> Paint(const stbtt_fontinfo& info, int pixelSize, int width, int height,
+                                const std::vector<Placed>& placed) {
+  std::vector<std::uint8_t> sheet(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+  const float scale = stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(pixelSize));
+  for (const Placed& at : placed) {
+    const std::size_t corner =
+        static_cast<std::size_t>(at.y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(at.x);
+    stbtt_MakeGlyphBitmapSubpixel(&info, sheet.data() + corner, at.width, at.height, width, scale, scale, 0,
+                                  0, at.glyph);
+  }
+  return sheet;
 }
 
 /// Decodes UTF-8; a malformed sequence gives one replacement per bad byte.
@@ -94,14 +149,17 @@ std::vector<char32_t> Decode(std::string_view text) {
 Font::~Font() = default;
 
 std::shared_ptr<Font> Font::Load(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  // Read in one piece: a byte at a time through a stream iterator cost about 15 instructions a
+  // byte, most of a headless start.
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+  auto data = std::make_shared<std::vector<std::uint8_t>>(size > 0 ? static_cast<std::size_t>(size) : 0);
+  if (size < 0 || !in.seekg(0) ||
+      !in.read(reinterpret_cast<char*>(data->data()), static_cast<std::streamsize>(data->size()))) {
     error = fmt::format("cannot read the font {}", file.string());
     return nullptr;
   }
   std::shared_ptr<Font> font(new Font());
-  const auto data = std::make_shared<std::vector<std::uint8_t>>(std::istreambuf_iterator<char>(in),
-                                                                std::istreambuf_iterator<char>());
   font->data_ = data;
   font->face_ = std::make_unique<Face>();
   const int offset = data->empty() ? -1 : stbtt_GetFontOffsetForIndex(data->data(), 0);
@@ -134,13 +192,13 @@ const Font::Atlas& Font::AtlasFor(int pixelSize) {
 
   std::vector<int> codepoints = Codepoints();
   std::vector<stbtt_packedchar> packed;
+  std::vector<Placed> placed;
 
   // The smallest power-of-two sheet the glyphs fit on.
   int width = 128;
   int height = 128;
-  std::vector<unsigned char> coverage;
   for (;;) {
-    const bool fitted = Pack(*data_, codepoints, pixelSize, width, height, packed, coverage);
+    const bool fitted = Place(face_->info, codepoints, pixelSize, width, height, packed, placed);
     if (fitted || (width >= kMaxAtlasSide && height >= kMaxAtlasSide)) break;
     if (width <= height) {
       width *= 2;
@@ -151,12 +209,9 @@ const Font::Atlas& Font::AtlasFor(int pixelSize) {
 
   // The sheet ends below its lowest glyph (and the one pixel of padding around it): the rows under
   // it would only hold nothing, in the program and in the driver.
-  const int packedHeight = height;
   int used = 1;
   for (const stbtt_packedchar& c : packed) used = std::max(used, c.y1 + 1);
   height = std::min(height, used);
-  coverage.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-  coverage.shrink_to_fit();
 
   auto atlas = std::make_unique<Atlas>();
   atlas->pixelSize = pixelSize;
@@ -180,21 +235,23 @@ const Font::Atlas& Font::AtlasFor(int pixelSize) {
     atlas->glyphs.emplace(static_cast<char32_t>(codepoints[i]), glyph);
   }
 
-  // The renderer lets the coverage go once uploaded; the same packing paints it again when it is
-  // read after that.
+  // Layout needs only the boxes above: the glyphs are painted when something first reads the sheet
+  // (the renderer's upload, text lettered into a picture), so a run that draws no text paints none.
+  // The renderer lets the coverage go once uploaded, and it is painted again if read after that.
   atlas->texture = Texture::Repaintable(
-      fmt::format("FontAtlas{}", pixelSize), width, height, std::move(coverage),
-      [font = data_, pixelSize, width, packedHeight, height] {
-        std::vector<int> codes = Codepoints();
-        std::vector<stbtt_packedchar> glyphs;
-        std::vector<unsigned char> sheet;
-        Pack(*font, codes, pixelSize, width, packedHeight, glyphs, sheet);
-        sheet.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-        sheet.shrink_to_fit();
-        return sheet;
+      fmt::format("FontAtlas{}", pixelSize), width, height,
+      // The face's tables point into the font's bytes, which the painting keeps.
+      [font = data_, info = face_->info, pixelSize, width, height, placed = std::move(placed)] {
+        return Paint(info, pixelSize, width, height, placed);
       },
       Texture::Wrap::Clamp, Texture::Filter::Linear);
   return *atlases_.emplace(pixelSize, std::move(atlas)).first->second;
+}
+
+std::size_t Font::HeldBytes() const {
+  std::size_t bytes = 0;
+  for (const auto& [size, atlas] : atlases_) bytes += atlas->texture ? atlas->texture->HeldBytes() : 0;
+  return bytes;
 }
 
 Font::Layout Font::LayOut(std::string_view utf8, int pixelSize, const Rect& rect, TextAnchor anchor) {

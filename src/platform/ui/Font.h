@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <glm/vec2.hpp>
@@ -75,6 +76,9 @@ class Font {
 
   /// The atlas for text `pixelSize` pixels large (clamped to 1–256), baked on first use.
   const Atlas& AtlasFor(int pixelSize);
+  /// Bytes of atlas pixels the program holds now: an atlas is painted when first read and let go
+  /// once the renderer has uploaded it, so this is usually none.
+  std::size_t HeldBytes() const;
   /// Lays UTF-8 text out in `rect` at `pixelSize` by the anchor; `\n` breaks lines. Characters the
   /// font lacks show as '?'.
   Layout LayOut(std::string_view utf8, int pixelSize, const Rect& rect, TextAnchor anchor);

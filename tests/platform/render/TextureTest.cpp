@@ -52,25 +52,40 @@ TEST(TextureTest, ADeferredTextureIsPaintedOnceWhenFirstReadAndAlwaysFillsItsSiz
   EXPECT_EQ(Texture::Deferred("empty", 0, 1, [] { return std::vector<std::uint8_t>{}; }), nullptr);
 }
 
-TEST(TextureTest, ARepaintableTextureLetsItsPixelsGoAndPaintsThemAgainWhenRead) {
+TEST(TextureTest, ARepaintableTextureIsPaintedWhenReadAndAgainAfterLettingGo) {
   Log::SetEcho(false);
+  Log::TakeLines();
   int painted = 0;
-  const TextureRef texture = Texture::Repaintable("atlas", 2, 1, {7, 9}, [&painted] {
+  const TextureRef texture = Texture::Repaintable("atlas", 2, 1, [&painted] {
     ++painted;
     return std::vector<std::uint8_t>{7, 9};
   });
   ASSERT_TRUE(texture);
+  EXPECT_EQ(texture->PixelFormat(), Texture::Format::Coverage8);
+  EXPECT_EQ(painted, 0) << "nothing is painted before it is read";
   EXPECT_EQ(texture->Pixel(1, 0).a, 9);
-  EXPECT_EQ(painted, 0) << "the first pixels are given";
+  EXPECT_EQ(texture->Pixel(0, 0).a, 7);
+  EXPECT_EQ(painted, 1);
+  EXPECT_EQ(texture->HeldBytes(), 2u);
   texture->ReleasePixels();
+  EXPECT_EQ(texture->HeldBytes(), 0u) << "the memory itself is given back";
+  EXPECT_EQ(painted, 1);
   EXPECT_EQ(texture->Pixel(1, 0).a, 9);
   EXPECT_EQ(texture->Pixels().size(), 2u);
-  EXPECT_EQ(painted, 1);
+  EXPECT_EQ(painted, 2);
 
   const TextureRef fixed = Texture::Create("fixed", 1, 1, {1, 2, 3, 4});
   fixed->ReleasePixels();
   EXPECT_EQ(fixed->Pixel(0, 0), glm::u8vec4(1, 2, 3, 4)) << "only a repaintable texture lets go";
-  EXPECT_EQ(Texture::Repaintable("short", 2, 2, {1}, [] { return std::vector<std::uint8_t>(4); }), nullptr);
+
+  const TextureRef shortPainting =
+      Texture::Repaintable("short", 2, 2, [] { return std::vector<std::uint8_t>(1, 5); });
+  ASSERT_TRUE(shortPainting);
+  EXPECT_EQ(shortPainting->Pixel(0, 0).a, 5);
+  EXPECT_EQ(shortPainting->Pixel(1, 1).a, 0) << "padded with nothing";
+  EXPECT_EQ(Log::TakeLines().size(), 1u);
+  EXPECT_EQ(Texture::Repaintable("empty", 2, 0, [] { return std::vector<std::uint8_t>{}; }), nullptr);
+  Log::TakeLines();
 }
 
 }  // namespace

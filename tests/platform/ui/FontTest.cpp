@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <iterator>
 
+#include "platform/core/Assets.h"
 #include "platform/ui/Font.h"
 #include "support/TempDirectory.h"
+
+// The packer and rasteriser the font is built on, compiled into the engine: the reference an
+// atlas is compared with.
+#include <stb/stb_rect_pack.h>
+#include <stb/stb_truetype.h>
 
 namespace platform {
 namespace {
@@ -57,6 +65,71 @@ TEST(FontTest, AnAtlasHoldsEveryGlyphWholeOnOneBytePerPixel) {
     }
     EXPECT_GE(rows, lowest) << "the lowest glyph fits";
     EXPECT_LE(rows, lowest + 2) << "and nothing but padding is kept below it";
+  }
+}
+
+TEST(FontTest, AnAtlasIsPaintedOnlyWhenReadAndLooksAsTheFontsOwnPackerPaintsIt) {
+  const std::filesystem::path file = Assets::Find(Font::kDefaultFile, {Font::kSystemFile});
+  ASSERT_FALSE(file.empty());
+  std::string error;
+  const std::shared_ptr<Font> font = Font::Load(file, error);
+  ASSERT_NE(font, nullptr) << error;
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in),
+                                         std::istreambuf_iterator<char>()};
+
+  for (int size : {9, 24, 61, 140}) {
+    SCOPED_TRACE(size);
+    const Font::Atlas& atlas = font->AtlasFor(size);
+    ASSERT_TRUE(atlas.texture);
+    const Texture& sheet = *atlas.texture;
+    const auto laidOut = font->LayOut("Pack 1, 2 ÇŞ€", size, {0, 0, 2000, 400}, TextAnchor::UpperLeft);
+    EXPECT_EQ(laidOut.glyphs.size(), 10u) << "every letter but the spaces";
+    EXPECT_EQ(sheet.HeldBytes(), 0u) << "laying text out paints nothing";
+
+    // stb's own packing and painting of the same glyphs, on the smallest power-of-two sheet.
+    std::vector<int> codes;
+    for (const auto& [code, glyph] : atlas.glyphs) codes.push_back(static_cast<int>(code));
+    std::sort(codes.begin(), codes.end());
+    std::vector<stbtt_packedchar> packed(codes.size());
+    std::vector<unsigned char> reference;
+    int width = 128, height = 128;
+    for (bool fitted = false; !fitted;) {
+      reference.assign(static_cast<std::size_t>(width * height), 0);
+      stbtt_pack_context context{};
+      ASSERT_EQ(stbtt_PackBegin(&context, reference.data(), width, height, 0, 1, nullptr), 1);
+      stbtt_pack_range range{};
+      range.font_size = STBTT_POINT_SIZE(static_cast<float>(size));
+      range.array_of_unicode_codepoints = codes.data();
+      range.num_chars = static_cast<int>(codes.size());
+      range.chardata_for_range = packed.data();
+      fitted = stbtt_PackFontRanges(&context, bytes.data(), 0, &range, 1) != 0;
+      stbtt_PackEnd(&context);
+      if (!fitted) (width <= height ? width : height) *= 2;
+    }
+    ASSERT_EQ(sheet.Width(), width);
+    ASSERT_LE(sheet.Height(), height);
+
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+      const Font::Glyph& glyph = atlas.glyphs.at(static_cast<char32_t>(codes[i]));
+      const stbtt_packedchar& c = packed[i];
+      SCOPED_TRACE(codes[i]);
+      EXPECT_EQ(glyph.offsetMin, glm::vec2(c.xoff, c.yoff));
+      EXPECT_EQ(glyph.offsetMax, glm::vec2(c.xoff2, c.yoff2));
+      EXPECT_EQ(glyph.advance, c.xadvance);
+      EXPECT_EQ(glyph.uvMin.x * static_cast<float>(width), static_cast<float>(c.x0));
+      EXPECT_EQ(std::lround(glyph.uvMax.y * static_cast<float>(sheet.Height())), c.y1);
+    }
+    std::size_t differing = 0;
+    for (int y = 0; y < sheet.Height(); ++y) {
+      for (int x = 0; x < width; ++x) {
+        differing += sheet.Pixel(x, y).a != reference[static_cast<std::size_t>(y * width + x)] ? 1 : 0;
+      }
+    }
+    EXPECT_EQ(differing, 0u);
+    EXPECT_EQ(sheet.HeldBytes(), static_cast<std::size_t>(width * sheet.Height()));
+    sheet.ReleasePixels();
+    EXPECT_EQ(sheet.HeldBytes(), 0u);
   }
 }
 

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <future>
+
+#include "platform/render/CodePages.h"
+
+namespace platform {
+
+/// Lets go of the process's code pages (`CodePages::Release`) when asked, on a thread of its own
+/// during play: reading which pages those are takes several milliseconds, which a frame should not
+/// wait for. A request made while one runs is kept and served after it.
+class CodeReleaser {
+ public:
+  CodeReleaser() = default;
+  /// Waits for a release under way.
+  ~CodeReleaser();
+  CodeReleaser(const CodeReleaser&) = delete;
+  CodeReleaser& operator=(const CodeReleaser&) = delete;
+
+  /// Releases at once, on this thread (after any release under way).
+  void ReleaseNow();
+  /// Asks for a release on a worker thread; `Poll` starts it.
+  void Ask() { wanted_ = true; }
+  /// Collects a finished release and starts the one asked for: call once a frame.
+  void Poll();
+
+  /// What the last finished release found and gave back.
+  const CodePages::Figures& Last() const { return last_; }
+  /// How many releases have finished.
+  int Releases() const { return releases_; }
+  /// Whether a release runs or is asked for.
+  bool Busy() const { return wanted_ || running_.valid(); }
+
+ private:
+  void Collect(bool wait);
+
+  std::future<CodePages::Figures> running_;
+  bool wanted_ = false;
+  CodePages::Figures last_;
+  int releases_ = 0;
+};
+
+}  // namespace platform
