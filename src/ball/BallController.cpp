@@ -88,7 +88,11 @@ void BallController::FallCheck() {
   noTouchPathTime += GetEngine().Time().DeltaTime();
   if (auto* physics = GetEngine().GetSystem<platform::PhysicsWorld>()) {
     platform::RaycastHit hit;
-    if (physics->Raycast(GetTransform().Position(), {0, -1, 0}, 2.0f, &hit, &Owner())) {
+    const glm::vec3 from = GetTransform().Position();
+    const glm::vec3 down(0, -1, 0);
+    // Rolling on a floor, the ray meets the floor the ball touches: no search of the world needed.
+    if ((rig && physics->RaycastTouched(*rig, from, down, 2.0f, &hit)) ||
+        physics->Raycast(from, down, 2.0f, &hit, &Owner())) {
       noTouchPathTime = 0;
       lastGround = GetTransform().Position();
       groundBelow = hit;

@@ -112,6 +112,7 @@ bool Transform::SetParent(Transform* parent, bool keepWorldPose) {
     localScale_ = worldScale / glm::vec3(safe(parentScale.x), safe(parentScale.y), safe(parentScale.z));
   }
   Touch();
+  ++parentChanges_;
   owner_.OnParentChanged();
   return true;
 }
@@ -134,12 +135,6 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
     if (t == &ancestor) return true;
   }
   return false;
-}
-
-std::uint64_t Transform::HierarchyVersion() const {
-  std::uint64_t sum = 0;
-  for (const Transform* t = this; t != nullptr; t = t->parent_) sum += t->version_;
-  return sum;
 }
 
 }  // namespace platform

@@ -73,7 +73,14 @@ class Transform {
 
   /// Changes whenever this transform or one of its ancestors changes: a cheap "did it move?" test
   /// for systems that mirror poses (physics).
-  std::uint64_t HierarchyVersion() const;
+  std::uint64_t HierarchyVersion() const {
+    std::uint64_t sum = 0;
+    for (const Transform* t = this; t != nullptr; t = t->parent_) sum += t->version_;
+    return sum;
+  }
+  /// Counts the reparentings of all transforms: a system that knows where things sit in the hierarchy
+  /// (which body a collider belongs to) looks again only when it changed.
+  static std::uint64_t ParentChanges() { return parentChanges_; }
 
   /// While set, every change of a transform's own pose adds the transform to `log` (the engine
   /// records what its physics steps move, for drawing between steps). Null stops it.
@@ -101,6 +108,7 @@ class Transform {
   std::uint64_t version_ = 0;
   // Transforms are used on the main thread only.
   static inline std::vector<Transform*>* changeLog_ = nullptr;
+  static inline std::uint64_t parentChanges_ = 0;
 };
 
 }  // namespace platform

@@ -103,6 +103,12 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
   return s.rays.Nearest(origin, direction, maxDistance, hit, caster, casterBody, hitTriggers);
 }
 
+bool PhysicsWorld::RaycastTouched(const RigidBody& body, const glm::vec3& origin, const glm::vec3& direction,
+                                  float maxDistance, RaycastHit* hit) {
+  if (body.slot_ < 0 || body.world_ != this) return false;
+  return state_->rays.AlongContacts(origin, direction, maxDistance, hit, body.slot_);
+}
+
 void PhysicsWorld::AddCollider(Collider& collider) { state_->colliders.Add(collider); }
 
 void PhysicsWorld::RemoveCollider(Collider& collider) {

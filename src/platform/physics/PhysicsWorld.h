@@ -72,6 +72,14 @@ class PhysicsWorld final : public EngineSystem {
   bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit* hit,
                const GameObject* caster = nullptr, bool hitTriggers = false);
 
+  /// A cheap first try at `Raycast` for a ray from a body that rests on what is below it (a ball's
+  /// ground check): whether the ray meets, within `maxDistance`, one of the static boxes' faces the body
+  /// touched in the last step, where they stand now. A hit here is one `Raycast` from the body would
+  /// find too (or something nearer, inside the body), reported the same way; false tells nothing, so
+  /// cast the ray then. Costs a few ray-triangle tests instead of a search of the world.
+  bool RaycastTouched(const RigidBody& body, const glm::vec3& origin, const glm::vec3& direction,
+                      float maxDistance, RaycastHit* hit);
+
  private:
   friend class Collider;
   friend class RigidBody;

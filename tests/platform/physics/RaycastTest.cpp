@@ -73,3 +73,72 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+using testing::PhysicsTest;
+
+// A ball on a ground of two boxes, at rest where it was put, then the first try along its contacts
+// against a full ray cast straight down from its centre.
+struct TouchedCase {
+  const char* name;
+  float x;            // of the ball; the boxes meet at 0 and end at 4
+  bool touchedFinds;  // whether the first try answers (it may only ever answer what the ray finds)
+  bool onSeam;        // the ray meets both boxes there: either may be the one reported
+};
+
+class RaycastTouchedTest : public PhysicsTest, public ::testing::WithParamInterface<TouchedCase> {};
+
+TEST_P(RaycastTouchedTest, FindsWhatTheRayFindsOrLeavesItToTheRay) {
+  GameObject& ground = engine.CreateObject("ground");
+  CreateFloor("left", {-2, -0.5f, 0}, {4, 1, 4}, &ground);
+  CreateFloor("right", {2, -0.5f, 0}, {4, 1, 4}, &ground);
+  GameObject& ball = CreateBall("ball", {GetParam().x, 0.5f, 0});
+  Steps(1);
+  const glm::vec3 from = ball.GetTransform().Position();
+  RaycastHit ray, touched;
+  const bool rayFinds = world.Raycast(from, {0, -1, 0}, 2, &ray, &ball);
+  const bool touchedFinds = world.RaycastTouched(*ball.Get<RigidBody>(), from, {0, -1, 0}, 2, &touched);
+
+  EXPECT_EQ(touchedFinds, GetParam().touchedFinds);
+  if (!touchedFinds) return;
+  ASSERT_TRUE(rayFinds);
+  if (!GetParam().onSeam) {
+    EXPECT_EQ(touched.collider, ray.collider);
+  }
+  EXPECT_EQ(touched.collider->Owner().GetTransform().Parent(), &ground.GetTransform());
+  EXPECT_NEAR(touched.distance, ray.distance, 1e-4);
+  EXPECT_NEAR(glm::length(touched.point - ray.point), 0, 1e-4);
+  EXPECT_NEAR(glm::dot(touched.normal, ray.normal), 1, 1e-5);
+
+  // Moved by game code since the step: the contacts are stale, so the first try leaves it to the ray.
+  ground.GetTransform().SetPosition({0, 0, 50});
+  EXPECT_FALSE(world.RaycastTouched(*ball.Get<RigidBody>(), from, {0, -1, 0}, 2, &touched));
+  EXPECT_FALSE(world.Raycast(from, {0, -1, 0}, 2, &ray, &ball));
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, RaycastTouchedTest,
+                         ::testing::Values(TouchedCase{"OnABox", -1.3f, true, false},
+                                           TouchedCase{"OnTheSeam", 0, true, true},
+                                           TouchedCase{"NearTheEnd", 3.9f, true, false},
+                                           TouchedCase{"PastTheEnd", 4.2f, false, false}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(PhysicsTest, RaycastTouchedNeedsAContactAlongTheRay) {
+  CreateFloor("floor", {0, -0.5f, 0}, {10, 1, 10});
+  CreateFloor("ledge", {0, 0.25f, 3}, {10, 0.5f, 2});
+  GameObject& ball = CreateBall("ball", {0, 3, 0});
+  auto& body = *ball.Get<RigidBody>();
+  RaycastHit hit;
+  EXPECT_FALSE(world.RaycastTouched(body, {0, 3, 0}, {0, -1, 0}, 10, &hit));  // nothing touched yet
+  Steps(80);                                                                  // fallen and resting
+  const glm::vec3 at = ball.GetTransform().Position();
+  EXPECT_TRUE(world.RaycastTouched(body, at, {0, -1, 0}, 2, &hit));
+  EXPECT_FALSE(world.RaycastTouched(body, at, {0, -1, 0}, 0.4f, &hit));  // too short to reach it
+  EXPECT_FALSE(world.RaycastTouched(body, at, {0, 0, 1}, 10, &hit));  // towards the ledge it does not touch
+  EXPECT_TRUE(world.Raycast(at, {0, 0, 1}, 10, &hit, &ball));
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "tests/platform/physics/PhysicsFixture.h"
@@ -149,6 +150,40 @@ TEST_F(PhysicsTest, TuningFieldsAreReachedByNameAndTakeEffect) {
   ASSERT_TRUE(set(*wall.Get<BoxCollider>(), "isTrigger", true));
   EXPECT_EQ(HitBelow({5, 10, 2}), "");
   EXPECT_NE(wall.Get<BoxCollider>()->Class().FindField("center"), nullptr);
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+using testing::PhysicsTest;
+
+// Where a collider belongs follows its place in the hierarchy: under a body it is part of the body (or,
+// a trigger, travels with it); back out, it is static again.
+TEST_F(PhysicsTest, AReparentedColliderBelongsWhereItNowSits) {
+  Record(CreateFloor("floor", {0, -0.5f, 0}, {20, 1, 10}), "floor");
+  GameObject& carrier = CreateBall("carrier", {0, 3, 0});
+  carrier.Get<RigidBody>()->useGravity = false;
+  GameObject& crate = CreateFloor("crate", {0, 1.5f, 0}, {1, 1, 1});
+  GameObject& sensor = CreateTrigger("sensor", {5, 0, 0}, 0.3f);  // in the floor
+  Record(sensor, "sensor");
+  Steps(2);
+  EXPECT_TRUE(journal.empty());
+
+  // Under the carrier, the crate is part of its body: it falls with it and lands on the floor.
+  crate.GetTransform().SetParent(&carrier.GetTransform());
+  sensor.GetTransform().SetParent(&carrier.GetTransform());
+  carrier.Get<RigidBody>()->useGravity = true;
+  Steps(60);
+  EXPECT_THAT(journal, ::testing::UnorderedElementsAre("sensor:Trigger:floor", "floor:Trigger:sensor",
+                                                       "floor:Collision:crate"));
+  EXPECT_NEAR(carrier.GetTransform().Position().y, 2, 0.02);
+
+  // Out again, it is static where it stands: a ray from the carrier meets it.
+  crate.GetTransform().SetParent(nullptr);
+  EXPECT_EQ(HitBelow({0, 10, 0}, &carrier), "crate");
 }
 
 }  // namespace

@@ -51,12 +51,15 @@ std::array<glm::vec3, 8> CornersInFrame(const BoxCollider& box, const Transform&
   return corners;
 }
 
-// Whether game code changed a field the built shape was made from.
-bool Edited(const ColliderRecord& r) {
+bool Differ(const glm::vec3& a, const glm::vec3& b) { return (a.x != b.x) | (a.y != b.y) | (a.z != b.z); }
+
+// Whether game code changed a field the built shape was made from. Asked of every collider at every
+// sync, so without branches.
+inline bool Edited(const ColliderRecord& r) {
   const Collider& c = *r.component;
-  if (c.isTrigger != r.trigger || c.center != r.builtCenter) return true;
-  if (r.kind == ShapeKind::Box) return static_cast<const BoxCollider&>(c).size != r.builtSize;
-  return static_cast<const SphereCollider&>(c).radius != r.builtSize.x;
+  const bool shape = r.kind == ShapeKind::Box ? Differ(static_cast<const BoxCollider&>(c).size, r.builtSize)
+                                              : static_cast<const SphereCollider&>(c).radius != r.builtSize.x;
+  return (c.isTrigger != r.trigger) | Differ(c.center, r.builtCenter) | shape;
 }
 
 // The broadphase group of a collider that is an object of its own: a trigger pairs with more when it
@@ -117,6 +120,7 @@ void ColliderPlacement::PlaceCollider(int slot) {
                                          : glm::vec3(static_cast<const SphereCollider&>(c).radius, 0, 0);
   r.builtScale = t.LossyScale();
   r.seenVersion = t.HierarchyVersion();
+  r.transform = &t;
   const int body = bodies_.BodyOf(t);
   if (r.trigger || (body < 0 && r.kind == ShapeKind::Sphere)) {
     r.body = r.trigger ? body : -1;
@@ -233,17 +237,16 @@ bool ColliderPlacement::Rehome(int slot) {
   return true;
 }
 
-void ColliderPlacement::SyncOne(int slot) {
+void ColliderPlacement::SyncOne(int slot, bool hierarchyChanged) {
   ColliderRecord& r = records_.ColliderAt(slot);
   if (Edited(r)) {
     Replace(slot);
     return;
   }
-  const Transform& t = r.component->GetTransform();
-  const std::uint64_t version = t.HierarchyVersion();
-  if (version == r.seenVersion) return;
-  r.seenVersion = version;
-  if (Rehome(slot)) return;
+  const Transform& t = *r.transform;
+  r.seenVersion = t.HierarchyVersion();
+  // Moved, in the same place in the hierarchy: still where it belongs.
+  if (hierarchyChanged && Rehome(slot)) return;
   if (t.LossyScale() != r.builtScale) {
     Replace(slot);
     return;
@@ -294,9 +297,15 @@ void ColliderPlacement::Sync() {
       if (place != Place::Free && place != Place::Pending) Rehome(static_cast<int>(i));
     }
   }
+  const bool hierarchyChanged = Transform::ParentChanges() != seenParentChanges_;
+  seenParentChanges_ = Transform::ParentChanges();
+  // Most colliders stay as they were from one step to the next: a look at their fields and version.
   for (std::size_t i = 0; i < colliders.size(); ++i) {
-    const Place place = colliders[i].place;
-    if (place != Place::Free && place != Place::Pending) SyncOne(static_cast<int>(i));
+    const ColliderRecord& r = colliders[i];
+    if (r.place == Place::Free || r.place == Place::Pending) continue;
+    if (Edited(r) || r.transform->HierarchyVersion() != r.seenVersion) {
+      SyncOne(static_cast<int>(i), hierarchyChanged);
+    }
   }
   std::vector<int>& pending = records_.pending;
   for (std::size_t i = 0; i < pending.size(); ++i) {

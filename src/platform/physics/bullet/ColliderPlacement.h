@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/physics/bullet/BodySync.h"
 #include "platform/physics/bullet/BulletWorld.h"
 #include "platform/physics/bullet/StaticSurfaces.h"
@@ -35,13 +37,16 @@ class ColliderPlacement {
   /// Whether the collider still lives where its place in the hierarchy says; if not it is taken out
   /// and queued for placement (true).
   bool Rehome(int slot);
-  void SyncOne(int slot);
+  /// Brings a collider that was edited or moved up to date; `hierarchyChanged`: something was
+  /// reparented since the last sync, so it may belong elsewhere now.
+  void SyncOne(int slot, bool hierarchyChanged);
   Pose PoseInBody(const Collider& c, int body) const;
 
   WorldRecords& records_;
   BulletWorld& bullet_;
   BodySync& bodies_;
   StaticSurfaces& surfaces_;
+  std::uint64_t seenParentChanges_ = 0;
 };
 
 }  // namespace platform::detail

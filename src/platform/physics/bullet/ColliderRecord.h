@@ -12,7 +12,8 @@
 
 namespace platform {
 class Collider;
-}
+class Transform;
+}  // namespace platform
 
 namespace platform::detail {
 
@@ -24,6 +25,7 @@ enum class Place : std::uint8_t { Free, Pending, Body, Surface, Own };
 /// The world's record of one collider component.
 struct ColliderRecord {
   Collider* component = nullptr;
+  const Transform* transform = nullptr;  // the component's, once placed
   std::uint32_t generation = 0;
   ShapeKind kind = ShapeKind::Box;
   Place place = Place::Free;

@@ -1,10 +1,12 @@
 #include "platform/physics/bullet/RayCast.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/geometric.hpp>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/bullet/CollisionGroups.h"
 #include "platform/physics/bullet/Conversions.h"
@@ -66,6 +68,87 @@ bool RayCast::Nearest(const glm::vec3& origin, const glm::vec3& direction, float
     hit->point = origin + (to - origin) * filter.m_closestHitFraction;
     hit->normal = glm::normalize(ToGlm(filter.normal));
     hit->collider = records_.ColliderAt(filter.slot).component;
+  }
+  return true;
+}
+
+bool RayCast::MeetsTriangle(const SurfaceRecord& s, int index, const glm::vec3& origin, const glm::vec3& unit,
+                            float maxDistance, float& distance, glm::vec3& normal) const {
+  if (!s.live || !s.inWorld || s.geometryDirty || s.moved || s.meshDirty || s.mesh == nullptr) return false;
+  if (index < 0 || static_cast<std::size_t>(index) >= s.triangleOwner.size()) return false;
+  const int owner = s.triangleOwner[static_cast<std::size_t>(index)];
+  if (owner < 0) return false;
+  const ColliderRecord& box = records_.ColliderAt(owner);
+  // The box or its surface's root moved since the last sync (its version counts its ancestors'):
+  if (box.component == nullptr || box.component->GetTransform().HierarchyVersion() != box.seenVersion) {
+    return false;
+  }
+  const auto& placed = static_cast<const BoxCollider&>(*box.component);
+  if (placed.isTrigger || placed.center != box.builtCenter || placed.size != box.builtSize) return false;
+  // In the surface's frame, as Bullet meets its mesh.
+  const glm::quat inverse = glm::inverse(s.frame.rotation);
+  const glm::vec3 from = inverse * (origin - s.frame.position);
+  const glm::vec3 along = inverse * unit;
+  const std::vector<int>& indices = s.mesh->indices;
+  const std::size_t first = static_cast<std::size_t>(index) * 3;
+  const glm::vec3 a = s.mesh->vertices[static_cast<std::size_t>(indices[first])];
+  const glm::vec3 b = s.mesh->vertices[static_cast<std::size_t>(indices[first + 1])];
+  const glm::vec3 c = s.mesh->vertices[static_cast<std::size_t>(indices[first + 2])];
+  // Moeller-Trumbore, both faces.
+  const glm::vec3 ab = b - a, ac = c - a;
+  const glm::vec3 p = glm::cross(along, ac);
+  const float determinant = glm::dot(ab, p);
+  if (std::fabs(determinant) < 1e-12f) return false;
+  const float inverseDeterminant = 1 / determinant;
+  const glm::vec3 toOrigin = from - a;
+  const float u = glm::dot(toOrigin, p) * inverseDeterminant;
+  if (u < 0 || u > 1) return false;
+  const glm::vec3 q = glm::cross(toOrigin, ab);
+  const float v = glm::dot(along, q) * inverseDeterminant;
+  if (v < 0 || u + v > 1) return false;
+  const float t = glm::dot(ac, q) * inverseDeterminant;
+  if (!(t >= 0 && t <= maxDistance)) return false;
+  distance = t;
+  const glm::vec3 face = glm::normalize(glm::cross(ab, ac));
+  normal = s.frame.rotation * (glm::dot(face, along) > 0 ? -face : face);
+  return true;
+}
+
+bool RayCast::AlongContacts(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                            RaycastHit* hit, int body) const {
+  const float length = glm::length(direction);
+  if (body < 0 || !(length > 0) || !(maxDistance > 0)) return false;
+  const glm::vec3 unit = direction / length;
+  const btCollisionObject* self = records_.BodyAt(body).body.get();
+  float best = std::min(maxDistance, kMaxRayDistance);
+  int bestSlot = -1;
+  glm::vec3 bestNormal(0);
+  btCollisionDispatcher& dispatcher = bullet_.dispatcher;
+  for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+    const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+    const bool selfFirst = manifold->getBody0() == self;
+    if (!selfFirst && manifold->getBody1() != self) continue;
+    const btCollisionObject* other = selfFirst ? manifold->getBody1() : manifold->getBody0();
+    if (other->getUserIndex2() != kSurfaceRole) continue;
+    const SurfaceRecord& s = records_.SurfaceAt(other->getUserIndex());
+    for (int j = 0; j < manifold->getNumContacts(); ++j) {
+      const btManifoldPoint& point = manifold->getContactPoint(j);
+      const int triangle = selfFirst ? point.m_index1 : point.m_index0;
+      float distance;
+      glm::vec3 normal;
+      if (MeetsTriangle(s, triangle, origin, unit, best, distance, normal) && distance <= best) {
+        best = distance;
+        bestSlot = s.triangleOwner[static_cast<std::size_t>(triangle)];
+        bestNormal = normal;
+      }
+    }
+  }
+  if (bestSlot < 0) return false;
+  if (hit != nullptr) {
+    hit->distance = best;
+    hit->point = origin + unit * best;
+    hit->normal = bestNormal;
+    hit->collider = records_.ColliderAt(bestSlot).component;
   }
   return true;
 }
