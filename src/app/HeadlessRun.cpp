@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -65,6 +66,13 @@ HeadlessRun::Summary HeadlessRun::Play(GameHost& host, Options options) {
   // A gate counts once the ball is past its trigger. Weak references: a recycled gate's memory
   // may hold the next gate, which must count again.
   std::vector<platform::Ref<platform::GameObject>> passed;
+  struct PieceMarks {
+    platform::Transform* piece;
+    const platform::Transform* end;
+    platform::Transform* gate;
+  };
+  std::vector<PieceMarks> marks;
+  std::uint64_t marksVersion = ~std::uint64_t{0};
   const double start = engine.Time().GameTime();
   while (GameManager::Instance && GameManager::Instance->state != GameManager::State::GameOver &&
          engine.Time().GameTime() - start + 1e-6 < seconds && !(replay != nullptr && replay->Done())) {
@@ -81,13 +89,19 @@ HeadlessRun::Summary HeadlessRun::Play(GameHost& host, Options options) {
     const bool nowFalling = GameManager::Instance->state == GameManager::State::Falling;
     if (nowFalling && !falling) ++summary.falls;
     falling = nowFalling;
+    // Each piece's end marker and gate trigger, looked up again only once the tree has changed.
+    if (HandleSpawnAndSpeed::Instance && marksVersion != engine.TreeVersion()) {
+      marks.clear();
+      for (platform::Transform* piece : HandleSpawnAndSpeed::Instance->GetTransform().Children())
+        marks.push_back({piece, piece->FindChild("End"), piece->FindChild("Gate")});
+      marksVersion = engine.TreeVersion();
+    }
     // The piece the ball is over (from its start to its end marker): where a fall or a hit is charged.
     if (ball != nullptr && ball->Owner().ActiveSelf() && HandleSpawnAndSpeed::Instance) {
       const float z = ball->GetTransform().Position().z;
-      for (platform::Transform* piece : HandleSpawnAndSpeed::Instance->GetTransform().Children()) {
-        const platform::Transform* end = piece->FindChild("End");
-        if (end != nullptr && z >= piece->Position().z && z < end->Position().z)
-          lastPiece = piece->Owner().Name();
+      for (const PieceMarks& piece : marks) {
+        if (piece.end != nullptr && z >= piece.piece->Position().z && z < piece.end->Position().z)
+          lastPiece = piece.piece->Owner().Name();
       }
     }
     if (HandleSpawnAndSpeed::Instance) {
@@ -99,8 +113,8 @@ HeadlessRun::Summary HeadlessRun::Play(GameHost& host, Options options) {
       // Gates are the tagged trigger of a gate piece, a piece being a child of the spawner: looking
       // there, not through every object by tag, keeps the count from costing a search each frame.
       const float ballZ = GameManager::Instance->Ball->GetTransform().Position().z;
-      for (platform::Transform* piece : HandleSpawnAndSpeed::Instance->GetTransform().Children()) {
-        platform::Transform* trigger = piece->FindChild("Gate");
+      for (const PieceMarks& piece : marks) {
+        platform::Transform* trigger = piece.gate;
         if (trigger == nullptr) continue;
         platform::GameObject* gate = &trigger->Owner();
         if (!gate->ActiveInHierarchy() || !gate->CompareTag("NextLevel")) continue;

@@ -100,11 +100,19 @@ Autopilot::PieceView Autopilot::Look(platform::GameObject& piece) {
 }
 
 void Autopilot::Refresh() {
+  // Most looks: the same pieces as last time, found without making a list.
+  const std::vector<platform::Transform*>* children =
+      HandleSpawnAndSpeed::Instance ? &HandleSpawnAndSpeed::Instance->GetTransform().Children() : nullptr;
+  if (!views.empty() && children != nullptr && children->size() == lastPieces.size() &&
+      std::equal(children->begin(), children->end(), lastPieces.begin(),
+                 [](const platform::Transform* child, const platform::GameObject* piece) {
+                   return &child->Owner() == piece;
+                 })) {
+    return;
+  }
   std::vector<platform::GameObject*> pieces;
-  if (HandleSpawnAndSpeed::Instance) {
-    for (platform::Transform* child : HandleSpawnAndSpeed::Instance->GetTransform().Children()) {
-      pieces.push_back(&child->Owner());
-    }
+  if (children != nullptr) {
+    for (platform::Transform* child : *children) pieces.push_back(&child->Owner());
   }
   if (pieces == lastPieces && !views.empty()) return;
   std::vector<PieceView> next;
@@ -245,41 +253,71 @@ std::optional<float> Autopilot::Choose(const glm::vec3& ball, float speed, bool&
   }
 
   const float centre = centreOf(*ahead, probeZ);
+  const float reach = std::max(ahead->halfWidth + 2.5f, 3.0f);
+  // The candidate lanes, and each one's cost, built up term by term over all lanes at once: each
+  // lane adds its terms in the same order as if it were costed alone.
+  std::vector<float>& xs = scratch.xs;
+  xs.clear();
+  for (float x = centre - reach; x <= centre + reach + 1e-3f; x += 0.2f) xs.push_back(x);
+  const std::size_t count = xs.size();
+  std::vector<float>& costs = scratch.costs;
+  std::vector<float>& hazardCosts = scratch.hazardCosts;
+  std::vector<std::uint8_t>& onFloor = scratch.onFloor;
+  costs.resize(count);
+  hazardCosts.assign(count, 0.0f);
+  onFloor.resize(count);
+  // Steering costs a little, changing one's mind a little more.
+  for (std::size_t i = 0; i < count; ++i) {
+    costs[i] = 0.12f * std::abs(xs[i] - ball.x) + 0.15f * std::abs(xs[i] - lastTarget);
+  }
+  // Keep to floors: the near samples matter most. The lanes on one floor are a run of neighbours
+  // (the distance to its centre falls, then rises, as the lanes go across), so its edges are found by
+  // halving rather than by testing every lane.
+  for (std::size_t s = 0; s < std::size(kSampleDz); ++s) {
+    std::fill(onFloor.begin(), onFloor.end(), std::uint8_t{0});
+    for (const auto& [laneCentre, halfWidth] : scratch.lanes[s]) {
+      auto on = [&, c = laneCentre, w = halfWidth](float x) { return std::abs(x - c) <= w; };
+      // The lane nearest the centre is one of the two about where the centre falls.
+      const auto at = std::lower_bound(xs.begin(), xs.end(), laneCentre);
+      auto inside = xs.end();
+      if (at != xs.end() && on(*at)) inside = at;
+      if (at != xs.begin() && on(*std::prev(at))) inside = std::prev(at);
+      if (inside == xs.end()) continue;
+      const auto first = std::partition_point(xs.begin(), inside, [&](float x) { return !on(x); });
+      const auto last = std::partition_point(inside, xs.end(), on);
+      std::fill(onFloor.begin() + (first - xs.begin()), onFloor.begin() + (last - xs.begin()),
+                std::uint8_t{1});
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+      if (!onFloor[i]) costs[i] += kSampleWeight[s];
+    }
+  }
+  for (const Span& span : spans) {
+    for (std::size_t i = 0; i < count; ++i) {
+      const float x = xs[i];
+      const float from = span.sweeps ? std::min(ball.x, x) : x;
+      const float to = span.sweeps ? std::max(ball.x, x) : x;
+      if (to > span.hitLow && from < span.hitHigh) {
+        hazardCosts[i] += span.hitCost;
+      } else if (to > span.nearLow && from < span.nearHigh) {
+        hazardCosts[i] += span.nearCost;
+      }
+    }
+  }
+  for (const Pickup& pickup : pickups) {
+    for (std::size_t i = 0; i < count; ++i) {
+      if (std::abs(pickup.x - xs[i]) < 0.7f) costs[i] -= pickup.gain;
+    }
+  }
   float best = ball.x;
   float bestCost = std::numeric_limits<float>::max();
   float bestHazardCost = 0;
-  const float reach = std::max(ahead->halfWidth + 2.5f, 3.0f);
-  for (float x = centre - reach; x <= centre + reach + 1e-3f; x += 0.2f) {
-    // Steering costs a little, changing one's mind a little more.
-    float cost = 0.12f * std::abs(x - ball.x) + 0.15f * std::abs(x - lastTarget);
-    // Keep to floors: the near samples matter most.
-    for (std::size_t i = 0; i < std::size(kSampleDz); ++i) {
-      const auto& lanes = scratch.lanes[i];
-      if (std::none_of(lanes.begin(), lanes.end(),
-                       [x](const auto& lane) { return std::abs(x - lane.first) <= lane.second; })) {
-        cost += kSampleWeight[i];
-      }
-    }
-    float hazardCost = 0;
-    const float sweepFrom = std::min(ball.x, x);
-    const float sweepTo = std::max(ball.x, x);
-    for (const Span& span : spans) {
-      const float from = span.sweeps ? sweepFrom : x;
-      const float to = span.sweeps ? sweepTo : x;
-      if (to > span.hitLow && from < span.hitHigh) {
-        hazardCost += span.hitCost;
-      } else if (to > span.nearLow && from < span.nearHigh) {
-        hazardCost += span.nearCost;
-      }
-    }
-    for (const Pickup& pickup : pickups) {
-      if (std::abs(pickup.x - x) < 0.7f) cost -= pickup.gain;
-    }
-    cost += hazardCost;
+  for (std::size_t i = 0; i < count; ++i) {
+    const float cost = costs[i] + hazardCosts[i];
     if (cost < bestCost) {
       bestCost = cost;
-      best = x;
-      bestHazardCost = hazardCost;
+      best = xs[i];
+      bestHazardCost = hazardCosts[i];
     }
   }
   // The best lane still runs into something close ahead: nothing steering can do.

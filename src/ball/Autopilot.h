@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <glm/vec3.hpp>
 #include <optional>
 #include <utility>
@@ -79,6 +80,8 @@ class Autopilot : public platform::TiltSource {
     std::vector<Span> spans;
     std::vector<Pickup> pickups;
     std::array<std::vector<std::pair<float, float>>, 4> lanes;
+    std::vector<float> xs, costs, hazardCosts;  // per candidate lane
+    std::vector<std::uint8_t> onFloor;
   };
 
   std::vector<PieceView> views;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Rotation.h"
 
 namespace rollway {
 
@@ -12,7 +13,7 @@ void AutoRotateAround::OnFrame() {
   // Reading the angles back from the rotation is the costly half; while nothing else has turned the
   // object since the last write, the angles are the ones written then.
   glm::vec3 euler = transform.LocalRotation() == written ? writtenEuler : transform.LocalEulerAngles();
-  euler[static_cast<int>(axis)] = std::fmod(alpha, 360.0f);
+  euler[static_cast<int>(axis)] = platform::TurnRemainder(alpha);
   if (euler == glm::vec3(0, euler.y, 0)) {
     // About y alone (a spinning diamond or bar): the same turn as the Euler angles, with less work.
     transform.SetLocalRotation(glm::angleAxis(glm::radians(euler.y), glm::vec3(0, 1, 0)));

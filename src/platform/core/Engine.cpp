@@ -103,19 +103,27 @@ void Engine::RunGameTime() {
   delayedCalls_.FireDue(clock_.gameTime_);
 }
 
-const std::vector<Component*>& Engine::HookList(std::uint8_t hookBit) {
-  const auto index = static_cast<std::size_t>(std::countr_zero(hookBit));
-  std::vector<Component*>& list = hookLists_[index];
-  if ((hookListsStale_ & hookBit) == 0) return list;
-  hookListsStale_ &= static_cast<std::uint8_t>(~hookBit);
-  list.clear();
-  // Inactive objects too: they may wake without anything marking the lists.
-  for (const auto& object : objects_) {
-    if (object->destroyRequested_) continue;
-    for (const auto& component : object->components_) {
-      if ((component->emptyHooks_ & hookBit) == 0 && !component->destroyRequested_)
-        list.push_back(component.get());
+const Engine::HookList& Engine::HookListFor(std::uint8_t hookBit) {
+  HookList& list = hookLists_[static_cast<std::size_t>(std::countr_zero(hookBit))];
+  if ((hookListsStale_ & hookBit) != 0) {
+    hookListsStale_ &= static_cast<std::uint8_t>(~hookBit);
+    list.all.clear();
+    // Inactive objects too: the active list is made from this one whenever the tree changes.
+    for (const auto& object : objects_) {
+      if (object->destroyRequested_) continue;
+      for (const auto& component : object->components_) {
+        if ((component->emptyHooks_ & hookBit) == 0 && !component->destroyRequested_)
+          list.all.push_back(component.get());
+      }
     }
+    list.activeVersion = ~std::uint64_t{0};
+  }
+  if (list.activeVersion != treeVersion_) {
+    list.active.clear();
+    for (std::size_t i = 0; i < list.all.size(); ++i) {
+      if (list.all[i]->owner_->activeInHierarchy_) list.active.push_back(static_cast<std::uint32_t>(i));
+    }
+    list.activeVersion = treeVersion_;
   }
   return list;
 }
@@ -123,20 +131,31 @@ const std::vector<Component*>& Engine::HookList(std::uint8_t hookBit) {
 template <class Hook>
 void Engine::CallOnStarted(std::uint8_t hookBit, Hook hook) {
   // Only over the components there were when the pass began: hooks may create objects, which take
-  // part from their first started frame. Nothing is freed during a pass, and the list is made again
-  // only before one, so a copy of it is not needed.
-  const std::vector<Component*>& list = HookList(hookBit);
-  const std::size_t count = list.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component& component = *list[i];
+  // part from their first started frame. Nothing is freed during a pass, and the lists are made
+  // again only before one, so a copy of them is not needed.
+  const HookList& list = HookListFor(hookBit);
+  auto visit = [&](Component& component) {
     const GameObject& object = *component.owner_;
     // A hook may retire its own object: the rest of that object's components then get no call.
-    if (!object.activeInHierarchy_ || object.destroyRequested_) continue;
+    if (!object.activeInHierarchy_ || object.destroyRequested_) return;
     if (component.enabled_ && component.started_ && component.enableCalled_ && !component.destroyRequested_ &&
         (component.emptyHooks_ & hookBit) == 0) {
       hook(component);
     }
+  };
+  const std::size_t count = list.all.size();
+  const std::uint64_t version = treeVersion_;
+  // The components on objects active when the pass began, while the tree stands; once a hook has
+  // changed it (an object woken, say), every component from there on, as if there were no list.
+  std::size_t from = count;
+  for (const std::uint32_t i : list.active) {
+    visit(*list.all[i]);
+    if (treeVersion_ != version) {
+      from = i + 1;
+      break;
+    }
   }
+  for (std::size_t i = from; i < count; ++i) visit(*list.all[i]);
 }
 
 void Engine::StartPending() {

@@ -205,7 +205,8 @@ class Engine {
   /// Components came, went, or were found not to override a hook: the lists are made again.
   void HookListsChanged() { hookListsStale_ = 0xff; }
   void TreeChanged() { ++treeVersion_; }
-  const std::vector<Component*>& HookList(std::uint8_t hookBit);
+  struct HookList;
+  const HookList& HookListFor(std::uint8_t hookBit);
   GameObject& NewObject(std::string name, Transform* parent);
   void BeginBuild() { ++buildDepth_; }
   void EndBuild();
@@ -249,9 +250,16 @@ class Engine {
   bool held_ = false;
   bool hasNulls_ = false;
   // Per every-frame hook, the components of the objects alive when it was made that may override
-  // it, in object and component order: a pass meets only them, not every object. Made again
-  // before a pass once its bit in `hookListsStale_` is set; never during one.
-  std::array<std::vector<Component*>, 4> hookLists_;
+  // it, in object and component order (`all`: a pass meets only them, not every object), and which
+  // of them were on active objects as of a tree version (`active`: most objects wait inactive, in
+  // pools and parked pieces). `all` is made again before a pass once its bit in `hookListsStale_`
+  // is set, `active` once the tree has changed; never during a pass.
+  struct HookList {
+    std::vector<Component*> all;
+    std::vector<std::uint32_t> active;  // indices into `all`
+    std::uint64_t activeVersion = ~std::uint64_t{0};
+  };
+  std::array<HookList, 4> hookLists_;
   std::uint8_t hookListsStale_ = 0xff;
   std::uint64_t treeVersion_ = 0;
 };

@@ -14,8 +14,19 @@ glm::quat EulerToQuaternion(const glm::vec3& degrees) {
   return qy * qx * qz;
 }
 
+float TurnRemainder(float degrees) {
+  // Below 2^40 the whole turns k fit a double exactly, and so do k·360 and the remainder (a multiple
+  // of the angle's last bit, smaller than a turn): each step is exact. The quotient never rounds
+  // across a whole number: a float next to a whole turn is farther from it than a double's rounding.
+  if (!(std::fabs(degrees) < 0x1p40f)) return std::fmod(degrees, 360.0f);
+  const double angle = degrees;
+  const double rest = angle - std::trunc(angle / 360.0) * 360.0;
+  // A remainder of zero has the sign of the angle.
+  return rest == 0 ? std::copysign(0.0f, degrees) : static_cast<float>(rest);
+}
+
 float WrapDegrees(float degrees) {
-  float wrapped = std::fmod(degrees, 360.0f);
+  float wrapped = TurnRemainder(degrees);
   if (wrapped < 0) wrapped += 360.0f;
   // fmod of a tiny negative number plus 360 rounds to exactly 360 in float.
   if (wrapped >= 360.0f) wrapped -= 360.0f;

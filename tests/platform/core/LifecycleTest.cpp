@@ -191,6 +191,37 @@ TEST_F(LifecycleTest, FrameHooksKeepTheirOrderAsComponentsComeAndGo) {
   EXPECT_THAT(Take(), ElementsAre("c:Step", "b:Step", "c:Frame", "b:Frame"));
 }
 
+/// Wakes another object, and puts a third to sleep, in its frame.
+class Switcher : public Component {
+ public:
+  GameObject* wake = nullptr;
+  GameObject* sleep = nullptr;
+
+ protected:
+  void OnFrame() override {
+    if (wake != nullptr) wake->SetActive(true);
+    if (sleep != nullptr) sleep->SetActive(false);
+  }
+};
+
+TEST_F(LifecycleTest, AnObjectWokenOrSentToSleepByAnEarlierHookKnowsItInTheSameFrame) {
+  GameObject& switcher = Object("switcher");
+  GameObject& sleeper = Object("sleeper");
+  Record(sleeper, "s");
+  GameObject& awake = Object("awake");
+  Record(awake, "a");
+  engine.Frame(0.02f);
+  sleeper.SetActive(false);
+  engine.Frame(0.02f);  // a frame with the sleeper out of every pass
+  Take();
+
+  Switcher& s = switcher.Add<Switcher>();
+  s.wake = &sleeper;
+  s.sleep = &awake;
+  engine.Frame(0.02f);  // starts the switcher: it acts from this frame's pass
+  EXPECT_THAT(Take(), ElementsAre("a:Step", "s:Enable", "a:Disable", "s:Frame"));
+}
+
 /// An interface a component implements beside its component part, so that its part lies away
 /// from the component's own address.
 struct Named {

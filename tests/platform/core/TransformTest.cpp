@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <glm/gtc/epsilon.hpp>
+#include <limits>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Rotation.h"
@@ -62,6 +67,41 @@ TEST(RotationTest, ReadBackGivesEachAngleInZeroTo360) {
   }
   EXPECT_TRUE(SameAngles(QuaternionToEuler(EulerToQuaternion({-45, 0, 0})), {315, 0, 0}));
   EXPECT_TRUE(SameAngles(QuaternionToEuler(EulerToQuaternion({30, 60, 90})), {30, 60, 90}));
+}
+
+TEST(RotationTest, TheRemainderOfATurnIsTheLibrarysToTheBit) {
+  auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
+  std::vector<float> angles = {0.0f,
+                               -0.0f,
+                               360.0f,
+                               -360.0f,
+                               720.0f,
+                               -1080.0f,
+                               359.99997f,
+                               -359.99997f,
+                               1e-30f,
+                               -1e-38f,
+                               0x1p24f,
+                               0x1p39f * 1.75f,
+                               0x1p40f,
+                               -0x1p41f,
+                               3e38f,
+                               std::numeric_limits<float>::infinity(),
+                               std::numeric_limits<float>::denorm_min()};
+  // Either side of whole turns, where the quotient rounds onto a whole number, and a sweep of the
+  // angles a spin passes through.
+  for (float turns : {1.0f, 2.0f, 7.0f, 1000.0f, 123456.0f, 3e6f}) {
+    for (float sign : {1.0f, -1.0f}) {
+      const float whole = sign * turns * 360.0f;
+      angles.push_back(std::nextafter(whole, 0.0f));
+      angles.push_back(std::nextafter(whole, whole * 2));
+    }
+  }
+  for (float a = -5000.0f; a < 5000.0f; a += 1.37f) angles.push_back(a);
+  for (float angle : angles) {
+    EXPECT_EQ(bits(TurnRemainder(angle)), bits(std::fmod(angle, 360.0f))) << angle;
+  }
+  EXPECT_TRUE(std::isnan(TurnRemainder(std::numeric_limits<float>::quiet_NaN())));
 }
 
 class TransformTest : public ::testing::Test {
