@@ -45,15 +45,27 @@ AudioClipRef AudioClip::Deferred(std::string name, std::size_t sampleCount, int 
 }
 
 std::span<const float> AudioClip::Samples() const {
-  std::call_once(made_, [this] {
-    if (!make_) return;
+  const std::lock_guard lock(making_);
+  if (!made_ && make_) {
     std::vector<float> samples = make_();
     samples.resize(sampleCount_, 0.0f);
     Clamp(samples);
     samples_ = std::move(samples);
-    make_ = nullptr;
-  });
+  }
+  made_ = true;
   return samples_;
+}
+
+void AudioClip::ReleaseSamples() const {
+  if (!make_) return;
+  const std::lock_guard lock(making_);
+  std::vector<float>().swap(samples_);
+  made_ = false;
+}
+
+std::size_t AudioClip::HeldBytes() const {
+  const std::lock_guard lock(making_);
+  return samples_.capacity() * sizeof(float);
 }
 
 AudioClipRef AudioClip::FromInt16(std::string name, std::span<const std::int16_t> samples, int sampleRate) {

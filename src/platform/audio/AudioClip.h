@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -35,7 +36,13 @@ class AudioClip {
 
   const std::string& Name() const { return name_; }
   int SampleRate() const { return sampleRate_; }
+  /// The samples, made first if need be; valid until `ReleaseSamples`.
   std::span<const float> Samples() const;
+  /// Frees the samples of a deferred clip, which makes them again if they are read again (nothing
+  /// for any other clip): a backend that has converted a clip for its device needs them no more.
+  void ReleaseSamples() const;
+  /// Bytes of samples the clip holds now.
+  std::size_t HeldBytes() const;
   std::size_t SampleCount() const { return sampleCount_; }
   /// Length in seconds.
   float Duration() const { return static_cast<float>(sampleCount_) / static_cast<float>(sampleRate_); }
@@ -46,9 +53,10 @@ class AudioClip {
   std::string name_;
   std::size_t sampleCount_;
   int sampleRate_;
-  // A deferred clip's samples are made once, under the flag; `make_` is dropped afterwards.
-  mutable std::once_flag made_;
-  mutable std::function<std::vector<float>()> make_;
+  // A deferred clip's samples are made under the lock when read, and again after a release.
+  mutable std::mutex making_;
+  mutable bool made_ = false;
+  std::function<std::vector<float>()> make_;
   mutable std::vector<float> samples_;
 };
 

@@ -288,6 +288,9 @@ Mix_Chunk* MixerAudioBackend::ChunkFor(const AudioClipRef& clip, bool loop) {
   }
   const std::size_t wrap = loop ? WrapSamples(clip->SampleRate(), outputRate_) : 0;
   const std::vector<std::uint8_t> wav = EncodeWav(*clip, wrap);
+  // The mixer keeps its own converted copy: the clip's samples are made again only if it is ever
+  // converted again (played the other way, looping or not).
+  clip->ReleaseSamples();
   if (wav.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
     Log::Error(fmt::format("audio: clip \"{}\" is too long to play", clip->Name()));
     return nullptr;

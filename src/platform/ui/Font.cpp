@@ -149,21 +149,22 @@ std::vector<char32_t> Decode(std::string_view text) {
 Font::~Font() = default;
 
 std::shared_ptr<Font> Font::Load(const std::filesystem::path& file, std::string& error) {
-  // Read in one piece: a byte at a time through a stream iterator cost about 15 instructions a
-  // byte, most of a headless start.
+  // Read in one piece, into bytes left unset until then: a byte at a time through a stream
+  // iterator cost about 15 instructions a byte, most of a headless start.
   std::ifstream in(file, std::ios::binary | std::ios::ate);
   const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-  auto data = std::make_shared<std::vector<std::uint8_t>>(size > 0 ? static_cast<std::size_t>(size) : 0);
+  const std::size_t bytes = size > 0 ? static_cast<std::size_t>(size) : 0;
+  std::shared_ptr<std::uint8_t[]> data = std::make_shared_for_overwrite<std::uint8_t[]>(bytes);
   if (size < 0 || !in.seekg(0) ||
-      !in.read(reinterpret_cast<char*>(data->data()), static_cast<std::streamsize>(data->size()))) {
+      !in.read(reinterpret_cast<char*>(data.get()), static_cast<std::streamsize>(bytes))) {
     error = fmt::format("cannot read the font {}", file.string());
     return nullptr;
   }
   std::shared_ptr<Font> font(new Font());
   font->data_ = data;
   font->face_ = std::make_unique<Face>();
-  const int offset = data->empty() ? -1 : stbtt_GetFontOffsetForIndex(data->data(), 0);
-  if (offset < 0 || stbtt_InitFont(&font->face_->info, data->data(), offset) == 0) {
+  const int offset = bytes == 0 ? -1 : stbtt_GetFontOffsetForIndex(data.get(), 0);
+  if (offset < 0 || stbtt_InitFont(&font->face_->info, data.get(), offset) == 0) {
     error = fmt::format("{} is not a TrueType font", file.string());
     return nullptr;
   }

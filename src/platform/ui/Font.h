@@ -92,7 +92,7 @@ class Font {
   Font() = default;
 
   // Shared with the atlases, which paint their glyphs again from it when read after upload.
-  std::shared_ptr<const std::vector<std::uint8_t>> data_;
+  std::shared_ptr<const std::uint8_t[]> data_;
   std::unique_ptr<Face> face_;
   std::map<int, std::unique_ptr<Atlas>> atlases_;
 };

@@ -217,6 +217,37 @@ TEST_F(MixerOnDisk, OverlappingOneShotsAllSound) {
   EXPECT_NEAR(AmplitudeAt(both, 1300, Rate()), 0.25, 0.03);
 }
 
+TEST_F(MixerOnDisk, AConvertedDeferredClipLetsItsSamplesGoAndIsMadeAgainOnlyToPlayTheOtherWay) {
+  const AudioClipRef tone = Tone(440, 0.5f, 0.2f);
+  int made = 0;
+  const AudioClipRef deferred = AudioClip::Deferred("tone", tone->SampleCount(), kClipRate, [&] {
+    ++made;
+    return std::vector<float>(tone->Samples().begin(), tone->Samples().end());
+  });
+  Open();
+  backend->Prepare(deferred);
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(deferred->HeldBytes(), tone->SampleCount() * sizeof(float));
+  const VoiceId once = backend->Start(deferred, 1, false);
+  EXPECT_EQ(deferred->HeldBytes(), 0u) << "the mixer holds its own converted copy";
+  WaitUntilEnded(once);
+  Listen(0.03);
+  WaitUntilEnded(backend->Start(deferred, 1, false));
+  EXPECT_EQ(made, 1) << "which plays again";
+  Listen(0.03);
+  const VoiceId looped = backend->Start(deferred, 1, true);
+  EXPECT_EQ(made, 2) << "made again to be converted for a loop";
+  Listen(0.5);
+  backend->Stop(looped);
+  Listen(0.05);
+
+  const std::vector<Burst> bursts = Bursts(Played(), Rate());
+  ASSERT_EQ(bursts.size(), 3u);
+  EXPECT_NEAR(bursts[0].Seconds(Rate()), 0.2, 0.001);
+  EXPECT_NEAR(bursts[1].Seconds(Rate()), 0.2, 0.001);
+  EXPECT_GT(bursts[2].Seconds(Rate()), 0.4) << "the loop goes round";
+}
+
 class LoopingOnDisk : public MixerOnDisk, public ::testing::WithParamInterface<int> {};
 
 TEST_P(LoopingOnDisk, ALoopGoesOnPastItsClipWithoutATickAtTheSeamUntilStopped) {
