@@ -162,4 +162,28 @@ void BM_GroundRay(benchmark::State& state) {
 }
 BENCHMARK(BM_GroundRay);
 
+// The same probe as the game makes it: first along the floor faces the ball touched in the step, the
+// full ray only when none of them is below it.
+void BM_GroundRayAlongContacts(benchmark::State& state) {
+  Log::SetEcho(false);
+  RollingWorld world;
+  const GameObject* caster = &world.Ball().Owner();
+  const RigidBody& body = *caster->Get<RigidBody>();
+  int full = 0, tries = 0;
+  for (auto _ : state) {
+    world.Step();
+    RaycastHit hit;
+    const glm::vec3 from = world.Ball().Position();
+    bool found = world.World().RaycastTouched(body, from, {0, -1, 0}, 2, &hit);
+    if (!found) {
+      ++full;
+      found = world.World().Raycast(from, {0, -1, 0}, 2, &hit, caster);
+    }
+    ++tries;
+    benchmark::DoNotOptimize(found);
+  }
+  state.counters["full_ray_share"] = tries > 0 ? static_cast<double>(full) / tries : 0;
+}
+BENCHMARK(BM_GroundRayAlongContacts);
+
 }  // namespace

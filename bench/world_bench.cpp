@@ -51,6 +51,8 @@ bool AdjustInternalEdges(btManifoldPoint& point, const btCollisionObjectWrapper*
 /// with a body (the magnet, the recycler) against the boxes a static mesh was made of, the copy lets
 /// Bullet's narrowphase meet the mesh's triangles; and the copy moves no trigger along with its body
 /// (nothing moves them in its 25 steps), where ours places the magnet on the ball each step.
+/// It is built afresh for each sample, so its objects lie close together in memory where ours have
+/// lived the whole run; in instructions (callgrind) its step costs about what ours does inside Bullet.
 /// It shares our world's shapes, so it must not outlive it.
 class BareBulletWorld {
  public:

@@ -1,5 +1,7 @@
 #include "platform/physics/bullet/RayCast.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
@@ -72,19 +74,23 @@ bool RayCast::Nearest(const glm::vec3& origin, const glm::vec3& direction, float
   return true;
 }
 
-bool RayCast::MeetsTriangle(const SurfaceRecord& s, int index, const glm::vec3& origin, const glm::vec3& unit,
-                            float maxDistance, float& distance, glm::vec3& normal) const {
-  if (!s.live || !s.inWorld || s.geometryDirty || s.moved || s.meshDirty || s.mesh == nullptr) return false;
-  if (index < 0 || static_cast<std::size_t>(index) >= s.triangleOwner.size()) return false;
-  const int owner = s.triangleOwner[static_cast<std::size_t>(index)];
+bool RayCast::Current(const SurfaceRecord& s, int triangle) const {
+  if (triangle < 0 || static_cast<std::size_t>(triangle) >= s.triangleOwner.size()) return false;
+  const int owner = s.triangleOwner[static_cast<std::size_t>(triangle)];
   if (owner < 0) return false;
   const ColliderRecord& box = records_.ColliderAt(owner);
-  // The box or its surface's root moved since the last sync (its version counts its ancestors'):
+  // The box or its surface's root moved since the last sync (its version counts its ancestors'), or
+  // the box was edited:
   if (box.component == nullptr || box.component->GetTransform().HierarchyVersion() != box.seenVersion) {
     return false;
   }
   const auto& placed = static_cast<const BoxCollider&>(*box.component);
-  if (placed.isTrigger || placed.center != box.builtCenter || placed.size != box.builtSize) return false;
+  return !placed.isTrigger && placed.center == box.builtCenter && placed.size == box.builtSize;
+}
+
+bool RayCast::MeetsTriangle(const SurfaceRecord& s, int index, const glm::vec3& origin, const glm::vec3& unit,
+                            float maxDistance, float& distance, glm::vec3& normal) const {
+  if (!Current(s, index)) return false;
   // In the surface's frame, as Bullet meets its mesh.
   const glm::quat inverse = glm::inverse(s.frame.rotation);
   const glm::vec3 from = inverse * (origin - s.frame.position);
@@ -118,37 +124,82 @@ bool RayCast::AlongContacts(const glm::vec3& origin, const glm::vec3& direction,
                             RaycastHit* hit, int body) const {
   const float length = glm::length(direction);
   if (body < 0 || !(length > 0) || !(maxDistance > 0)) return false;
+  const float distance = std::min(maxDistance, kMaxRayDistance);
   const glm::vec3 unit = direction / length;
   const btCollisionObject* self = records_.BodyAt(body).body.get();
-  float best = std::min(maxDistance, kMaxRayDistance);
-  int bestSlot = -1;
-  glm::vec3 bestNormal(0);
   btCollisionDispatcher& dispatcher = bullet_.dispatcher;
-  for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
-    const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
-    const bool selfFirst = manifold->getBody0() == self;
-    if (!selfFirst && manifold->getBody1() != self) continue;
-    const btCollisionObject* other = selfFirst ? manifold->getBody1() : manifold->getBody0();
-    if (other->getUserIndex2() != kSurfaceRole) continue;
+  // The surface a manifold of the body's is with, if it is placed as its records say.
+  auto surfaceOf = [&](const btPersistentManifold& manifold) -> const SurfaceRecord* {
+    if (manifold.getNumContacts() == 0) return nullptr;
+    const btCollisionObject* other = manifold.getBody0() == self   ? manifold.getBody1()
+                                     : manifold.getBody1() == self ? manifold.getBody0()
+                                                                   : nullptr;
+    if (other == nullptr || other->getUserIndex2() != kSurfaceRole) return nullptr;
     const SurfaceRecord& s = records_.SurfaceAt(other->getUserIndex());
-    for (int j = 0; j < manifold->getNumContacts(); ++j) {
-      const btManifoldPoint& point = manifold->getContactPoint(j);
+    const bool placed =
+        s.live && s.inWorld && !s.geometryDirty && !s.moved && !s.meshDirty && s.mesh && s.mesh->shape;
+    return placed ? &s : nullptr;
+  };
+
+  // Most often the ray meets a triangle the body touches: a few ray-triangle tests.
+  float nearest = distance;
+  int slot = -1;
+  glm::vec3 normal(0);
+  for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+    const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(i);
+    const SurfaceRecord* s = surfaceOf(manifold);
+    if (s == nullptr) continue;
+    const bool selfFirst = manifold.getBody0() == self;
+    for (int j = 0; j < manifold.getNumContacts(); ++j) {
+      const btManifoldPoint& point = manifold.getContactPoint(j);
       const int triangle = selfFirst ? point.m_index1 : point.m_index0;
-      float distance;
-      glm::vec3 normal;
-      if (MeetsTriangle(s, triangle, origin, unit, best, distance, normal) && distance <= best) {
-        best = distance;
-        bestSlot = s.triangleOwner[static_cast<std::size_t>(triangle)];
-        bestNormal = normal;
+      float along;
+      glm::vec3 faceNormal;
+      if (MeetsTriangle(*s, triangle, origin, unit, nearest, along, faceNormal)) {
+        nearest = along;
+        slot = s->triangleOwner[static_cast<std::size_t>(triangle)];
+        normal = faceNormal;
       }
     }
   }
-  if (bestSlot < 0) return false;
+
+  // Else through the trees of the meshes touched (the body moved on past the triangles it touched).
+  if (slot < 0) {
+    // The nearest hit on one surface's mesh, in its frame, on current triangles.
+    struct SurfaceRay final : btTriangleRaycastCallback {
+      SurfaceRay(const btVector3& from, const btVector3& to, const RayCast& owner, const SurfaceRecord& s)
+          : btTriangleRaycastCallback(from, to), rays(owner), surface(s) {}
+      btScalar reportHit(const btVector3& hitNormal, btScalar fraction, int, int index) override {
+        if (!rays.Current(surface, index)) return m_hitFraction;
+        triangle = index;
+        found = hitNormal;
+        return fraction;
+      }
+      const RayCast& rays;
+      const SurfaceRecord& surface;
+      int triangle = -1;
+      btVector3 found{0, 0, 0};
+    };
+    const glm::vec3 to = origin + unit * distance;
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+      const SurfaceRecord* s = surfaceOf(*dispatcher.getManifoldByIndexInternal(i));
+      if (s == nullptr) continue;
+      const btTransform frame = ToBullet(s->frame);
+      SurfaceRay ray(frame.invXform(ToBullet(origin)), frame.invXform(ToBullet(to)), *this, *s);
+      ray.m_hitFraction = nearest / distance;
+      s->mesh->shape->performRaycast(&ray, ray.m_from, ray.m_to);
+      if (ray.triangle < 0) continue;
+      nearest = ray.m_hitFraction * distance;
+      slot = s->triangleOwner[static_cast<std::size_t>(ray.triangle)];
+      normal = glm::normalize(ToGlm(frame.getBasis() * ray.found));
+    }
+  }
+  if (slot < 0) return false;
   if (hit != nullptr) {
-    hit->distance = best;
-    hit->point = origin + unit * best;
-    hit->normal = bestNormal;
-    hit->collider = records_.ColliderAt(bestSlot).component;
+    hit->distance = nearest;
+    hit->point = origin + unit * nearest;
+    hit->normal = normal;
+    hit->collider = records_.ColliderAt(slot).component;
   }
   return true;
 }

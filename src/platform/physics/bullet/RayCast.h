@@ -22,15 +22,18 @@ class RayCast {
   bool Nearest(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit* hit,
                const GameObject* caster, int casterBody, bool hitTriggers) const;
 
-  /// Whether the ray meets, within `maxDistance`, one of the static surfaces' triangles that body
-  /// `body` touched at the last step, where they stand now (their surface and box unchanged since):
-  /// the nearest such hit. Any hit is one `Nearest` would find too, or something nearer.
+  /// Whether the ray meets, within `maxDistance`, one of the static surfaces that body `body` touched at
+  /// the last step, on triangles as they stand now (their box and surface unchanged since): the nearest
+  /// such hit. Any hit is one `Nearest` would find too, or something nearer.
   bool AlongContacts(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit* hit,
                      int body) const;
 
  private:
-  /// The ray's distance to triangle `index` of surface `s` in world units, if it meets it within
-  /// `maxDistance` and the triangle's box and surface are as the world last placed them.
+  /// Whether triangle `triangle` of `s` is where the world last placed it: its box neither moved nor
+  /// edited since, nor gone.
+  bool Current(const SurfaceRecord& s, int triangle) const;
+  /// The ray's distance to triangle `index` of `s`, if it meets it within `maxDistance` and the
+  /// triangle is current.
   bool MeetsTriangle(const SurfaceRecord& s, int index, const glm::vec3& origin, const glm::vec3& unit,
                      float maxDistance, float& distance, glm::vec3& normal) const;
 
