@@ -96,6 +96,7 @@ class Transform {
   /// Forgets parent and children without telling them: only for a subtree that dies together.
   void UnlinkForDestruction() {
     parent_ = nullptr;
+    ++reparents_;
     children_.clear();
   }
 
@@ -106,7 +107,13 @@ class Transform {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   std::uint64_t version_ = 0;
+  // The world position as last worked out, and the hierarchy version and reparent count it is for
+  // (a count that starts at the maximum, so that nothing is kept before the first answer).
+  mutable glm::vec3 position_{0, 0, 0};
+  mutable std::uint64_t positionVersion_ = 0;
+  mutable std::uint64_t positionReparents_ = ~std::uint64_t{0};
   // Transforms are used on the main thread only.
+  static inline std::uint64_t reparents_ = 0;
   static inline std::vector<Transform*>* changeLog_ = nullptr;
   static inline std::uint64_t parentChanges_ = 0;
 };

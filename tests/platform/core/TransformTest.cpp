@@ -159,5 +159,25 @@ TEST_F(TransformTest, HierarchyVersionChangesWhenAnAncestorMoves) {
   EXPECT_NE(leaf.HierarchyVersion(), before);
 }
 
+TEST_F(TransformTest, AWorldPositionAskedAgainFollowsEveryMoveAndReparenting) {
+  // Two parents whose changes are counted one apart, so that the child's chain sums to the same
+  // count under either: the answer must still follow the new parent.
+  Transform& first = engine.CreateObject("first").GetTransform();
+  Transform& second = engine.CreateObject("second").GetTransform();
+  for (int i = 1; i <= 5; ++i) first.SetLocalPosition({2.0f * static_cast<float>(i), 0, 0});
+  for (int i = 1; i <= 4; ++i) second.SetLocalPosition({-1.0f * static_cast<float>(i), 0, 0});
+  Transform& child = engine.CreateObject("child", &first).GetTransform();
+  child.SetLocalPosition({1, 0, 0});
+  EXPECT_TRUE(Near(child.Position(), {11, 0, 0}));
+  EXPECT_TRUE(Near(child.Position(), {11, 0, 0}));  // asked again, nothing moved
+
+  ASSERT_TRUE(child.SetParent(&second, false));
+  EXPECT_TRUE(Near(child.Position(), {-3, 0, 0}));
+  second.SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+  EXPECT_TRUE(Near(child.Position(), {-4, 0, -1}));
+  child.SetLocalPosition({0, 2, 0});
+  EXPECT_TRUE(Near(child.Position(), {-4, 2, 0}));
+}
+
 }  // namespace
 }  // namespace platform
