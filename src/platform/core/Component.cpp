@@ -15,7 +15,7 @@ Engine& Component::GetEngine() const { return owner_->GetEngine(); }
 
 void Component::NoteEmptyHook(std::uint8_t hook) {
   emptyHooks_ |= hook;
-  if (owner_ != nullptr) GetEngine().HookListsChanged();
+  if (owner_ != nullptr) GetEngine().HookFoundEmpty(hook);
 }
 
 void Component::SetEnabled(bool enabled) {

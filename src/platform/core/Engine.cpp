@@ -103,10 +103,33 @@ void Engine::RunGameTime() {
   delayedCalls_.FireDue(clock_.gameTime_);
 }
 
+void Engine::HookListsChanged() { hookListsStale_ = 0xff; }
+
+void Engine::ComponentAttached(Component& component) {
+  // Added to the newest object (as a build adds them), it comes last in each list; elsewhere the
+  // lists are made again.
+  if (objects_.empty() || objects_.back().get() != component.owner_) {
+    HookListsChanged();
+    return;
+  }
+  for (HookList& list : hookLists_) {
+    list.all.push_back(&component);
+    list.activeVersion = ~std::uint64_t{0};
+  }
+}
+
+template <class Drop>
+void Engine::DropFromHookLists(Drop drop) {
+  for (HookList& list : hookLists_) {
+    if (std::erase_if(list.all, drop) > 0) list.activeVersion = ~std::uint64_t{0};
+  }
+}
+
 const Engine::HookList& Engine::HookListFor(std::uint8_t hookBit) {
   HookList& list = hookLists_[static_cast<std::size_t>(std::countr_zero(hookBit))];
   if ((hookListsStale_ & hookBit) != 0) {
     hookListsStale_ &= static_cast<std::uint8_t>(~hookBit);
+    hookListsPrune_ &= static_cast<std::uint8_t>(~hookBit);
     list.all.clear();
     // Inactive objects too: the active list is made from this one whenever the tree changes.
     for (const auto& object : objects_) {
@@ -116,6 +139,10 @@ const Engine::HookList& Engine::HookListFor(std::uint8_t hookBit) {
           list.all.push_back(component.get());
       }
     }
+    list.activeVersion = ~std::uint64_t{0};
+  } else if ((hookListsPrune_ & hookBit) != 0) {
+    hookListsPrune_ &= static_cast<std::uint8_t>(~hookBit);
+    std::erase_if(list.all, [hookBit](const Component* c) { return (c->emptyHooks_ & hookBit) != 0; });
     list.activeVersion = ~std::uint64_t{0};
   }
   if (list.activeVersion != treeVersion_) {
@@ -322,11 +349,11 @@ void Engine::EndBuild() {
 }
 
 void Engine::RefreshActivity(GameObject& object) {
-  TreeChanged();
   Transform* parent = object.transform_.Parent();
   const bool parentActive = parent == nullptr || parent->Owner().activeInHierarchy_;
   const bool active = object.built_ && !object.destroyRequested_ && object.activeSelf_ && parentActive;
   if (active == object.activeInHierarchy_) return;
+  TreeChanged();
   object.activeInHierarchy_ = active;
 
   for (std::size_t i = 0; i < object.components_.size(); ++i) {
@@ -443,15 +470,15 @@ void Engine::DestroyComponentNow(Component& component) {
   }
   routines_.StopAll(component);
   component.MarkDestroyed();
-  HookListsChanged();
+  DropFromHookLists([&component](const Component* c) { return c == &component; });
   auto& list = component.owner_->components_;
   std::erase_if(list, [&component](const std::unique_ptr<Component>& c) { return c.get() == &component; });
 }
 
 void Engine::Compact() {
   if (!hasNulls_) return;
+  DropFromHookLists([](const Component* c) { return !c->IsAlive(); });
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o->IsAlive(); });
-  HookListsChanged();
   delayedCalls_.DropDead();
   hasNulls_ = false;
 }

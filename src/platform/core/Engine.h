@@ -203,7 +203,14 @@ class Engine {
   template <class Hook>
   void CallOnStarted(std::uint8_t hookBit, Hook hook);
   /// Components came, went, or were found not to override a hook: the lists are made again.
-  void HookListsChanged() { hookListsStale_ = 0xff; }
+  void HookListsChanged();
+  /// A component was attached: it joins the lists.
+  void ComponentAttached(Component& component);
+  /// The base version of a hook ran: its component leaves that hook's list before the next pass.
+  void HookFoundEmpty(std::uint8_t hookBit) { hookListsPrune_ |= hookBit; }
+  /// Takes the components `drop` picks off every list (before they are freed).
+  template <class Drop>
+  void DropFromHookLists(Drop drop);
   void TreeChanged() { ++treeVersion_; }
   struct HookList;
   const HookList& HookListFor(std::uint8_t hookBit);
@@ -261,6 +268,7 @@ class Engine {
   };
   std::array<HookList, 4> hookLists_;
   std::uint8_t hookListsStale_ = 0xff;
+  std::uint8_t hookListsPrune_ = 0;  // lists holding components found not to override their hook
   std::uint64_t treeVersion_ = 0;
 };
 

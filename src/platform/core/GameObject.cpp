@@ -16,6 +16,7 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::OnParentChanged() {
+  engine_.TreeChanged();
   if (Transform* parent = transform_.Parent()) {
     if (&parent->Owner().GetScene() != scene_) {
       std::vector<GameObject*> subtree{this};
@@ -41,7 +42,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, const ClassInfo& i
   component->classInfo_ = &info;
   Component& attached = *component;
   components_.push_back(std::move(component));
-  engine_.HookListsChanged();
+  engine_.ComponentAttached(attached);
   engine_.TreeChanged();
   if (activeInHierarchy_) engine_.ActivateComponent(attached);
 }

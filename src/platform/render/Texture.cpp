@@ -69,7 +69,6 @@ TextureRef Texture::Repaintable(std::string name, int width, int height,
   if (!SizeIsUsable(name, width, height)) return nullptr;
   auto* texture = new Texture(std::move(name), width, height, {}, Format::Coverage8, wrap, filter);
   texture->make_ = std::move(make);
-  texture->repaintable_ = true;
   return TextureRef(texture);
 }
 
@@ -79,7 +78,7 @@ std::size_t Texture::HeldBytes() const {
 }
 
 void Texture::ReleasePixels() const {
-  if (!repaintable_) return;
+  if (!make_) return;
   const std::lock_guard lock(painting_);
   // Swapped out, not assigned empty: `= {}` would keep the capacity, and so the memory.
   std::vector<std::uint8_t>().swap(pixels_);
@@ -98,7 +97,6 @@ std::span<const std::uint8_t> Texture::Pixels() const {
     }
     pixels_ = std::move(rgba);
     painted_ = true;
-    if (!repaintable_) make_ = nullptr;
   }
   return pixels_;
 }

@@ -37,19 +37,19 @@ class Texture {
   static TextureRef CreateCoverage(std::string name, int width, int height,
                                    std::vector<std::uint8_t> coverage, Wrap wrap = Wrap::Clamp,
                                    Filter filter = Filter::Linear);
-  /// A coverage texture whose pixels `make` paints the first time they are read, and which the
-  /// renderer lets go once it has uploaded them (`ReleasePixels`): a font atlas costs no painting
-  /// until something draws with it, is then held by the driver alone, and is painted again only if
-  /// read again (text lettered into a picture, a second renderer). Null (and an error line) when the
-  /// size is not positive; a painting that does not fill the size exactly is handled as `Deferred`'s.
+  /// A coverage texture whose pixels `make` paints as `Deferred`'s are painted and let go: a font
+  /// atlas costs no painting until something draws with it, and is then held by the driver alone.
+  /// Null (and an error line) as for `Deferred`.
   static TextureRef Repaintable(std::string name, int width, int height,
                                 std::function<std::vector<std::uint8_t>()> make, Wrap wrap = Wrap::Clamp,
                                 Filter filter = Filter::Linear);
 
   /// A texture whose pixels `make` paints the first time they are read (by the renderer's upload,
-  /// a screenshot, a test): a run that never draws it never pays for painting it. Null (and an
-  /// error line) when the size is not positive. Pixels that do not fill the size exactly get an
-  /// error line and are cut or padded with transparent black.
+  /// a screenshot, a test): a run that never draws it never pays for painting it. The renderer
+  /// lets the pixels go once it has uploaded them (`ReleasePixels`), and `make` paints them again
+  /// if they are read after that. Null (and an error line) when the size is not positive. Pixels
+  /// that do not fill the size exactly get an error line and are cut or padded with transparent
+  /// black.
   static TextureRef Deferred(std::string name, int width, int height,
                              std::function<std::vector<std::uint8_t>()> make, Wrap wrap = Wrap::Repeat,
                              Filter filter = Filter::Linear);
@@ -66,10 +66,10 @@ class Texture {
   Wrap WrapMode() const { return wrap_; }
   Filter FilterMode() const { return filter_; }
   /// How many bytes of pixels it holds now: none before a deferred or repaintable texture is first
-  /// read, nor after a repaintable one lets them go.
+  /// read, nor after it lets them go.
   std::size_t HeldBytes() const;
-  /// Frees the pixels of a repaintable texture (nothing for any other); a span from `Pixels` taken
-  /// before is no longer valid.
+  /// Frees the pixels of a texture that paints them (deferred or repaintable; nothing for any
+  /// other); a span from `Pixels` taken before is no longer valid.
   void ReleasePixels() const;
 
  private:
@@ -79,12 +79,10 @@ class Texture {
   std::string name_;
   int width_;
   int height_;
-  // A deferred texture's pixels are painted once, under the lock; `make_` is dropped afterwards,
-  // unless the texture is repaintable.
+  // A deferred texture's pixels are painted under the lock when read, and again after a release.
   mutable std::mutex painting_;
   mutable bool painted_ = false;
-  bool repaintable_ = false;
-  mutable std::function<std::vector<std::uint8_t>()> make_;
+  std::function<std::vector<std::uint8_t>()> make_;
   mutable std::vector<std::uint8_t> pixels_;
   Format format_;
   Wrap wrap_;

@@ -233,6 +233,7 @@ const Font::Atlas& Font::AtlasFor(int pixelSize) {
     glyph.uvMax = {static_cast<float>(c.x1) / static_cast<float>(width),
                    static_cast<float>(c.y1) / static_cast<float>(height)};
     glyph.advance = c.xadvance;
+    glyph.index = stbtt_FindGlyphIndex(&face_->info, codepoints[i]);
     atlas->glyphs.emplace(static_cast<char32_t>(codepoints[i]), glyph);
   }
 
@@ -312,7 +313,8 @@ Font::Layout Font::LayOut(std::string_view utf8, int pixelSize, const Rect& rect
       if (glyph->offsetMax.x <= glyph->offsetMin.x) continue;  // a space
       const glm::vec2 min = glm::vec2(left + penX, baseline) + glyph->offsetMin;
       const glm::vec2 max = glm::vec2(left + penX, baseline) + glyph->offsetMax;
-      layout.glyphs.push_back({{min.x, min.y, max.x - min.x, max.y - min.y}, glyph->uvMin, glyph->uvMax});
+      layout.glyphs.push_back(
+          {{min.x, min.y, max.x - min.x, max.y - min.y}, glyph->uvMin, glyph->uvMax, glyph->index});
     }
   }
   return layout;
@@ -321,22 +323,29 @@ Font::Layout Font::LayOut(std::string_view utf8, int pixelSize, const Rect& rect
 void Font::DrawInto(std::vector<std::uint8_t>& rgba, int width, int height, std::string_view utf8,
                     int pixelSize, const Rect& rect, TextAnchor anchor, const glm::vec4& color) {
   const Layout layout = LayOut(utf8, pixelSize, rect, anchor);
-  const Texture& sheet = *layout.atlas->texture;
+  const float scale =
+      stbtt_ScaleForMappingEmToPixels(&face_->info, static_cast<float>(layout.atlas->pixelSize));
+  std::vector<unsigned char> coverage;
   for (const PlacedGlyph& glyph : layout.glyphs) {
-    // Glyphs are on whole pixels at the size they were baked for: copy coverage pixel for pixel.
-    const int sheetX = static_cast<int>(std::lround(glyph.uvMin.x * static_cast<float>(sheet.Width())));
-    const int sheetY = static_cast<int>(std::lround(glyph.uvMin.y * static_cast<float>(sheet.Height())));
+    // Glyphs are on whole pixels at the size they were baked for: their coverage is copied pixel for
+    // pixel, painted into a box of the glyph's size as the atlas paints it.
     const int left = static_cast<int>(std::lround(glyph.quad.x));
     const int top = static_cast<int>(std::lround(glyph.quad.y));
     const int w = static_cast<int>(std::lround(glyph.quad.width));
     const int h = static_cast<int>(std::lround(glyph.quad.height));
+    if (w <= 0 || h <= 0) continue;
+    coverage.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+    stbtt_MakeGlyphBitmapSubpixel(&face_->info, coverage.data(), w, h, w, scale, scale, 0, 0, glyph.index);
     for (int y = 0; y < h; ++y) {
       for (int x = 0; x < w; ++x) {
         const int px = left + x;
         const int py = top + y;
         if (px < 0 || py < 0 || px >= width || py >= height) continue;
-        if (sheetX + x >= sheet.Width() || sheetY + y >= sheet.Height()) continue;
-        const float alpha = color.a * static_cast<float>(sheet.Pixel(sheetX + x, sheetY + y).a) / 255.0f;
+        const float alpha =
+            color.a *
+            static_cast<float>(coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                                        static_cast<std::size_t>(x)]) /
+            255.0f;
         std::uint8_t* p = &rgba[(static_cast<std::size_t>(py) * static_cast<std::size_t>(width) +
                                  static_cast<std::size_t>(px)) *
                                 4];

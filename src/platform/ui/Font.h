@@ -38,6 +38,8 @@ class Font {
     glm::vec2 uvMin{0, 0};
     glm::vec2 uvMax{0, 0};
     float advance = 0;
+    /// Its number among the font's glyphs.
+    int index = 0;
   };
 
   struct Atlas {
@@ -55,6 +57,8 @@ class Font {
     Rect quad;
     glm::vec2 uvMin;
     glm::vec2 uvMax;
+    /// Its number among the font's glyphs.
+    int index = 0;
   };
 
   struct Layout {
@@ -83,7 +87,8 @@ class Font {
   /// font lacks show as '?'.
   Layout LayOut(std::string_view utf8, int pixelSize, const Rect& rect, TextAnchor anchor);
   /// Draws text into RGBA8 pixels (rows from the top), blending `color` by the glyphs' coverage:
-  /// how generated pictures (the gates' level numbers) get their lettering.
+  /// how generated pictures (the gates' level numbers) get their lettering. Each glyph is painted
+  /// from the font as its atlas paints it, so the atlas itself is never painted for this.
   void DrawInto(std::vector<std::uint8_t>& rgba, int width, int height, std::string_view utf8, int pixelSize,
                 const Rect& rect, TextAnchor anchor, const glm::vec4& color);
 

@@ -32,7 +32,7 @@ TEST(TextureTest, CoverageKeepsOneBytePerPixelAndReadsAsWhite) {
   EXPECT_EQ(Texture::CreateCoverage("empty", 1, 0, {}), nullptr);
 }
 
-TEST(TextureTest, ADeferredTextureIsPaintedOnceWhenFirstReadAndAlwaysFillsItsSize) {
+TEST(TextureTest, ADeferredTextureIsPaintedWhenFirstReadFillsItsSizeAndIsPaintedAgainAfterLettingGo) {
   Log::SetEcho(false);
   Log::ClearCaptured();
   int painted = 0;
@@ -49,6 +49,12 @@ TEST(TextureTest, ADeferredTextureIsPaintedOnceWhenFirstReadAndAlwaysFillsItsSiz
   EXPECT_EQ(texture->Pixels().size(), 8u);
   EXPECT_EQ(painted, 1);
   EXPECT_EQ(Log::TakeLines().size(), 1u);  // the short painting is an error
+
+  texture->ReleasePixels();  // as the renderer does once it has uploaded them
+  EXPECT_EQ(texture->HeldBytes(), 0u);
+  EXPECT_EQ(texture->Pixel(0, 0), glm::u8vec4(1, 2, 3, 4)) << "painted again when read again";
+  EXPECT_EQ(painted, 2);
+  Log::TakeLines();
   EXPECT_EQ(Texture::Deferred("empty", 0, 1, [] { return std::vector<std::uint8_t>{}; }), nullptr);
 }
 

@@ -133,5 +133,44 @@ TEST(FontTest, AnAtlasIsPaintedOnlyWhenReadAndLooksAsTheFontsOwnPackerPaintsIt) 
   }
 }
 
+TEST(FontTest, LetteringIntoAPictureLooksAsTheAtlasDrawsItWithoutPaintingTheAtlas) {
+  std::string error;
+  const std::shared_ptr<Font> font = Font::Load(Assets::Find(Font::kDefaultFile, {Font::kSystemFile}), error);
+  ASSERT_NE(font, nullptr) << error;
+  constexpr int kWidth = 180, kHeight = 90, kSize = 57;
+  const glm::vec4 color{1.0f, 0.9f, 0.47f, 0.8f};
+  const Rect plate{0, 0, kWidth, kHeight};
+  const std::string text = "Ağ 12\n€";
+  std::vector<std::uint8_t> picture(kWidth * kHeight * 4, 40);
+  std::vector<std::uint8_t> reference = picture;
+  font->DrawInto(picture, kWidth, kHeight, text, kSize, plate, TextAnchor::MiddleCenter, color);
+  const Texture& sheet = *font->AtlasFor(kSize).texture;
+  EXPECT_EQ(sheet.HeldBytes(), 0u) << "the atlas was not painted";
+
+  // The same lettering blended from the atlas's own coverage.
+  const Font::Layout layout = font->LayOut(text, kSize, plate, TextAnchor::MiddleCenter);
+  ASSERT_EQ(layout.glyphs.size(), 5u);
+  for (const Font::PlacedGlyph& glyph : layout.glyphs) {
+    const int sheetX = static_cast<int>(std::lround(glyph.uvMin.x * static_cast<float>(sheet.Width())));
+    const int sheetY = static_cast<int>(std::lround(glyph.uvMin.y * static_cast<float>(sheet.Height())));
+    for (int y = 0; y < std::lround(glyph.quad.height); ++y) {
+      for (int x = 0; x < std::lround(glyph.quad.width); ++x) {
+        const int px = static_cast<int>(std::lround(glyph.quad.x)) + x;
+        const int py = static_cast<int>(std::lround(glyph.quad.y)) + y;
+        if (px < 0 || py < 0 || px >= kWidth || py >= kHeight) continue;
+        const float alpha = color.a * static_cast<float>(sheet.Pixel(sheetX + x, sheetY + y).a) / 255.0f;
+        std::uint8_t* p = &reference[static_cast<std::size_t>((py * kWidth + px) * 4)];
+        for (int k = 0; k < 3; ++k) {
+          const float blended = static_cast<float>(p[k]) * (1 - alpha) + color[k] * 255.0f * alpha;
+          p[k] = static_cast<std::uint8_t>(std::clamp(blended + 0.5f, 0.0f, 255.0f));
+        }
+        p[3] = static_cast<std::uint8_t>(std::max<float>(p[3], alpha * 255.0f));
+      }
+    }
+  }
+  EXPECT_TRUE(picture == reference);
+  EXPECT_NE(picture, std::vector<std::uint8_t>(kWidth * kHeight * 4, 40)) << "something was lettered";
+}
+
 }  // namespace
 }  // namespace platform
