@@ -31,13 +31,12 @@ void Transform::SetLocalScale(const glm::vec3& scale) {
 
 glm::vec3 Transform::Position() const {
   if (parent_ == nullptr) return localPosition_;
-  // Asked for every frame of things that seldom move (obstacles, markers): the answer of the same
-  // sum is kept while nothing up the chain has moved and nothing anywhere has been reparented.
+  // Asked for every frame of things that seldom move (obstacles, markers): the answer is kept
+  // while the hierarchy version says nothing up the chain has moved or been reparented.
   const std::uint64_t version = HierarchyVersion();
-  if (version != positionVersion_ || reparents_ != positionReparents_) {
+  if (version != positionVersion_) {
     position_ = parent_->TransformPoint(localPosition_);
     positionVersion_ = version;
-    positionReparents_ = reparents_;
   }
   return position_;
 }
@@ -111,7 +110,6 @@ bool Transform::SetParent(Transform* parent, bool keepWorldPose) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   }
   parent_ = parent;
-  ++reparents_;
   if (parent_ != nullptr) parent_->children_.push_back(this);
 
   if (keepWorldPose) {

@@ -179,5 +179,22 @@ TEST_F(TransformTest, AWorldPositionAskedAgainFollowsEveryMoveAndReparenting) {
   EXPECT_TRUE(Near(child.Position(), {-4, 2, 0}));
 }
 
+// Whatever either parent went through before, moving to the other is a change: physics and drawing
+// would otherwise keep a collider or a pose where it no longer belongs.
+TEST_F(TransformTest, HierarchyVersionChangesOnEveryReparenting) {
+  for (int lead = 0; lead < 6; ++lead) {
+    for (const bool keepWorldPose : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << "lead " << lead << ", keep " << keepWorldPose);
+      Transform& from = engine.CreateObject("from").GetTransform();
+      Transform& to = engine.CreateObject("to").GetTransform();
+      for (int i = 0; i < lead; ++i) from.SetPosition({static_cast<float>(i), 0, 0});
+      Transform& leaf = engine.CreateObject("leaf", &from).GetTransform();
+      const auto before = leaf.HierarchyVersion();
+      leaf.SetParent(&to, keepWorldPose);
+      EXPECT_NE(leaf.HierarchyVersion(), before);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace platform
