@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "platform/app/AppServices.h"
@@ -78,7 +79,7 @@ UiSystem::Read UiSystem::ReadOf(const Widget& widget) {
           glm::vec2(scale.x, scale.y),
           widget.alpha,
           widget.animationAlpha,
-          widget.blocksPointer};
+          widget.blocksPointer ? 1u : 0u};
 }
 
 bool UiSystem::Unchanged(glm::ivec2 screen) const {
@@ -89,7 +90,8 @@ bool UiSystem::Unchanged(glm::ivec2 screen) const {
       return false;
   }
   for (const auto& [widget, read] : read_) {
-    if (!(ReadOf(*widget) == read)) return false;
+    const Read now = ReadOf(*widget);
+    if (std::memcmp(&now, &read, sizeof now) != 0) return false;
   }
   return true;
 }

@@ -109,13 +109,14 @@ class UiSystem : public EngineSystem {
     Ref<Button> button;
   };
 
-  /// What the layout reads of one control; a change of any of it is a change of the layout.
+  /// What the layout reads of one control; a change of any of it is a change of the layout. Four-byte
+  /// members without padding, compared bit for bit in one go.
   struct Read {
     glm::vec2 anchorMin, anchorMax, pivot, position, size, animationScale, scale;
     float alpha, animationAlpha;
-    bool blocksPointer;
-    bool operator==(const Read&) const = default;
+    std::uint32_t blocksPointer;
   };
+  static_assert(sizeof(Read) == 17 * 4, "a control's read has no padding");
   static Read ReadOf(const Widget& widget);
   struct CanvasRead {
     Canvas* canvas;
