@@ -167,7 +167,8 @@ void BM_HudDrawCalls(benchmark::State& state) {
 BENCHMARK(BM_HudDrawCalls)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 /// The game's own heads-up display in the Playing scene during a run: its layout, input and batch
-/// (the game's components set its labels in their frames, which this leaves out).
+/// (the game's components set its labels in their frames, which this leaves out); the argument says
+/// whether each frame lays it out again or finds nothing changed.
 void BM_PlayingHudUi(benchmark::State& state) {
   platform::Log::SetEcho(false);
   const auto data = std::filesystem::temp_directory_path() / "rollway-ui-bench";
@@ -186,9 +187,10 @@ void BM_PlayingHudUi(benchmark::State& state) {
     for (int i = 0; i < 60; ++i) engine.Frame(1.0f / 60);
     platform::UiSystem& ui = host.GetUi();
     platform::UiBatch batch;
+    const bool again = state.range(0) != 0;
     for (auto _ : state) {
       ui.BeginFrame();
-      ui.LayOut({1280, 720});
+      if (again) ui.LayOut({1280, 720});
       ui.Build(batch);
       benchmark::DoNotOptimize(batch.Vertices().data());
     }
@@ -197,6 +199,7 @@ void BM_PlayingHudUi(benchmark::State& state) {
   }
   std::filesystem::remove_all(data);
 }
-BENCHMARK(BM_PlayingHudUi)->Unit(benchmark::kMicrosecond);
+// 1: laid out again every frame, as after any change; 0: a frame in which nothing changed.
+BENCHMARK(BM_PlayingHudUi)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -30,7 +30,15 @@ void Transform::SetLocalScale(const glm::vec3& scale) {
 }
 
 glm::vec3 Transform::Position() const {
-  return parent_ == nullptr ? localPosition_ : parent_->TransformPoint(localPosition_);
+  if (parent_ == nullptr) return localPosition_;
+  // Asked for every frame of things that seldom move (obstacles, markers): the answer is kept
+  // while the hierarchy version says nothing up the chain has moved or been reparented.
+  const std::uint64_t version = HierarchyVersion();
+  if (version != positionVersion_) {
+    position_ = parent_->TransformPoint(localPosition_);
+    positionVersion_ = version;
+  }
+  return position_;
 }
 
 void Transform::SetPosition(const glm::vec3& position) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
@@ -71,12 +72,13 @@ class Transform {
   Transform& Root();
   bool IsChildOf(const Transform& ancestor) const;
 
-  /// Changes whenever this transform or one of its ancestors changes: a cheap "did it move?" test
-  /// for systems that mirror poses (physics).
+  /// Changes whenever this transform or one of its ancestors changes, reparenting included: a cheap
+  /// "did it move?" test for systems that mirror poses (physics). Each change stamps the transform
+  /// with a count no transform had before, so the newest stamp up the chain is new after any change.
   std::uint64_t HierarchyVersion() const {
-    std::uint64_t sum = 0;
-    for (const Transform* t = this; t != nullptr; t = t->parent_) sum += t->version_;
-    return sum;
+    std::uint64_t newest = 0;
+    for (const Transform* t = this; t != nullptr; t = t->parent_) newest = std::max(newest, t->version_);
+    return newest;
   }
   /// Counts the reparentings of all transforms: a system that knows where things sit in the hierarchy
   /// (which body a collider belongs to) looks again only when it changed.
@@ -90,7 +92,7 @@ class Transform {
   friend class Engine;
 
   void Touch() {
-    ++version_;
+    version_ = ++changes_;
     if (changeLog_ != nullptr) changeLog_->push_back(this);
   }
   /// Forgets parent and children without telling them: only for a subtree that dies together.
@@ -106,9 +108,14 @@ class Transform {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   std::uint64_t version_ = 0;
+  // The world position as last worked out, and the hierarchy version it is for (the maximum, which
+  // no version reaches, until the first answer).
+  mutable glm::vec3 position_{0, 0, 0};
+  mutable std::uint64_t positionVersion_ = ~std::uint64_t{0};
   // Transforms are used on the main thread only.
   static inline std::vector<Transform*>* changeLog_ = nullptr;
   static inline std::uint64_t parentChanges_ = 0;
+  static inline std::uint64_t changes_ = 0;  // of all transforms: the last stamp given
 };
 
 }  // namespace platform

@@ -159,5 +159,42 @@ TEST_F(TransformTest, HierarchyVersionChangesWhenAnAncestorMoves) {
   EXPECT_NE(leaf.HierarchyVersion(), before);
 }
 
+TEST_F(TransformTest, AWorldPositionAskedAgainFollowsEveryMoveAndReparenting) {
+  // Two parents whose changes are counted one apart, so that the child's chain sums to the same
+  // count under either: the answer must still follow the new parent.
+  Transform& first = engine.CreateObject("first").GetTransform();
+  Transform& second = engine.CreateObject("second").GetTransform();
+  for (int i = 1; i <= 5; ++i) first.SetLocalPosition({2.0f * static_cast<float>(i), 0, 0});
+  for (int i = 1; i <= 4; ++i) second.SetLocalPosition({-1.0f * static_cast<float>(i), 0, 0});
+  Transform& child = engine.CreateObject("child", &first).GetTransform();
+  child.SetLocalPosition({1, 0, 0});
+  EXPECT_TRUE(Near(child.Position(), {11, 0, 0}));
+  EXPECT_TRUE(Near(child.Position(), {11, 0, 0}));  // asked again, nothing moved
+
+  ASSERT_TRUE(child.SetParent(&second, false));
+  EXPECT_TRUE(Near(child.Position(), {-3, 0, 0}));
+  second.SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+  EXPECT_TRUE(Near(child.Position(), {-4, 0, -1}));
+  child.SetLocalPosition({0, 2, 0});
+  EXPECT_TRUE(Near(child.Position(), {-4, 2, 0}));
+}
+
+// Whatever either parent went through before, moving to the other is a change: physics and drawing
+// would otherwise keep a collider or a pose where it no longer belongs.
+TEST_F(TransformTest, HierarchyVersionChangesOnEveryReparenting) {
+  for (int lead = 0; lead < 6; ++lead) {
+    for (const bool keepWorldPose : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << "lead " << lead << ", keep " << keepWorldPose);
+      Transform& from = engine.CreateObject("from").GetTransform();
+      Transform& to = engine.CreateObject("to").GetTransform();
+      for (int i = 0; i < lead; ++i) from.SetPosition({static_cast<float>(i), 0, 0});
+      Transform& leaf = engine.CreateObject("leaf", &from).GetTransform();
+      const auto before = leaf.HierarchyVersion();
+      leaf.SetParent(&to, keepWorldPose);
+      EXPECT_NE(leaf.HierarchyVersion(), before);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace platform
