@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <unordered_set>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -36,8 +37,8 @@ bool ReadHeader(std::string_view line, std::uintptr_t& start, std::uintptr_t& en
   return end > start;
 }
 
-std::string ReadSmaps() {
-  std::ifstream in("/proc/self/smaps");
+std::string ReadAll(const char* file) {
+  std::ifstream in(file);
   return in ? std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())
             : std::string();
 }
@@ -64,7 +65,7 @@ std::vector<CodePages::Range> CodePages::Releasable(std::string_view smaps) {
       close();
       candidate = ofFile && perms == "r-xp";
       ownPages = false;
-      current = {from, static_cast<std::size_t>(to - from), 0};
+      current = {from, static_cast<std::size_t>(to - from), 0, std::string(line)};
     } else if (line.starts_with("Rss:")) {
       current.resident = KilobytesField(line);
     } else if (line.starts_with("Anonymous:") || line.starts_with("Private_Dirty:") ||
@@ -77,24 +78,37 @@ std::vector<CodePages::Range> CodePages::Releasable(std::string_view smaps) {
   return ranges;
 }
 
+std::vector<CodePages::Range> CodePages::Find() { return Releasable(ReadAll("/proc/self/smaps")); }
+
 CodePages::Figures CodePages::Measure() {
   Figures figures;
-  for (const Range& range : Releasable(ReadSmaps())) figures.resident += range.resident;
+  for (const Range& range : Find()) figures.resident += range.resident;
   return figures;
 }
 
-CodePages::Figures CodePages::Release() {
+CodePages::Figures CodePages::Unmap(const std::vector<Range>& ranges) {
   Figures figures;
-#if defined(__linux__)
-  for (const Range& range : Releasable(ReadSmaps())) {
+  // The mappings as they stand now: a cheap listing, without the counting that smaps does.
+  const std::string maps = ReadAll("/proc/self/maps");
+  std::unordered_set<std::string_view> standing;
+  for (std::string_view rest = maps; !rest.empty();) {
+    const std::size_t end = rest.find('\n');
+    standing.insert(rest.substr(0, end));
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+  }
+  for (const Range& range : ranges) {
+    if (!standing.contains(range.mapping)) continue;
     figures.resident += range.resident;
     if (range.resident == 0) continue;
+#if defined(__linux__)
     // The mapping stays; only its pages go, to be read back from the file when next used.
     if (madvise(reinterpret_cast<void*>(range.start), range.length, MADV_DONTNEED) == 0)
       figures.released += range.resident;
-  }
 #endif
+  }
   return figures;
 }
+
+CodePages::Figures CodePages::Release() { return Unmap(Find()); }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -25,16 +26,27 @@ class CodePages {
     std::uintptr_t start = 0;
     std::size_t length = 0;
     std::size_t resident = 0;
+    /// Its line in /proc/self/maps (addresses, access, offset, device, file number and path): what
+    /// must still stand there for its pages to be unmapped.
+    std::string mapping;
   };
 
   /// Unmaps the resident pages of every private, read-and-execute mapping of a file that holds no
   /// page of the process's own (relocated or patched code has such pages and is left alone): what
   /// those pages hold is the file's, read back on their next use. Nothing where the system does not
-  /// list its mappings in /proc/self/smaps.
+  /// list its mappings in /proc/self/smaps. `Find` then `Unmap`.
   static Figures Release();
   /// What is resident now, unmapping nothing.
   static Figures Measure();
-  /// The mappings `Release` would unmap, read from a listing in the form of /proc/self/smaps.
+
+  /// The mappings that can be released now. Reading them costs milliseconds (the system counts each
+  /// one's pages), so it may be done on another thread.
+  static std::vector<Range> Find();
+  /// Unmaps the pages of the `ranges` found, of those that are still the same mapping (a library
+  /// unloaded since may have left its addresses to other memory). Call it on the thread that loads
+  /// and unloads libraries, so none goes between the check and the unmapping.
+  static Figures Unmap(const std::vector<Range>& ranges);
+  /// The mappings that can be released, read from a listing in the form of /proc/self/smaps.
   static std::vector<Range> Releasable(std::string_view smaps);
 };
 

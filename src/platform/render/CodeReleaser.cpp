@@ -4,26 +4,28 @@
 
 namespace platform {
 
-CodeReleaser::~CodeReleaser() { Collect(true); }
+CodeReleaser::~CodeReleaser() { Collect(true, false); }
 
-void CodeReleaser::Collect(bool wait) {
+void CodeReleaser::Collect(bool wait, bool unmap) {
   if (!running_.valid()) return;
   if (!wait && running_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-  last_ = running_.get();
+  const std::vector<CodePages::Range> found = running_.get();
+  if (!unmap) return;
+  last_ = CodePages::Unmap(found);
   ++releases_;
 }
 
 void CodeReleaser::ReleaseNow() {
-  Collect(true);
+  Collect(true, true);
   last_ = CodePages::Release();
   ++releases_;
 }
 
 void CodeReleaser::Poll() {
-  Collect(false);
+  Collect(false, true);
   if (!wanted_ || running_.valid()) return;
   wanted_ = false;
-  running_ = std::async(std::launch::async, &CodePages::Release);
+  running_ = std::async(std::launch::async, &CodePages::Find);
 }
 
 }  // namespace platform

@@ -1,18 +1,19 @@
 #pragma once
 
 #include <future>
+#include <vector>
 
 #include "platform/render/CodePages.h"
 
 namespace platform {
 
-/// Lets go of the process's code pages (`CodePages::Release`) when asked, on a thread of its own
-/// during play: reading which pages those are takes several milliseconds, which a frame should not
-/// wait for. A request made while one runs is kept and served after it.
+/// Lets go of the process's code pages (`CodePages::Release`) when asked. Finding them takes several
+/// milliseconds, which a frame should not wait for: that runs on a thread of its own, and `Poll`
+/// unmaps what it found on the caller's thread. A request made while one runs is served after it.
 class CodeReleaser {
  public:
   CodeReleaser() = default;
-  /// Waits for a release under way.
+  /// Waits for a search under way (and unmaps nothing).
   ~CodeReleaser();
   CodeReleaser(const CodeReleaser&) = delete;
   CodeReleaser& operator=(const CodeReleaser&) = delete;
@@ -21,7 +22,8 @@ class CodeReleaser {
   void ReleaseNow();
   /// Asks for a release on a worker thread; `Poll` starts it.
   void Ask() { wanted_ = true; }
-  /// Collects a finished release and starts the one asked for: call once a frame.
+  /// Unmaps what a finished search found and starts the one asked for: call once a frame, on the
+  /// thread that loads libraries.
   void Poll();
 
   /// What the last finished release found and gave back.
@@ -32,9 +34,9 @@ class CodeReleaser {
   bool Busy() const { return wanted_ || running_.valid(); }
 
  private:
-  void Collect(bool wait);
+  void Collect(bool wait, bool unmap);
 
-  std::future<CodePages::Figures> running_;
+  std::future<std::vector<CodePages::Range>> running_;
   bool wanted_ = false;
   CodePages::Figures last_;
   int releases_ = 0;

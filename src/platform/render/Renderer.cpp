@@ -88,12 +88,9 @@ std::unique_ptr<Renderer> Renderer::Create(Engine& engine, std::shared_ptr<Windo
     return nullptr;
   }
   std::unique_ptr<Renderer> renderer(new Renderer(engine, std::move(window), options));
-  // The driver's start-up code (all of LLVM's, for llvmpipe) goes while the programs compile, so
-  // the compiler's memory does not come on top of it.
-  if (options.releaseDriverCode) {
-    renderer->driverCode_.Ask();
-    renderer->driverCode_.Poll();
-  }
+  // The driver's start-up code (all of LLVM's, for llvmpipe) goes before the first frame compiles,
+  // so the compiler's memory does not come on top of it.
+  if (options.releaseDriverCode) renderer->driverCode_.ReleaseNow();
   auto gpu = std::make_unique<Gpu>();
   gpu->meshes = MeshPass::Create(error);
   if (gpu->meshes) gpu->trails = TrailRibbons::Create(error);

@@ -95,8 +95,9 @@ class Renderer : public EngineSystem {
   bool ContextLost() const { return contextLost_; }
   Window& GetWindow() const { return *window_; }
   /// The driver's code in memory when the renderer last let go of it (`CodePages`), and how many
-  /// times it has: before and after it builds its programs, and after each frame that gave the
-  /// driver something new to draw, which is when a driver compiles.
+  /// times it has: at once as it is made (the driver's start-up code), once it has built its
+  /// programs, and after each frame that gave the driver something new to draw, which is when a
+  /// driver compiles; all but the first are looked for on a thread of their own.
   const CodeReleaser& DriverCode() const { return driverCode_; }
 
  private:

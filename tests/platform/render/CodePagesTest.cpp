@@ -42,6 +42,7 @@ TEST(CodePagesTest, OnlyUnchangedPrivateCodeOfAFileCanBeReleased) {
   EXPECT_EQ(ranges[0].start, 0x7f0000000000u);
   EXPECT_EQ(ranges[0].length, 0x10000u);
   EXPECT_EQ(ranges[0].resident, 40u * 1024);
+  EXPECT_EQ(ranges[0].mapping, "7f0000000000-7f0000010000 r-xp 00001000 08:01 1234   /usr/lib/libLLVM.so.1");
   EXPECT_EQ(ranges[1].start, 0x7f0000080000u) << "a path with a space in it";
   EXPECT_EQ(ranges[2].start, 0x7f00000a0000u);
   EXPECT_EQ(ranges[2].resident, 16u * 1024);
@@ -62,9 +63,19 @@ std::string Work() {
 
 TEST(CodePagesTest, ReleasedCodeRunsAsBeforeAndOnlyWhatRunsAgainComesBack) {
   const std::string before = Work();
-  const CodePages::Figures figures = CodePages::Release();
+  std::vector<CodePages::Range> found = CodePages::Find();
 #if defined(__linux__)
-  EXPECT_GT(figures.resident, 0u) << "this program's own code is in memory";
+  ASSERT_FALSE(found.empty()) << "this program's own code is in memory";
+#endif
+  // A range whose mapping no longer stands as it was found is not touched: its addresses may hold
+  // other memory by now.
+  std::vector<CodePages::Range> gone = found;
+  for (CodePages::Range& range : gone) range.mapping += " (unloaded)";
+  EXPECT_EQ(CodePages::Unmap(gone).released, 0u);
+
+  const CodePages::Figures figures = CodePages::Unmap(found);
+#if defined(__linux__)
+  EXPECT_GT(figures.released, 0u);
   EXPECT_EQ(figures.released, figures.resident);
   EXPECT_LT(CodePages::Measure().resident, figures.resident);
 #endif
