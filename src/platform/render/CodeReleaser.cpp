@@ -11,8 +11,15 @@ void CodeReleaser::Collect(bool wait, bool unmap) {
   if (!wait && running_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
   const std::vector<CodePages::Range> found = running_.get();
   if (!unmap) return;
-  last_ = CodePages::Unmap(found);
   ++releases_;
+  std::size_t resident = 0;
+  for (const CodePages::Range& range : found) resident += range.resident;
+  if (resident < inUse_ + worthReleasing_) {
+    last_ = {resident, 0};
+    inUse_ = resident;
+    return;
+  }
+  last_ = CodePages::Unmap(found);
 }
 
 void CodeReleaser::ReleaseNow() {

@@ -104,5 +104,36 @@ TEST(CodePagesTest, AReleaserServesARequestOnAThreadAndOneAskedMeanwhileAfterIt)
 #endif
 }
 
+/// Serves one more request of `releaser`, within 20 s.
+void ServeOne(CodeReleaser& releaser) {
+  const int served = releaser.Releases();
+  releaser.Ask();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (releaser.Releases() == served && std::chrono::steady_clock::now() < deadline) {
+    releaser.Poll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_EQ(releaser.Releases(), served + 1) << "served within 20 s";
+}
+
+TEST(CodePagesTest, AReleaserUnmapsOnlyWhenEnoughCodeCameBackSinceItsLastUnmapping) {
+  // Since the unmapping, only the code this test runs has come back: far less than the 8 MiB a
+  // shader compilation brings back, so unmapping it again would only cost the frames that read it.
+  CodeReleaser releaser;
+  releaser.ReleaseNow();
+  ServeOne(releaser);
+  EXPECT_EQ(releaser.Last().released, 0u);
+#if defined(__linux__)
+  EXPECT_GT(releaser.Last().resident, 0u) << "what came back is still counted";
+#endif
+
+  CodeReleaser eager(0);
+  eager.ReleaseNow();
+  ServeOne(eager);
+#if defined(__linux__)
+  EXPECT_GT(eager.Last().released, 0u) << "with no threshold, whatever came back goes";
+#endif
+}
+
 }  // namespace
 }  // namespace platform
