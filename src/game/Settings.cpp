@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/storage/Preferences.h"
+#include "platform/storage/PreferencesWatch.h"
 
 namespace rollway {
 namespace {
@@ -89,12 +90,36 @@ bool Settings::ResetProgress(platform::Preferences& store) {
   return ok;
 }
 
+namespace {
+
+/// The four steering settings as last read: steering is asked every physics step, the settings
+/// change only when the player changes them.
+struct Steering {
+  platform::PreferencesWatch store;
+  float centre = 0;
+  float deadZone = 0;
+  float sensitivity = 0;  // percent
+  bool inverted = false;
+};
+
+const Steering& SteeringNow() {
+  static Steering steering;
+  if (!steering.store.Moved(Store())) return steering;
+  steering.centre = static_cast<float>(Settings::Get(Settings::Id::TiltCentre)) / 1000.0f;
+  steering.deadZone = static_cast<float>(Settings::Get(Settings::Id::DeadZone)) / 100.0f;
+  steering.sensitivity = static_cast<float>(Settings::Get(Settings::Id::TiltSensitivity));
+  steering.inverted = Settings::Get(Settings::Id::InvertSteering) == 1;
+  return steering;
+}
+
+}  // namespace
+
 float Settings::SteeringTilt(float x) {
-  const float centred = x - static_cast<float>(Get(Id::TiltCentre)) / 1000.0f;
-  const float deadZone = static_cast<float>(Get(Id::DeadZone)) / 100.0f;
-  const float beyond = std::max(0.0f, std::abs(centred) - deadZone);
-  const float steer = std::copysign(beyond, centred) * static_cast<float>(Get(Id::TiltSensitivity)) / 100.0f;
-  return Get(Id::InvertSteering) == 1 ? -steer : steer;
+  const Steering& steering = SteeringNow();
+  const float centred = x - steering.centre;
+  const float beyond = std::max(0.0f, std::abs(centred) - steering.deadZone);
+  const float steer = std::copysign(beyond, centred) * steering.sensitivity / 100.0f;
+  return steering.inverted ? -steer : steer;
 }
 
 bool Settings::SetCentre(const glm::vec3& reading) {

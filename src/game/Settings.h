@@ -15,8 +15,9 @@ namespace rollway {
 
 /// The player's settings, kept in the preferences store next to the progress but under keys of
 /// their own ("Settings." + name), so that restoring the defaults never touches progress. Like
-/// `GlobalValue`, every read goes to the store; a stored value outside a setting's range reads as
-/// the nearest bound, so a hand-edited store cannot set a volume of 1000 %.
+/// `GlobalValue`, every read goes to the store (the steering, asked every physics step, keeps what
+/// it read until the store's revision moves); a stored value outside a setting's range reads as the
+/// nearest bound, so a hand-edited store cannot set a volume of 1000 %.
 class Settings {
  public:
   Settings() = delete;
@@ -68,7 +69,7 @@ class Settings {
 
   /// Applies the settings that live in engine objects (volumes, readout, vibration, and the
   /// anti-aliasing once the player has chosen one, so that until then `--antialias` or the driver
-  /// decides) to the engine and the loaded scene; the steering is read at each use.
+  /// decides) to the engine and the loaded scene; the steering follows the store by itself.
   static void Apply(platform::Engine& engine);
 };
 

@@ -41,8 +41,13 @@ void MenuManager::OnStart() {
 }
 
 void MenuManager::OnFrame() {
-  // Every label reads the store itself: the store is the truth, and nothing tells of a change. A
-  // memo per label keeps an unchanged value from being formatted again.
+  // The labels show the store's values: read again when the store has changed. A memo per label
+  // keeps an unchanged value from being formatted again, and gives it back to a label that
+  // something else (the console, another control) wrote over.
+  if (stored.Moved(GetEngine().GetPreferences())) {
+    storedDiamonds = GlobalValue::StoreDiamond();
+    storedBest = GlobalValue::BestDistance();
+  }
   auto show = [](std::vector<LabelMemo>& memos, std::size_t i, platform::Label& label, std::int64_t key,
                  auto write) {
     if (memos.size() <= i) memos.resize(i + 1);
@@ -50,13 +55,13 @@ void MenuManager::OnFrame() {
   };
   for (std::size_t i = 0; i < diamondTxt.size(); ++i) {
     if (platform::Label* label = diamondTxt[i].Get()) {
-      const std::int32_t diamonds = GlobalValue::StoreDiamond();
+      const std::int32_t diamonds = storedDiamonds;
       show(diamondMemos, i, *label, diamonds, [diamonds](platform::Label& l) { l.SetNumber(diamonds); });
     }
   }
   for (std::size_t i = 0; i < bestDistanceTxt.size(); ++i) {
     if (platform::Label* label = bestDistanceTxt[i].Get()) {
-      const std::int32_t best = GlobalValue::BestDistance();
+      const std::int32_t best = storedBest;
       show(bestDistanceMemos, i, *label, best, [best](platform::Label& l) { l.Format("BEST: {}M", best); });
     }
   }

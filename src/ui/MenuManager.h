@@ -7,6 +7,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
+#include "platform/storage/PreferencesWatch.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "ui/LabelMemo.h"
@@ -79,6 +80,9 @@ class MenuManager : public platform::Component, public IListener {
   static constexpr std::int64_t kNoAdKey = std::int64_t{1} << 40;
   std::vector<LabelMemo> diamondMemos, bestDistanceMemos, rewardedAdMemos;
   LabelMemo runningDistanceMemo, levelMemo;
+  platform::PreferencesWatch stored;
+  std::int32_t storedDiamonds = 0;
+  std::int32_t storedBest = 0;
 };
 
 }  // namespace rollway

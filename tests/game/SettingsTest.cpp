@@ -88,6 +88,32 @@ TEST_F(SettingsTest, SteeringFromTheCentreBeyondTheDeadZoneScaledAndInverted) {
   EXPECT_FALSE(Settings::SetCentre({std::nanf(""), 0, -1}));
 }
 
+TEST_F(SettingsTest, SteeringFollowsEveryWayTheStoreChanges) {
+  ASSERT_TRUE(Settings::Set(Id::InvertSteering, 1));
+  EXPECT_FLOAT_EQ(Settings::SteeringTilt(0.5f), -0.5f);
+  ASSERT_TRUE(Store().DeleteKey("Settings.InvertSteering"));
+  EXPECT_FLOAT_EQ(Settings::SteeringTilt(0.5f), 0.5f) << "a removed setting reads its default";
+  ASSERT_TRUE(Store().SetInt("Settings.TiltSensitivity", 50));
+  EXPECT_FLOAT_EQ(Settings::SteeringTilt(0.5f), 0.25f) << "a value written to the store directly";
+  ASSERT_TRUE(Settings::ResetAll(Store()));
+  EXPECT_FLOAT_EQ(Settings::SteeringTilt(0.5f), 0.5f);
+  ASSERT_TRUE(Settings::Set(Id::InvertSteering, 1));
+  ASSERT_TRUE(Store().DeleteAll());
+  EXPECT_FLOAT_EQ(Settings::SteeringTilt(0.5f), 0.5f);
+}
+
+TEST(SettingsStoresTest, SteeringIsNeverTakenFromAnEarlierStore) {
+  {
+    testing::TestWorld first;
+    ASSERT_TRUE(Settings::Set(Id::InvertSteering, 1));
+    ASSERT_TRUE(Settings::Set(Id::DeadZone, 20));
+    EXPECT_FLOAT_EQ(Settings::SteeringTilt(0.5f), -0.3f);
+  }
+  EXPECT_FLOAT_EQ(Settings::SteeringTilt(0.5f), 0.5f) << "no store: the defaults";
+  testing::TestWorld second;  // a new store, perhaps where the first one lived in memory
+  EXPECT_FLOAT_EQ(Settings::SteeringTilt(0.5f), 0.5f);
+}
+
 TEST_F(SettingsTest, ApplyingSetsTheVolumesVibrationAndAntiAliasing) {
   Settings::Set(Id::MusicVolume, 40);
   world.Engine().LoadScene(kPlayingScene);

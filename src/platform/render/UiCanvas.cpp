@@ -15,7 +15,7 @@ std::unique_ptr<UiCanvas> UiCanvas::Create(std::string& error) {
 UiCanvas::~UiCanvas() = default;
 
 int UiCanvas::Draw(UiSystem& ui, glm::ivec2 screenSize, GlResourceCache& cache) {
-  ui.LayOut(screenSize);
+  ui.Refresh(screenSize);
   ui.Build(batch_);
   return painter_->Paint(batch_, screenSize, cache);
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdlib>
 #include <ctime>
 #include <limits>
@@ -229,7 +230,7 @@ struct Preferences::Connection {
   }
 };
 
-Preferences::Preferences(std::filesystem::path storeFile) : file(std::move(storeFile)) {}
+Preferences::Preferences(std::filesystem::path storeFile) : file(std::move(storeFile)) { Changed(); }
 
 Preferences::~Preferences() {
   // Closing would fold the log into the file too, but without a word when that fails.
@@ -463,6 +464,7 @@ Preferences::ConnectResult Preferences::Connect(std::chrono::milliseconds busyTi
   // A store that is only read must leave its files as they are, as it found them.
   candidate->KeepFilesOnClose(access == Access::ReadOnly);
   values = std::move(loaded);
+  Changed();
   connection = std::move(candidate);
   readOnly = access == Access::ReadOnly;
   syncsEveryCommit = everyCommitSynced;
@@ -508,10 +510,12 @@ bool Preferences::RefuseWrite(std::string_view what) const {
 bool Preferences::SetInt(std::string_view key, int32_t value) {
   // What is read must be what the disk holds: a value that cannot be saved is not kept either.
   if (RefuseWrite(fmt::format("save \"{}\"", key))) return false;
-  if (auto found = values.find(key); found != values.end()) {
-    found->second = value;
-  } else {
+  if (auto found = values.find(key); found == values.end()) {
     values.emplace(std::string(key), value);
+    Changed();
+  } else if (found->second != value) {
+    found->second = value;
+    Changed();
   }
   if (!connection) {
     return false;
@@ -530,6 +534,7 @@ bool Preferences::DeleteKey(std::string_view key) {
   if (RefuseWrite(fmt::format("delete \"{}\"", key))) return false;
   if (auto found = values.find(key); found != values.end()) {
     values.erase(found);
+    Changed();
   }
   if (!connection) {
     return false;
@@ -545,6 +550,7 @@ bool Preferences::DeleteKey(std::string_view key) {
 
 bool Preferences::DeleteAll() {
   if (RefuseWrite("delete all keys")) return false;
+  if (!values.empty()) Changed();
   values.clear();
   if (!connection) {
     return false;
@@ -555,6 +561,13 @@ bool Preferences::DeleteAll() {
   }
   Committed();
   return true;
+}
+
+void Preferences::Changed() {
+  // Drawn from one count for every store, so that a store opened where a closed one lived in
+  // memory never answers a number the closed one gave.
+  static std::atomic<uint64_t> last{0};
+  revision = ++last;
 }
 
 void Preferences::Committed() {

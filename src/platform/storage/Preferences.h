@@ -91,6 +91,11 @@ class Preferences {
   /// commit is synced.
   int64_t UnsyncedWrites() const;
 
+  /// A number that changes whenever a value is stored, changed or removed, and that no other state
+  /// of this or any other store in the process has had (never 0): whoever derives something from
+  /// the values may keep it for as long as the store answers the same number.
+  uint64_t Revision() const { return revision; }
+
   /// Every key and value, sorted by key (byte order).
   std::vector<std::pair<std::string, int32_t>> Entries() const;
   /// The file this store was asked to use (also when it ended up in memory only).
@@ -113,6 +118,8 @@ class Preferences {
   bool RefuseWrite(std::string_view what) const;
   /// Counts a committed write towards the next sync.
   void Committed();
+  /// Marks the values as changed (see `Revision`).
+  void Changed();
 
   std::filesystem::path file;
   std::map<std::string, int32_t, std::less<>> values;
@@ -121,6 +128,7 @@ class Preferences {
   /// Whether each commit is synced on its own (the file could not use a write-ahead log).
   bool syncsEveryCommit = false;
   int64_t unsynced = 0;
+  uint64_t revision = 0;
 };
 
 }  // namespace platform

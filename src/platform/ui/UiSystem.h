@@ -58,12 +58,12 @@ class UiSystem : public EngineSystem {
 
   void BeginFrame() override;
 
-  /// Lays every active canvas out for a screen of this size (the renderer calls it before drawing).
+  /// Lays every active canvas out for a screen of this size.
   void LayOut(glm::ivec2 screen);
   /// Lays out as `LayOut` does, unless nothing the last layout read has changed since (the screen's
   /// size, the tree of objects and what is active in it, the canvases' order and scale, any
   /// control's anchors, pivot, position, size, alpha, animation or its object's scale): the same
-  /// layout is then kept. Each frame starts with it.
+  /// layout is then kept. Each frame starts with it, and the renderer calls it before drawing.
   void Refresh(glm::ivec2 screen);
   /// The shown controls of the last layout, bottom first.
   const std::vector<Entry>& Entries() const { return entries_; }

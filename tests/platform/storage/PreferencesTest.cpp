@@ -13,7 +13,10 @@
 #include <limits>
 #include <optional>
 #include <random>
+#include <set>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/storage/Preferences.h"
@@ -132,6 +135,49 @@ TEST_F(PreferencesTest, DeleteAllRemovesEveryKeyForGood) {
     EXPECT_TRUE(reopened->SetInt("Music", 1));
   }
   EXPECT_THAT(OpenStore()->Entries(), ElementsAre(Pair("Music", 1)));
+}
+
+TEST_F(PreferencesTest, RevisionMovesOnEveryChangeOfTheValuesAndOnlyThen) {
+  std::set<uint64_t> seen;
+  auto preferences = OpenStore();
+  uint64_t last = preferences->Revision();
+  EXPECT_NE(last, 0u);
+  seen.insert(last);
+  // Each step, and whether the values it leaves differ from those before it.
+  const std::vector<std::pair<std::function<void()>, bool>> steps = {
+      {[&] { preferences->SetInt("Diamond", 5); }, true},
+      {[&] { preferences->SetInt("Diamond", 5); }, false},
+      {[&] { preferences->SetInt("Diamond", 6); }, true},
+      {[&] {
+         preferences->GetInt("Diamond", 0);
+         preferences->HasKey("Diamond");
+         preferences->Entries();
+         preferences->SyncToDisk();
+       },
+       false},
+      {[&] { preferences->DeleteKey("NeverThere"); }, false},
+      {[&] { preferences->DeleteKey("Diamond"); }, true},
+      {[&] { preferences->DeleteAll(); }, false},
+      {[&] { preferences->SetInt("Best", 1); }, true},
+      {[&] { preferences->DeleteAll(); }, true},
+  };
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    steps[i].first();
+    const uint64_t now = preferences->Revision();
+    if (steps[i].second) {
+      EXPECT_TRUE(seen.insert(now).second) << "step " << i << " answered a number given before";
+    } else {
+      EXPECT_EQ(now, last) << "step " << i << " changed nothing yet moved the revision";
+    }
+    last = now;
+  }
+  // Another store, and one opened after this one is gone, never answer a number seen here.
+  preferences->SetInt("Kept", 1);
+  seen.insert(preferences->Revision());
+  auto other = Preferences::Open(temporary.Path() / "other.db");
+  EXPECT_TRUE(seen.insert(other->Revision()).second);
+  preferences.reset();
+  EXPECT_TRUE(seen.insert(OpenStore()->Revision()).second);
 }
 
 TEST_F(PreferencesTest, StoredValuesThatAreNotInt32AreSkipped) {
