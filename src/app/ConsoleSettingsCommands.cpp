@@ -12,8 +12,10 @@ namespace {
 Settings::Id SettingNamed(const std::string& name) {
   if (std::optional<Settings::Id> id = Settings::FromName(name)) return *id;
   std::string known;
-  for (const Settings::Entry& entry : Settings::Table())
-    known += (known.empty() ? "" : ", ") + std::string(entry.name);
+  for (const Settings::Entry& entry : Settings::Table()) {
+    if (!known.empty()) known += ", ";
+    known += entry.name;
+  }
   throw CommandError(fmt::format("no setting named \"{}\" (settings: {})", name, known));
 }
 
