@@ -8,6 +8,7 @@
 namespace rollway {
 namespace {
 
+using testing::Ask;
 using testing::ChildProcess;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -21,10 +22,6 @@ class AdsConsoleTest : public ::testing::Test {
                                        data.Path().string(), "--seed",  "5"};
     arguments.insert(arguments.end(), extra.begin(), extra.end());
     return arguments;
-  }
-  std::string Ask(ChildProcess& console, const std::string& command) {
-    console.WriteLine(command);
-    return console.ReadLine().value_or("<no answer>");
   }
   /// The lines of a many-line answer, without its opening and closing lines.
   std::vector<std::string> AskLines(ChildProcess& console, const std::string& command) {

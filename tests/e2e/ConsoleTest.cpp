@@ -11,6 +11,7 @@
 namespace rollway {
 namespace {
 
+using testing::Ask;
 using testing::AskBlock;
 using testing::ChildProcess;
 using ::testing::ElementsAre;
@@ -21,11 +22,6 @@ class ConsoleTest : public ::testing::Test {
  protected:
   std::vector<std::string> ConsoleArguments() {
     return {ROLLWAY_BINARY, "console", "--data-dir", data.Path().string(), "--seed", "5"};
-  }
-  /// Sends one command and gives its one-line answer.
-  std::string Ask(ChildProcess& console, const std::string& command) {
-    console.WriteLine(command);
-    return console.ReadLine().value_or("<no answer>");
   }
 
   testing::TempDirectory data;

@@ -25,10 +25,7 @@ class ContactsConsoleTest : public ::testing::Test {
       EXPECT_EQ(Ask(command), "ok") << command;
     }
   }
-  std::string Ask(const std::string& command) {
-    console.WriteLine(command);
-    return console.ReadLine().value_or("<no answer>");
-  }
+  std::string Ask(const std::string& command) { return testing::Ask(console, command); }
   /// The lines of a many-line answer.
   std::vector<std::string> AskList(const std::string& command) { return testing::AskBlock(console, command); }
   glm::vec3 Ball() {

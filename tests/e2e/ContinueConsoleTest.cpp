@@ -5,19 +5,17 @@
 #include <string>
 
 #include "support/ChildProcess.h"
+#include "support/ConsoleBlock.h"
 #include "support/TempDirectory.h"
 
 namespace rollway {
 namespace {
 
+using testing::Ask;
 using testing::ChildProcess;
 
 class ContinueConsoleTest : public ::testing::Test {
  protected:
-  std::string Ask(ChildProcess& console, const std::string& command) {
-    console.WriteLine(command);
-    return console.ReadLine().value_or("<no answer>");
-  }
   glm::vec3 Ball(ChildProcess& console) {
     const std::string answer = Ask(console, "pos Ball");
     glm::vec3 at{0};

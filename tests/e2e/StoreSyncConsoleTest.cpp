@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/ChildProcess.h"
+#include "support/ConsoleBlock.h"
 #include "support/TempDirectory.h"
 
 namespace rollway {
@@ -15,10 +16,7 @@ using testing::ChildProcess;
 
 class StoreSyncConsoleTest : public ::testing::Test {
  protected:
-  std::string Ask(const std::string& command) {
-    console.WriteLine(command);
-    return console.ReadLine().value_or("<no answer>");
-  }
+  std::string Ask(const std::string& command) { return testing::Ask(console, command); }
   void Run(const std::vector<std::string>& commands) {
     for (const std::string& command : commands) ASSERT_EQ(Ask(command), "ok") << command;
   }

@@ -10,6 +10,7 @@
 namespace rollway {
 namespace {
 
+using testing::Ask;
 using testing::AskBlock;
 using testing::ChildProcess;
 using ::testing::Contains;
@@ -22,10 +23,6 @@ class UiFlowTest : public ::testing::Test {
     // No interstitials: one would hold the game for seconds after every Play.
     return ChildProcess({ROLLWAY_BINARY, "console", "--data-dir", data.Path().string(), "--seed", "3",
                          "--ads", "interstitial.fill=0"});
-  }
-  std::string Ask(ChildProcess& console, const std::string& command) {
-    console.WriteLine(command);
-    return console.ReadLine().value_or("<no answer>");
   }
   void Ok(ChildProcess& console, const std::string& command) {
     EXPECT_EQ(Ask(console, command), "ok") << command;

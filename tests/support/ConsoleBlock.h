@@ -9,6 +9,12 @@
 
 namespace rollway::testing {
 
+/// Sends one command and gives its one-line answer.
+inline std::string Ask(ChildProcess& console, const std::string& command) {
+  console.WriteLine(command);
+  return console.ReadLine().value_or("<no answer>");
+}
+
 /// Reads a many-line console answer: `lines N`, the N lines, `.`. A malformed block (an error line,
 /// a wrong count, a missing `.`) fails the test and gives what was read.
 inline std::vector<std::string> ReadBlock(ChildProcess& console) {
