@@ -163,10 +163,7 @@ void ColliderPlacement::PlaceOwn(int slot) {
   object.setWorldTransform(pose);
   object.setInterpolationWorldTransform(pose);
   const int group = GroupOf(r);
-  bullet_.world.addCollisionObject(&object, group,
-                                   group == kStaticGroup        ? kStaticMask
-                                   : group == kBodyTriggerGroup ? kBodyTriggerMask
-                                                                : kFreeTriggerMask);
+  bullet_.world.addCollisionObject(&object, group, MaskOf(group));
   r.place = Place::Own;
 }
 

@@ -302,7 +302,7 @@ void StaticSurfaces::PlaceMesh(int slot, std::shared_ptr<const SurfaceMesh> mesh
   s.object->setCollisionShape(const_cast<btBvhTriangleMeshShape*>(s.mesh->shape.get()));
   s.object->setWorldTransform(ToBullet(s.frame));
   s.object->setInterpolationWorldTransform(ToBullet(s.frame));
-  bullet_.world.addCollisionObject(s.object.get(), kStaticGroup, kStaticMask);
+  bullet_.world.addCollisionObject(s.object.get(), kStaticGroup, MaskOf(kStaticGroup));
   s.inWorld = true;
 }
 
