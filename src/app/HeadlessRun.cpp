@@ -29,11 +29,7 @@ HeadlessRun::Summary HeadlessRun::Play(GameHost& host, Options options) {
   platform::Engine& engine = host.GetEngine();
   platform::Input& input = host.GetInput();
   platform::InputRecording* record = options.record;
-  if (record != nullptr) {
-    input.SetFrameObserver([record, &engine](const platform::Input& in) {
-      record->Capture(in, engine.Time().UnscaledDeltaTime());
-    });
-  }
+  ReplayFile::RecordFrames(input, engine, record);
   platform::InputReplay* replay = nullptr;
   double seconds = options.seconds;
   if (options.replay) {
@@ -56,7 +52,7 @@ HeadlessRun::Summary HeadlessRun::Play(GameHost& host, Options options) {
     ++summary.frames;
   } while (replay != nullptr && !replay->Done() && (replay->Last()->marks & ReplayFile::kRunBegan) == 0);
   if (GameManager::Instance) GameManager::Instance->StartGame();
-  if (record != nullptr && !record->frames.empty()) record->frames.back().marks |= ReplayFile::kRunBegan;
+  ReplayFile::MarkRunBegan(record);
   const int diamondsAtStart = GlobalValue::StoreDiamond();
   platform::HeadlessAppBackend* app = host.GetApp().Headless();
   int vibrations = app != nullptr ? app->Vibrations() : 0;

@@ -5,7 +5,9 @@
 #include <string_view>
 
 #include "app/Version.h"  // generated
+#include "platform/core/Engine.h"
 #include "platform/core/NumberText.h"
+#include "platform/input/Input.h"
 #include "platform/storage/Preferences.h"
 
 namespace rollway {
@@ -81,6 +83,18 @@ std::uint64_t ReplayFile::Seed(const platform::InputRecording& replay) {
 bool ReplayFile::OpensAtBoot(const platform::InputRecording& replay) {
   auto found = replay.properties.find("opens");
   return found != replay.properties.end() && found->second == kOpensAtBoot;
+}
+
+void ReplayFile::RecordFrames(platform::Input& input, const platform::Engine& engine,
+                              platform::InputRecording* recording) {
+  if (recording == nullptr) return;
+  input.SetFrameObserver([recording, &engine](const platform::Input& in) {
+    recording->Capture(in, engine.Time().UnscaledDeltaTime());
+  });
+}
+
+void ReplayFile::MarkRunBegan(platform::InputRecording* recording) {
+  if (recording != nullptr && !recording->frames.empty()) recording->frames.back().marks |= kRunBegan;
 }
 
 }  // namespace rollway

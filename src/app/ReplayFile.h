@@ -8,8 +8,10 @@
 #include "platform/input/InputRecording.h"
 
 namespace platform {
+class Engine;
+class Input;
 class Preferences;
-}
+}  // namespace platform
 
 namespace rollway {
 
@@ -37,6 +39,13 @@ class ReplayFile {
   /// Writes the kept values into `store` (a fresh one: the replay's own).
   static void RestoreStore(const platform::InputRecording& replay, platform::Preferences& store);
   static bool OpensAtBoot(const platform::InputRecording& replay);
+
+  /// From now on each frame's input, with the frame's length, goes into `recording` (null: none
+  /// does); `input.SetFrameObserver({})` stops it.
+  static void RecordFrames(platform::Input& input, const platform::Engine& engine,
+                           platform::InputRecording* recording);
+  /// Marks the last recorded frame (if any) as the one after which the run began.
+  static void MarkRunBegan(platform::InputRecording* recording);
 };
 
 }  // namespace rollway

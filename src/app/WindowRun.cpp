@@ -143,11 +143,7 @@ int WindowRun::Play(GameHost& host, const CommandLine& line, platform::InputReco
   platform::SdlEventPump* pump =
       windowEvents ? windowEvents.get() : host.GetInput().FindEventSource<platform::SdlEventPump>();
   host.GetAutopilot().enabled = line.autopilot && replay == nullptr;
-  if (record != nullptr) {
-    host.GetInput().SetFrameObserver([record, &engine](const platform::Input& input) {
-      record->Capture(input, engine.Time().UnscaledDeltaTime());
-    });
-  }
+  ReplayFile::RecordFrames(host.GetInput(), engine, record);
   RunStarter starter(line.start && replay == nullptr);
   if (replay != nullptr && !ReplayFile::OpensAtBoot(replay->Recording())) {
     engine.LoadScene(kPlayingScene);
@@ -167,9 +163,7 @@ int WindowRun::Play(GameHost& host, const CommandLine& line, platform::InputReco
     }
     starter.BeforeFrame();
     engine.Frame(seconds);
-    if (starter.AfterFrame() && record != nullptr && !record->frames.empty()) {
-      record->frames.back().marks |= ReplayFile::kRunBegan;
-    }
+    if (starter.AfterFrame()) ReplayFile::MarkRunBegan(record);
     if (replay != nullptr && (replay->Last()->marks & ReplayFile::kRunBegan) != 0) RunStarter::BeginRun();
     if (renderer->ContextLost()) {
       Fail("the OpenGL ES context was lost");

@@ -246,12 +246,6 @@ TEST(CommandLineTest, HelpListsTheModesAndBadArgumentsExitWithTwo) {
   }
 }
 
-}  // namespace
-}  // namespace rollway
-
-namespace rollway {
-namespace {
-
 TEST_F(ConsoleTest, TheWorldIsSteeredAndInspectedThroughTheConsole) {
   ChildProcess console(ConsoleArguments());
   EXPECT_EQ(Ask(console, "load Playing"), "ok");
