@@ -25,6 +25,27 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments, std::s
       }
       return &arguments[++i];
     };
+    // The flag's value, which must not be empty (a directory or a file name: `what`).
+    auto named = [&](const char* what) -> const std::string* {
+      const std::string* text = value(argument.c_str());
+      if (text != nullptr && text->empty()) {
+        error = fmt::format("{} needs {}", argument, what);
+        return nullptr;
+      }
+      return text;
+    };
+    // The flag's value as a seed, written into `seed`; false, with the error set, when it is none.
+    auto seedValue = [&](std::uint64_t& seed) {
+      const std::string* text = value(argument.c_str());
+      if (text == nullptr) return false;
+      const auto number = platform::ParseNumber<std::uint64_t>(*text);
+      if (!number) {
+        error = number.Message(argument, *text);
+        return false;
+      }
+      seed = number.value;
+      return true;
+    };
     if (argument == "--help" || argument == "-h") {
       line.mode = Mode::Help;
       return line;
@@ -35,22 +56,13 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments, std::s
       line.mode = Mode::CheckDisplay;
       return line;
     } else if (argument == "--data-dir") {
-      const std::string* dir = value("--data-dir");
+      const std::string* dir = named("a directory");
       if (dir == nullptr) return line;
-      if (dir->empty()) {
-        error = "--data-dir needs a directory";
-        return line;
-      }
       line.dataDirectory = *dir;
     } else if (argument == "--seed") {
-      const std::string* text = value("--seed");
-      if (text == nullptr) return line;
-      const auto seed = platform::ParseNumber<std::uint64_t>(*text);
-      if (!seed) {
-        error = seed.Message("--seed", *text);
-        return line;
-      }
-      line.seed = seed.value;
+      std::uint64_t seed = 0;
+      if (!seedValue(seed)) return line;
+      line.seed = seed;
     } else if (argument == "--headless") {
       if (modeGiven && line.mode != Mode::Headless) {
         error = "--headless cannot be combined with another mode";
@@ -87,12 +99,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments, std::s
         error = "--screenshot cannot be combined with another mode";
         return line;
       }
-      const std::string* file = value("--screenshot");
+      const std::string* file = named("a file name");
       if (file == nullptr) return line;
-      if (file->empty()) {
-        error = "--screenshot needs a file name";
-        return line;
-      }
       line.screenshot = *file;
       line.mode = Mode::Screenshot;
       modeGiven = true;
@@ -142,30 +150,15 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments, std::s
       (argument == "--runs" ? line.runs : line.jobs) = number.value;
       balanceFlag = argument;
     } else if (argument == "--seed-from") {
-      const std::string* text = value("--seed-from");
-      if (text == nullptr) return line;
-      const auto seed = platform::ParseNumber<std::uint64_t>(*text);
-      if (!seed) {
-        error = seed.Message("--seed-from", *text);
-        return line;
-      }
-      line.seedFrom = seed.value;
+      if (!seedValue(line.seedFrom)) return line;
       balanceFlag = argument;
     } else if (argument == "--record" || argument == "--replay") {
-      const std::string* file = value(argument.c_str());
+      const std::string* file = named("a file name");
       if (file == nullptr) return line;
-      if (file->empty()) {
-        error = fmt::format("{} needs a file name", argument);
-        return line;
-      }
       (argument == "--record" ? line.record : line.replay) = *file;
     } else if (argument == "--out") {
-      const std::string* dir = value("--out");
+      const std::string* dir = named("a directory");
       if (dir == nullptr) return line;
-      if (dir->empty()) {
-        error = "--out needs a directory";
-        return line;
-      }
       line.out = *dir;
       balanceFlag = argument;
     } else if (!argument.starts_with("-") && !modeGiven) {
