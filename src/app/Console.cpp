@@ -159,35 +159,38 @@ void Console::AddCoreCommands() {
     return GameManager::StateName(GameManager::Instance->state);
   });
 
-  AddCommand("pref", "pref KEY [VALUE]", 1, 2, [this](const Arguments& args) -> std::string {
+  // The saved values the pref commands read and change; an error where there is no store.
+  const auto preferences = [this]() -> platform::Preferences& {
     platform::Preferences* store = engine_.GetPreferences();
     if (store == nullptr) throw CommandError("no preferences store");
+    return *store;
+  };
+
+  AddCommand("pref", "pref KEY [VALUE]", 1, 2, [preferences](const Arguments& args) -> std::string {
+    platform::Preferences& store = preferences();
     if (args.size() == 1) {
-      auto value = store->Find(args[0]);
+      auto value = store.Find(args[0]);
       return value ? std::to_string(*value) : "none";
     }
     const int value = ParseIntArgument(args[1], "VALUE");
-    if (!store->SetInt(args[0], value)) throw CommandError(fmt::format("\"{}\" could not be saved", args[0]));
+    if (!store.SetInt(args[0], value)) throw CommandError(fmt::format("\"{}\" could not be saved", args[0]));
     return {};
   });
 
-  AddCommand("prefs-clear", "prefs-clear", 0, 0, [this](const Arguments&) -> std::string {
-    platform::Preferences* store = engine_.GetPreferences();
-    if (store == nullptr) throw CommandError("no preferences store");
-    if (!store->DeleteAll()) throw CommandError("the preferences could not be cleared");
+  AddCommand("prefs-clear", "prefs-clear", 0, 0, [preferences](const Arguments&) -> std::string {
+    platform::Preferences& store = preferences();
+    if (!store.DeleteAll()) throw CommandError("the preferences could not be cleared");
     return {};
   });
 
-  AddCommand("prefs-unsynced", "prefs-unsynced", 0, 0, [this](const Arguments&) -> std::string {
-    platform::Preferences* store = engine_.GetPreferences();
-    if (store == nullptr) throw CommandError("no preferences store");
-    return std::to_string(store->UnsyncedWrites());
+  AddCommand("prefs-unsynced", "prefs-unsynced", 0, 0, [preferences](const Arguments&) -> std::string {
+    platform::Preferences& store = preferences();
+    return std::to_string(store.UnsyncedWrites());
   });
 
-  AddCommand("prefs-sync", "prefs-sync", 0, 0, [this](const Arguments&) -> std::string {
-    platform::Preferences* store = engine_.GetPreferences();
-    if (store == nullptr) throw CommandError("no preferences store");
-    if (!store->SyncToDisk()) throw CommandError("the preferences could not be synced to the disk");
+  AddCommand("prefs-sync", "prefs-sync", 0, 0, [preferences](const Arguments&) -> std::string {
+    platform::Preferences& store = preferences();
+    if (!store.SyncToDisk()) throw CommandError("the preferences could not be synced to the disk");
     return {};
   });
 

@@ -121,14 +121,14 @@ void ActionButton::Fire(const Kind& kind) {
 }
 
 void ActionButton::OnFrame() {
-  for (const Kind* kind : {&Shield(), &Magnet(), &X2()}) {
-    if (auto& label = this->*kind->countTxt) label->SetNumber(kind->stock());
-  }
-  for (const Kind* kind : {&Shield(), &Magnet(), &X2()}) {
-    if (auto& button = this->*kind->button) button->interactable = kind->stock() > 0;
-  }
   const float frameTime = GetEngine().Time().DeltaTime();
-  for (const Kind* kind : {&Shield(), &Magnet(), &X2()}) Refresh(*kind, frameTime);
+  for (const Kind* kind : {&Shield(), &Magnet(), &X2()}) {
+    // One read of the stored count a frame for both the label and the button.
+    const std::int32_t stock = kind->stock();
+    if (auto& label = this->*kind->countTxt) label->SetNumber(stock);
+    if (auto& button = this->*kind->button) button->interactable = stock > 0;
+    Refresh(*kind, frameTime);
+  }
 }
 
 void ActionButton::Refresh(const Kind& kind, float frameTime) {
