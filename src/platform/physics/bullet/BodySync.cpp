@@ -107,13 +107,8 @@ void BodySync::AddToWorld(BodyRecord& b) {
   // A body with no solid collider touches nothing: it pairs with nothing (its triggers are objects of
   // their own).
   const bool solid = !b.colliders.empty();
-  bullet_.world.addRigidBody(b.body.get(),
-                             !solid      ? 0
-                             : kinematic ? kKinematicGroup
-                                         : kDynamicGroup,
-                             !solid      ? 0
-                             : kinematic ? kKinematicMask
-                                         : kDynamicMask);
+  const int group = !solid ? 0 : kinematic ? kKinematicGroup : kDynamicGroup;
+  bullet_.world.addRigidBody(b.body.get(), group, MaskOf(group));
   if (kinematic) b.body->forceActivationState(DISABLE_DEACTIVATION);
   b.inWorld = true;
 }

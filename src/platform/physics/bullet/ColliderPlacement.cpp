@@ -53,15 +53,6 @@ std::array<glm::vec3, 8> CornersInFrame(const BoxCollider& box, const Transform&
 
 bool Differ(const glm::vec3& a, const glm::vec3& b) { return (a.x != b.x) | (a.y != b.y) | (a.z != b.z); }
 
-// Whether game code changed a field the built shape was made from. Asked of every collider at every
-// sync, so without branches.
-inline bool Edited(const ColliderRecord& r) {
-  const Collider& c = *r.component;
-  const bool shape = r.kind == ShapeKind::Box ? Differ(static_cast<const BoxCollider&>(c).size, r.builtSize)
-                                              : static_cast<const SphereCollider&>(c).radius != r.builtSize.x;
-  return (c.isTrigger != r.trigger) | Differ(c.center, r.builtCenter) | shape;
-}
-
 // The broadphase group of a collider that is an object of its own: a trigger pairs with more when it
 // travels with a body.
 int GroupOf(const ColliderRecord& r) {
@@ -70,6 +61,14 @@ int GroupOf(const ColliderRecord& r) {
 }
 
 }  // namespace
+
+bool EditedSinceBuilt(const ColliderRecord& r) {
+  // Asked of every collider at every sync, so without branches.
+  const Collider& c = *r.component;
+  const bool shape = r.kind == ShapeKind::Box ? Differ(static_cast<const BoxCollider&>(c).size, r.builtSize)
+                                              : static_cast<const SphereCollider&>(c).radius != r.builtSize.x;
+  return (c.isTrigger != r.trigger) | Differ(c.center, r.builtCenter) | shape;
+}
 
 void ColliderPlacement::Add(Collider& c) {
   if (c.slot_ >= 0) return;
@@ -163,10 +162,7 @@ void ColliderPlacement::PlaceOwn(int slot) {
   object.setWorldTransform(pose);
   object.setInterpolationWorldTransform(pose);
   const int group = GroupOf(r);
-  bullet_.world.addCollisionObject(&object, group,
-                                   group == kStaticGroup        ? kStaticMask
-                                   : group == kBodyTriggerGroup ? kBodyTriggerMask
-                                                                : kFreeTriggerMask);
+  bullet_.world.addCollisionObject(&object, group, MaskOf(group));
   r.place = Place::Own;
 }
 
@@ -239,7 +235,7 @@ bool ColliderPlacement::Rehome(int slot) {
 
 void ColliderPlacement::SyncOne(int slot, bool hierarchyChanged) {
   ColliderRecord& r = records_.ColliderAt(slot);
-  if (Edited(r)) {
+  if (EditedSinceBuilt(r)) {
     Replace(slot);
     return;
   }
@@ -303,7 +299,7 @@ void ColliderPlacement::Sync() {
   for (std::size_t i = 0; i < colliders.size(); ++i) {
     const ColliderRecord& r = colliders[i];
     if (r.place == Place::Free || r.place == Place::Pending) continue;
-    if (Edited(r) || r.transform->HierarchyVersion() != r.seenVersion) {
+    if (EditedSinceBuilt(r) || r.transform->HierarchyVersion() != r.seenVersion) {
       SyncOne(static_cast<int>(i), hierarchyChanged);
     }
   }

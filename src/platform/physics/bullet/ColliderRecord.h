@@ -44,4 +44,8 @@ struct ColliderRecord {
   std::unique_ptr<btCollisionObject> object;
 };
 
+/// Whether game code changed a field the record's built shape was made from: the collider's trigger
+/// flag, centre, or size (a sphere's radius).
+bool EditedSinceBuilt(const ColliderRecord& r);
+
 }  // namespace platform::detail

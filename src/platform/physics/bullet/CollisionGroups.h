@@ -17,11 +17,22 @@ constexpr int kFreeTriggerGroup = 64;                                // a trigge
 constexpr int kTriggerGroups = kBodyTriggerGroup | kFreeTriggerGroup;
 constexpr int kAllGroups = btBroadphaseProxy::AllFilter;
 
-constexpr int kDynamicMask = kAllGroups;
-constexpr int kKinematicMask = kDynamicGroup | kTriggerGroups;
-constexpr int kStaticMask = kDynamicGroup | kBodyTriggerGroup;
-constexpr int kBodyTriggerMask = kAllGroups;
-constexpr int kFreeTriggerMask = kDynamicGroup | kKinematicGroup | kBodyTriggerGroup;
+/// The groups a member of `group` pairs with (none for group 0: a body with no solid collider).
+constexpr int MaskOf(int group) {
+  switch (group) {
+    case kDynamicGroup:
+    case kBodyTriggerGroup:
+      return kAllGroups;
+    case kKinematicGroup:
+      return kDynamicGroup | kTriggerGroups;
+    case kStaticGroup:
+      return kDynamicGroup | kBodyTriggerGroup;
+    case kFreeTriggerGroup:
+      return kDynamicGroup | kKinematicGroup | kBodyTriggerGroup;
+    default:
+      return 0;
+  }
+}
 
 // What a Bullet collision object stands for (its user index 2); its user index is the record's slot.
 enum ObjectRole : int { kBodyRole = 1, kColliderRole = 2, kSurfaceRole = 3 };

@@ -8,7 +8,6 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/bullet/CollisionGroups.h"
 #include "platform/physics/bullet/Conversions.h"
@@ -84,8 +83,7 @@ bool RayCast::Current(const SurfaceRecord& s, int triangle) const {
   if (box.component == nullptr || box.component->GetTransform().HierarchyVersion() != box.seenVersion) {
     return false;
   }
-  const auto& placed = static_cast<const BoxCollider&>(*box.component);
-  return !placed.isTrigger && placed.center == box.builtCenter && placed.size == box.builtSize;
+  return !EditedSinceBuilt(box);
 }
 
 bool RayCast::MeetsTriangle(const SurfaceRecord& s, int index, const glm::vec3& origin, const glm::vec3& unit,

@@ -289,9 +289,7 @@ void StaticSurfaces::PlaceMesh(int slot, std::shared_ptr<const SurfaceMesh> mesh
   SurfaceRecord& s = records_.SurfaceAt(slot);
   RemoveObject(s);
   s.mesh = std::move(mesh);
-  s.triangleOwner.clear();
-  for (int member : s.mesh->triangleMember)
-    s.triangleOwner.push_back(s.members[static_cast<std::size_t>(member)]);
+  OwnTriangles(s);
   if (!s.mesh->shape) return;
   if (!s.object) {
     s.object = std::make_unique<btCollisionObject>();
@@ -304,7 +302,7 @@ void StaticSurfaces::PlaceMesh(int slot, std::shared_ptr<const SurfaceMesh> mesh
   s.object->setCollisionShape(const_cast<btBvhTriangleMeshShape*>(s.mesh->shape.get()));
   s.object->setWorldTransform(ToBullet(s.frame));
   s.object->setInterpolationWorldTransform(ToBullet(s.frame));
-  bullet_.world.addCollisionObject(s.object.get(), kStaticGroup, kStaticMask);
+  bullet_.world.addCollisionObject(s.object.get(), kStaticGroup, MaskOf(kStaticGroup));
   s.inWorld = true;
 }
 
