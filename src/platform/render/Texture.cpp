@@ -56,20 +56,23 @@ TextureRef Texture::CreateCoverage(std::string name, int width, int height,
       new Texture(std::move(name), width, height, std::move(coverage), Format::Coverage8, wrap, filter));
 }
 
-TextureRef Texture::Deferred(std::string name, int width, int height,
-                             std::function<std::vector<std::uint8_t>()> make, Wrap wrap, Filter filter) {
+TextureRef Texture::Painted(std::string name, int width, int height,
+                            std::function<std::vector<std::uint8_t>()> make, Format format, Wrap wrap,
+                            Filter filter) {
   if (!SizeIsUsable(name, width, height)) return nullptr;
-  auto* texture = new Texture(std::move(name), width, height, {}, Format::Rgba8, wrap, filter);
+  auto* texture = new Texture(std::move(name), width, height, {}, format, wrap, filter);
   texture->make_ = std::move(make);
   return TextureRef(texture);
 }
 
+TextureRef Texture::Deferred(std::string name, int width, int height,
+                             std::function<std::vector<std::uint8_t>()> make, Wrap wrap, Filter filter) {
+  return Painted(std::move(name), width, height, std::move(make), Format::Rgba8, wrap, filter);
+}
+
 TextureRef Texture::Repaintable(std::string name, int width, int height,
                                 std::function<std::vector<std::uint8_t>()> make, Wrap wrap, Filter filter) {
-  if (!SizeIsUsable(name, width, height)) return nullptr;
-  auto* texture = new Texture(std::move(name), width, height, {}, Format::Coverage8, wrap, filter);
-  texture->make_ = std::move(make);
-  return TextureRef(texture);
+  return Painted(std::move(name), width, height, std::move(make), Format::Coverage8, wrap, filter);
 }
 
 std::size_t Texture::HeldBytes() const {

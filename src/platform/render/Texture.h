@@ -75,6 +75,10 @@ class Texture {
  private:
   Texture(std::string name, int width, int height, std::vector<std::uint8_t> pixels, Format format, Wrap wrap,
           Filter filter);
+  /// A texture of this format whose pixels `make` paints when read (`Deferred`, `Repaintable`).
+  static TextureRef Painted(std::string name, int width, int height,
+                            std::function<std::vector<std::uint8_t>()> make, Format format, Wrap wrap,
+                            Filter filter);
 
   std::string name_;
   int width_;
