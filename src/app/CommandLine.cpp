@@ -34,8 +34,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments, std::s
       }
       return text;
     };
-    // The flag's value as a seed, written into `seed`; false, with the error set, when it is none.
-    auto seedValue = [&](std::uint64_t& seed) {
+    // The flag's value as a seed, written into `target`; false, with the error set, when it is none.
+    auto seedValue = [&](std::uint64_t& target) {
       const std::string* text = value(argument.c_str());
       if (text == nullptr) return false;
       const auto number = platform::ParseNumber<std::uint64_t>(*text);
@@ -43,7 +43,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments, std::s
         error = number.Message(argument, *text);
         return false;
       }
-      seed = number.value;
+      target = number.value;
       return true;
     };
     if (argument == "--help" || argument == "-h") {
