@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "app/Product.h"
+#include "platform/core/ScratchFolder.h"
 #include "platform/storage/Preferences.h"
 #include "support/ChildProcess.h"
 #include "support/ConsoleBlock.h"
-#include "support/TempDirectory.h"
 
 namespace rollway {
 namespace {
@@ -24,7 +24,7 @@ class ConsoleTest : public ::testing::Test {
     return {ROLLWAY_BINARY, "console", "--data-dir", data.Path().string(), "--seed", "5"};
   }
 
-  testing::TempDirectory data;
+  platform::ScratchFolder data;
 };
 
 TEST_F(ConsoleTest, ARunIsPlayedThroughTheConsole) {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/ScratchFolder.h"
 #include "support/ChildProcess.h"
 #include "support/ConsoleBlock.h"
-#include "support/TempDirectory.h"
 
 namespace rollway {
 namespace {
@@ -28,7 +28,7 @@ class StoreSyncConsoleTest : public ::testing::Test {
     EXPECT_EQ(Ask("prefs-unsynced"), "0") << "not synced by " << commands.front();
   }
 
-  testing::TempDirectory data;
+  platform::ScratchFolder data;
   ChildProcess console{{ROLLWAY_BINARY, "console", "--data-dir", data.Path().string(), "--seed", "2"}};
   int probe = 0;
 };

@@ -3,9 +3,9 @@
 
 #include <string>
 
+#include "platform/core/ScratchFolder.h"
 #include "support/ChildProcess.h"
 #include "support/ConsoleBlock.h"
-#include "support/TempDirectory.h"
 
 namespace rollway {
 namespace {
@@ -39,7 +39,7 @@ class UiFlowTest : public ::testing::Test {
     Ok(console, "tilt clear");
   }
 
-  testing::TempDirectory data;
+  platform::ScratchFolder data;
 };
 
 TEST_F(UiFlowTest, PlayFallPayToContinueFallAgainAndRestartAtOnce) {
