@@ -124,6 +124,8 @@ int main(int argc, char** argv) {
       std::fputs("rollway: the settings could not be reset\n", stderr);
       return 1;
     }
+    // As the settings panel does: the player asked for it, so it is on the disk before play.
+    rollway::GlobalValue::SyncToDisk();
   }
   if (line.antialias) host.GetRenderSettings().SetAntialiasing(line.antialias);
   platform::Preferences* store = host.GetEngine().GetPreferences();

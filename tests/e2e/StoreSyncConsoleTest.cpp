@@ -41,6 +41,7 @@ TEST_F(StoreSyncConsoleTest, TheGameSyncsAtEveryMomentThatMatters) {
   EXPECT_EQ(Ask("state"), "Menu");
   ExpectSyncedBy({"send SettingsMenu.Increase MusicVolume"});
   ExpectSyncedBy({"send SettingsMenu.Toggle Vibration"});
+  ExpectSyncedBy({"settings-reset"});
   ExpectSyncedBy({"send ShopControllerUI.BuyMagnet"});
   EXPECT_EQ(Ask("pref Diamond"), "4900");
   ExpectSyncedBy({"send MenuManager.WatchVideoAd", "ads finish", "step 1"});

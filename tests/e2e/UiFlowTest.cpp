@@ -162,6 +162,7 @@ TEST_F(UiFlowTest, SettingsPersistAndResetSettingsKeepsTheProgress) {
   EXPECT_EQ(Ask(reset, "setting MusicVolume"), "100");
   EXPECT_EQ(Ask(reset, "setting InvertSteering"), "0");
   EXPECT_EQ(Ask(reset, "pref Diamond"), "321") << "progress untouched";
+  EXPECT_EQ(Ask(reset, "prefs-unsynced"), "0") << "the reset is on the disk before play";
   Quit(reset);
 }
 
