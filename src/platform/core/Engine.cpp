@@ -25,9 +25,9 @@ Engine::~Engine() {
   // Unload in the same way a scene switch does, so every OnDisable and OnDestroy runs.
   UnloadScene(*activeScene_);
   UnloadScene(keptScene_);
+  // No kept answer may name a system already gone while the later ones' destructors run.
   systemLookups_.clear();
   systems_.clear();
-  systemLookups_.clear();
   if (currentEngine == this) currentEngine = nullptr;
 }
 
