@@ -76,6 +76,21 @@ TEST_F(ConsoleTest, BadCommandsAreAnsweredWithAnErrorAndTheConsoleGoesOn) {
   EXPECT_EQ(Ask(console, "state"), "Menu");
 }
 
+// The start menu's Play and a script's StartGame both start the run: the receivers are collected
+// once, so the menu still hears the game over once and offers the continue, not the end panel.
+TEST_F(ConsoleTest, ASecondStartHasEveryReceiverHearEachLaterEventOnce) {
+  ChildProcess console(ConsoleArguments());
+  for (const char* command : {"load Playing", "step 2", "send MenuManager.Play", "send GameManager.StartGame",
+                              "seconds 1", "send GameManager.GameOver", "step 1"}) {
+    ASSERT_EQ(Ask(console, command), "ok") << command;
+  }
+  EXPECT_EQ(Ask(console, "active Canvas/AskUI"), "true");
+  EXPECT_EQ(Ask(console, "active Canvas/GameOverUI"), "false");
+  EXPECT_EQ(Ask(console, "send GameManager.Continue"), "ok");
+  EXPECT_EQ(Ask(console, "step 1"), "ok");
+  EXPECT_EQ(Ask(console, "text Canvas/HUD/RespawnCount"), "3");
+}
+
 TEST_F(ConsoleTest, CrlfLinesAreReadAndControlCharactersAreRefusedWhole) {
   ChildProcess console(ConsoleArguments());
   EXPECT_EQ(Ask(console, "load Playing\r"), "ok");
