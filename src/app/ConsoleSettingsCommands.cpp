@@ -17,7 +17,7 @@ Settings::Id SettingNamed(const std::string& name) {
     if (!known.empty()) known += ", ";
     known += entry.name;
   }
-  throw CommandError(fmt::format("no setting named \"{}\" (settings: {})", name, known));
+  throw CommandError(fmt::format("no setting named \"{}\" (settings: {})", Excerpt(name), known));
 }
 
 }  // namespace
