@@ -145,12 +145,12 @@ const Engine::HookList& Engine::HookListFor(std::uint8_t hookBit) {
     std::erase_if(list.all, [hookBit](const Component* c) { return (c->emptyHooks_ & hookBit) != 0; });
     list.activeVersion = ~std::uint64_t{0};
   }
-  if (list.activeVersion != treeVersion_) {
+  if (list.activeVersion != activityVersion_) {
     list.active.clear();
     for (std::size_t i = 0; i < list.all.size(); ++i) {
       if (list.all[i]->owner_->activeInHierarchy_) list.active.push_back(static_cast<std::uint32_t>(i));
     }
-    list.activeVersion = treeVersion_;
+    list.activeVersion = activityVersion_;
   }
   return list;
 }
@@ -341,6 +341,7 @@ void Engine::EndBuild() {
     }
     object.activeInHierarchy_ = active;
   }
+  ++activityVersion_;
   for (const Ref<GameObject>& ref : built) {
     GameObject* object = ref.Get();
     if (object == nullptr) continue;
@@ -357,6 +358,7 @@ void Engine::RefreshActivity(GameObject& object) {
   if (active == object.activeInHierarchy_) return;
   TreeChanged(object);
   object.activeInHierarchy_ = active;
+  if (!object.components_.empty()) ++activityVersion_;
 
   for (std::size_t i = 0; i < object.components_.size(); ++i) {
     // A hook may flip the object again; the later change has then done the rest.

@@ -267,9 +267,11 @@ class Engine {
   bool hasNulls_ = false;
   // Per every-frame hook, the components of the objects alive when it was made that may override
   // it, in object and component order (`all`: a pass meets only them, not every object), and which
-  // of them were on active objects as of a tree version (`active`: most objects wait inactive, in
-  // pools and parked pieces). `all` is made again before a pass once its bit in `hookListsStale_`
-  // is set, `active` once the tree has changed; never during a pass.
+  // of them were on active objects as of an activity version (`active`: most objects wait inactive,
+  // in pools and parked pieces). `all` is made again before a pass once its bit in
+  // `hookListsStale_` is set, `active` once `all` or the activity of an object with components has
+  // changed (not at every change of the tree: objects made, moved or given components without
+  // waking anything leave it as it is); never during a pass.
   struct HookList {
     std::vector<Component*> all;
     std::vector<std::uint32_t> active;  // indices into `all`
@@ -279,6 +281,8 @@ class Engine {
   std::uint8_t hookListsStale_ = 0xff;
   std::uint8_t hookListsPrune_ = 0;  // lists holding components found not to override their hook
   std::uint64_t treeVersion_ = 0;
+  // Grows whenever an object with components becomes active or inactive in the hierarchy.
+  std::uint64_t activityVersion_ = 0;
 };
 
 }  // namespace platform
