@@ -106,8 +106,10 @@ void Engine::RunGameTime() {
 void Engine::HookListsChanged() { hookListsStale_ = 0xff; }
 
 void Engine::ComponentAttached(Component& component) {
-  // Added to the newest object (as a build adds them), it comes last in each list; elsewhere the
-  // lists are made again.
+  // Added during a build, it joins the lists with the rest of the build at its end (a template adds
+  // to its root after making the children, which the lists' order of objects puts later).
+  if (!component.owner_->built_) return;
+  // Added to the newest object, it comes last in each list; elsewhere the lists are made again.
   if (objects_.empty() || objects_.back().get() != component.owner_) {
     HookListsChanged();
     return;
@@ -326,6 +328,21 @@ void Engine::EndBuild() {
   // hook of any of it runs: a component's OnCreate may look for its neighbours.
   std::vector<Ref<GameObject>> built;
   built.reserve(unbuilt_.size());
+  // The build's objects are the newest, so their components come last in each list, in the order a
+  // list made again would give them.
+  for (std::size_t k = 0; k < hookLists_.size(); ++k) {
+    const auto hookBit = static_cast<std::uint8_t>(1u << k);
+    if ((hookListsStale_ & hookBit) != 0) continue;
+    HookList& list = hookLists_[k];
+    for (const GameObject* object : unbuilt_) {
+      if (object->destroyRequested_) continue;
+      for (const auto& component : object->components_) {
+        if ((component->emptyHooks_ & hookBit) == 0 && !component->destroyRequested_)
+          list.all.push_back(component.get());
+      }
+    }
+    list.activeVersion = ~std::uint64_t{0};
+  }
   for (GameObject* object : unbuilt_) {
     object->built_ = true;
     // Its activity is settled below without a change of its own: its subtree's version moves now.
