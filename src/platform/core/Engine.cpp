@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cassert>
 #include <chrono>
@@ -37,6 +38,11 @@ Engine& Engine::Current() {
 }
 
 Engine* Engine::CurrentOrNull() { return currentEngine; }
+
+std::size_t Engine::NewSystemSlot() {
+  static std::atomic<std::size_t> slots{0};
+  return slots++;
+}
 
 // --- The frame -----------------------------------------------------------------------------------
 
