@@ -95,7 +95,9 @@ void SoundManager::PauseMusic(bool isPause) {
 void SoundManager::Describe(platform::ClassBuilder<SoundManager>& c) {
   c.Operation("ClickBut", &SoundManager::ClickBut)
       .Operation("PauseMusic", &SoundManager::PauseMusic)
-      .Field("musicsGameVolume", &SoundManager::musicsGameVolume);
+      // A gain, as the scene's slider gives it: 0 is silence, 1 the music as recorded.
+      .Field("musicsGameVolume", &SoundManager::musicsGameVolume)
+      .Range(0, 1);
 }
 
 }  // namespace rollway

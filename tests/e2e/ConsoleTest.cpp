@@ -213,6 +213,9 @@ TEST_F(ConsoleTest, NonFiniteAndHugeValuesAreRefusedAndChangeNothing) {
        "error: HandleSpawnAndSpeed.maxAllowPaths must be from 1 to 200, got \"2147483647\""},
       {"set HandleSpawnAndSpeed.maxAllowPaths 0",
        "error: HandleSpawnAndSpeed.maxAllowPaths must be from 1 to 200"},
+      {"set SoundManager.musicsGameVolume 1.5",
+       "error: SoundManager.musicsGameVolume must be from 0 to 1, got \"1.5\""},
+      {"set SoundManager.musicsGameVolume -0.1", "error: SoundManager.musicsGameVolume must be from 0 to 1"},
       {"ads set latency=nan", "error: latency must be a finite number, got \"nan\""},
   };
   for (const auto& [command, answer] : cases) {
