@@ -52,7 +52,9 @@ bool AdjustInternalEdges(btManifoldPoint& point, const btCollisionObjectWrapper*
 /// Bullet's narrowphase meet the mesh's triangles; and the copy moves no trigger along with its body
 /// (nothing moves them in its 25 steps), where ours places the magnet on the ball each step.
 /// It is built afresh for each sample, so its objects lie close together in memory where ours have
-/// lived the whole run; in instructions (callgrind) its step costs about what ours does inside Bullet.
+/// lived the whole run. It stays a stock Bullet world: where ours proves that a sweep of the ball's
+/// continuous collision meets nothing, it skips that sweep (the step comes out the same), and the copy
+/// runs every one, so our physics median can fall below the bare step.
 /// It shares our world's shapes, so it must not outlive it.
 class BareBulletWorld {
  public:

@@ -36,15 +36,31 @@ std::vector<std::string> SplitWords(std::string_view line) {
 std::pair<std::string, std::string> SplitMember(const std::string& text) {
   const std::size_t dot = text.find('.');
   if (dot == std::string::npos || dot == 0 || dot + 1 == text.size()) {
-    throw CommandError(fmt::format("expected Class.name, got \"{}\"", text));
+    throw CommandError(fmt::format("expected Class.name, got \"{}\"", Excerpt(text)));
   }
   return {text.substr(0, dot), text.substr(dot + 1)};
 }
 
 platform::Component& FindByClass(platform::Engine& engine, const std::string& className) {
   platform::Component* component = engine.FindComponentByClass(className, platform::Search::IncludeInactive);
-  if (component == nullptr) throw CommandError(fmt::format("no {} in the scene", className));
+  if (component == nullptr) throw CommandError(fmt::format("no {} in the scene", Excerpt(className)));
   return *component;
+}
+
+/// A continue picks a run up after its fall or its game over (the continue prompt's buttons call
+/// it then). From the menu there is no run to pick up, and a paused run is resumed, not continued:
+/// either way the game would read Playing with nothing moving, so the console refuses.
+void CheckContinue(const platform::Component& component) {
+  const auto* manager = dynamic_cast<const GameManager*>(&component);
+  if (manager == nullptr) return;
+  if (manager->state == GameManager::State::Menu)
+    throw CommandError(
+        "GameManager.Continue picks up a run after its game over, and none has started "
+        "(state Menu): send GameManager.StartGame");
+  if (manager->state == GameManager::State::Pause)
+    throw CommandError(
+        "GameManager.Continue picks up a run after its game over, and this one is paused "
+        "(state Pause): send PauseMenu.Resume");
 }
 
 std::string JoinFrom(const Console::Arguments& args, std::size_t first) {
@@ -58,6 +74,15 @@ std::string JoinFrom(const Console::Arguments& args, std::size_t first) {
 
 }  // namespace
 
+std::string Excerpt(std::string_view text) {
+  constexpr std::size_t kLongest = 64;
+  if (text.size() <= kLongest) return std::string(text);
+  std::size_t cut = kLongest;
+  // Back to the start of a UTF-8 character: continuation bytes are 10xxxxxx.
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xc0) == 0x80) --cut;
+  return std::string(text.substr(0, cut)) + "...";
+}
+
 std::string BlockAnswer(const std::vector<std::string>& lines) {
   std::string answer = fmt::format("lines {}\n", lines.size());
   for (const std::string& line : lines) {
@@ -69,13 +94,13 @@ std::string BlockAnswer(const std::vector<std::string>& lines) {
 
 float ParseFloatArgument(const std::string& text, std::string_view what) {
   const auto read = platform::ParseNumber<float>(text);
-  if (!read) throw CommandError(read.Message(what, text));
+  if (!read) throw CommandError(read.Message(what, Excerpt(text)));
   return read.value;
 }
 
 int ParseIntArgument(const std::string& text, std::string_view what) {
   const auto read = platform::ParseNumber<std::int32_t>(text);
-  if (!read) throw CommandError(read.Message(what, text));
+  if (!read) throw CommandError(read.Message(what, Excerpt(text)));
   return read.value;
 }
 
@@ -123,13 +148,13 @@ std::string Console::Execute(std::string_view line) {
       return std::string("error: ") + command.name + " failed: " + e.what();
     }
   }
-  return fmt::format("error: unknown command \"{}\" (see docs/console.md)", words[0]);
+  return fmt::format("error: unknown command \"{}\" (see docs/console.md)", Excerpt(words[0]));
 }
 
 void Console::AddCoreCommands() {
   AddCommand("load", "load NAME", 1, 1, [this](const Arguments& args) -> std::string {
     if (engine_.FindScene(args[0]) == nullptr)
-      throw CommandError(fmt::format("no scene named \"{}\"", args[0]));
+      throw CommandError(fmt::format("no scene named \"{}\"", Excerpt(args[0])));
     engine_.LoadScene(args[0]);
     return {};
   });
@@ -198,7 +223,9 @@ void Console::AddCoreCommands() {
     auto [className, operationName] = SplitMember(args[0]);
     platform::Component& component = FindByClass(engine_, className);
     const platform::OperationInfo* op = component.Class().FindOperation(operationName);
-    if (op == nullptr) throw CommandError(fmt::format("{} has no operation {}", className, operationName));
+    if (op == nullptr)
+      throw CommandError(fmt::format("{} has no operation {}", className, Excerpt(operationName)));
+    if (className == "GameManager" && operationName == "Continue") CheckContinue(component);
     if (!op->argument) {
       if (args.size() > 1) throw CommandError(fmt::format("{} takes no argument", args[0]));
       op->call(component, nullptr);
@@ -218,7 +245,8 @@ void Console::AddCoreCommands() {
     auto [className, fieldName] = SplitMember(args[0]);
     platform::Component& component = FindByClass(engine_, className);
     const platform::FieldInfo* field = component.Class().FindField(fieldName);
-    if (field == nullptr) throw CommandError(fmt::format("{} has no field {}", className, fieldName));
+    if (field == nullptr)
+      throw CommandError(fmt::format("{} has no field {}", className, Excerpt(fieldName)));
     return platform::FormatValue(field->get(component));
   });
 
@@ -226,13 +254,15 @@ void Console::AddCoreCommands() {
     auto [className, fieldName] = SplitMember(args[0]);
     platform::Component& component = FindByClass(engine_, className);
     const platform::FieldInfo* field = component.Class().FindField(fieldName);
-    if (field == nullptr) throw CommandError(fmt::format("{} has no field {}", className, fieldName));
+    if (field == nullptr)
+      throw CommandError(fmt::format("{} has no field {}", className, Excerpt(fieldName)));
     const std::string text = JoinFrom(args, 1);
     std::optional<platform::Value> value;
     std::string error;
     if (field->kind == platform::ValueKind::Object) {
       platform::GameObject* object = text == "none" ? nullptr : engine_.FindObject(text);
-      if (object == nullptr && text != "none") throw CommandError(fmt::format("no object at \"{}\"", text));
+      if (object == nullptr && text != "none")
+        throw CommandError(fmt::format("no object at \"{}\"", Excerpt(text)));
       value = platform::Value(object);
     } else {
       value = platform::ParseValue(field->kind, text, args[0], &error);
@@ -242,10 +272,10 @@ void Console::AddCoreCommands() {
       throw CommandError(fmt::format("{} must be from {} to {}, got \"{}\"", args[0],
                                      platform::FormatFloat(static_cast<float>(field->min.value_or(0))),
                                      platform::FormatFloat(static_cast<float>(field->max.value_or(0))),
-                                     text));
+                                     Excerpt(text)));
     }
     if (!field->set(component, *value))
-      throw CommandError(fmt::format("{} cannot take \"{}\"", args[0], text));
+      throw CommandError(fmt::format("{} cannot take \"{}\"", args[0], Excerpt(text)));
     return {};
   });
 

@@ -79,6 +79,10 @@ class Console {
 /// first line is a logged error; line breaks inside a line become spaces, so N always holds.
 std::string BlockAnswer(const std::vector<std::string>& lines);
 
+/// What was sent, as an error quotes it: whole up to 64 bytes, else its first 64 (never half a
+/// character) and `...`, so that a huge line never comes back whole.
+std::string Excerpt(std::string_view text);
+
 /// Helpers for command handlers: each throws `CommandError` with a message naming the bad value.
 float ParseFloatArgument(const std::string& text, std::string_view what);
 int ParseIntArgument(const std::string& text, std::string_view what);

@@ -15,7 +15,8 @@ void Console::AddPlaceCommands() {
   AddCommand("place", "place KIND X Y Z", 4, 4, [this](const Arguments& args) -> std::string {
     const auto kind = ContactObjects::KindFromName(args[0]);
     if (!kind)
-      throw CommandError(fmt::format("unknown KIND \"{}\" (use {})", args[0], ContactObjects::KindNames()));
+      throw CommandError(
+          fmt::format("unknown KIND \"{}\" (use {})", Excerpt(args[0]), ContactObjects::KindNames()));
     const glm::vec3 at{ParseFloatArgument(args[1], "X"), ParseFloatArgument(args[2], "Y"),
                        ParseFloatArgument(args[3], "Z")};
     // Far beyond the path, float precision (and the physics) go; a typo of a few digits lands there.

@@ -58,24 +58,25 @@ void Console::AddRenderCommands() {
     return *view->renderer;
   };
 
-  AddCommand(
-      "screenshot", "screenshot FILE [W H]", 1, 3, [this, drawing](const Arguments& args) -> std::string {
-        if (args.size() == 2) throw CommandError("usage: screenshot FILE [W H]");
-        glm::ivec2 size = host_.GetApp().ScreenSize();
-        if (args.size() == 3) {
-          // Beyond what GL ES 3.0 promises a frame buffer can be, a size is refused.
-          constexpr int kLargest = 4096;
-          size = {ParseIntArgument(args[1], "W"), ParseIntArgument(args[2], "H")};
-          if (size.x < 1 || size.y < 1 || size.x > kLargest || size.y > kLargest) {
-            throw CommandError(fmt::format("W and H must be 1 to {}, got {} {}", kLargest, args[1], args[2]));
-          }
-        }
-        platform::Renderer& renderer = drawing(size);
-        renderer.DrawFrame();
-        std::string error;
-        if (!renderer.SaveScreenshot(args[0], error)) throw CommandError(error);
-        return {};
-      });
+  AddCommand("screenshot", "screenshot FILE [W H]", 1, 3,
+             [this, drawing](const Arguments& args) -> std::string {
+               if (args.size() == 2) throw CommandError("usage: screenshot FILE [W H]");
+               glm::ivec2 size = host_.GetApp().ScreenSize();
+               if (args.size() == 3) {
+                 // Beyond what GL ES 3.0 promises a frame buffer can be, a size is refused.
+                 constexpr int kLargest = 4096;
+                 size = {ParseIntArgument(args[1], "W"), ParseIntArgument(args[2], "H")};
+                 if (size.x < 1 || size.y < 1 || size.x > kLargest || size.y > kLargest) {
+                   throw CommandError(fmt::format("W and H must be 1 to {}, got {} {}", kLargest,
+                                                  Excerpt(args[1]), Excerpt(args[2])));
+                 }
+               }
+               platform::Renderer& renderer = drawing(size);
+               renderer.DrawFrame();
+               std::string error;
+               if (!renderer.SaveScreenshot(args[0], error)) throw CommandError(error);
+               return {};
+             });
 
   AddCommand("antialias", "antialias [off|2|4|default]", 0, 1,
              [this, view, drawing](const Arguments& args) -> std::string {
@@ -93,7 +94,8 @@ void Console::AddRenderCommands() {
                }
                const std::optional<platform::Antialiasing> choice = platform::ParseAntialiasing(args[0]);
                if (!choice)
-                 throw CommandError(fmt::format("antialias takes off, 2, 4 or default, got \"{}\"", args[0]));
+                 throw CommandError(
+                     fmt::format("antialias takes off, 2, 4 or default, got \"{}\"", Excerpt(args[0])));
                settings.SetAntialiasing(choice);
                return {};
              });

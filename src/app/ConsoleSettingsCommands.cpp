@@ -2,6 +2,7 @@
 #include <fmt/format.h>
 
 #include "app/Console.h"
+#include "game/GlobalValue.h"
 #include "game/Settings.h"
 #include "platform/core/Engine.h"
 #include "platform/storage/Preferences.h"
@@ -16,7 +17,7 @@ Settings::Id SettingNamed(const std::string& name) {
     if (!known.empty()) known += ", ";
     known += entry.name;
   }
-  throw CommandError(fmt::format("no setting named \"{}\" (settings: {})", name, known));
+  throw CommandError(fmt::format("no setting named \"{}\" (settings: {})", Excerpt(name), known));
 }
 
 }  // namespace
@@ -44,6 +45,7 @@ void Console::AddSettingsCommands() {
     platform::Preferences* store = engine_.GetPreferences();
     if (store == nullptr || !Settings::ResetAll(*store))
       throw CommandError("the settings could not be reset");
+    GlobalValue::SyncToDisk();  // as the settings panel does
     Settings::Apply(engine_);
     return {};
   });

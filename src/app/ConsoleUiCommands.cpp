@@ -65,7 +65,7 @@ void Console::AddUiCommands() {
   AddCommand("tap", "tap PATH", 1, 1, [this](const Arguments& args) -> std::string {
     platform::GameObject& object = ObjectAt(args[0]);
     auto* widget = object.Get<platform::Widget>();
-    if (widget == nullptr) throw CommandError(fmt::format("\"{}\" is no control", args[0]));
+    if (widget == nullptr) throw CommandError(fmt::format("\"{}\" is no control", Excerpt(args[0])));
     platform::UiSystem& ui = host_.GetUi();
     ui.LayOut(ui.CurrentScreenSize());
     // A hidden control has no place on the screen: the tap lands nowhere, as a finger's would.
@@ -92,9 +92,9 @@ void Console::AddUiCommands() {
     const platform::Label* label = object.Get<platform::Label>();
     if (auto* button = object.Get<platform::Button>()) {
       label = button->Caption();
-      if (label == nullptr) throw CommandError(fmt::format("button \"{}\" has no label", args[0]));
+      if (label == nullptr) throw CommandError(fmt::format("button \"{}\" has no label", Excerpt(args[0])));
     }
-    if (label == nullptr) throw CommandError(fmt::format("\"{}\" is no label", args[0]));
+    if (label == nullptr) throw CommandError(fmt::format("\"{}\" is no label", Excerpt(args[0])));
     // An empty answer would read as "ok".
     return label->GetText().empty() ? "\"\"" : OneLine(label->GetText());
   });

@@ -21,11 +21,11 @@ platform::GameObject& Console::ObjectAt(const std::string& path) {
     const std::string className = path.substr(1);
     platform::Component* component =
         engine_.FindComponentByClass(className, platform::Search::IncludeInactive);
-    if (component == nullptr) throw CommandError(fmt::format("no {} in the scene", className));
+    if (component == nullptr) throw CommandError(fmt::format("no {} in the scene", Excerpt(className)));
     return component->Owner();
   }
   platform::GameObject* object = engine_.FindObject(path);
-  if (object == nullptr) throw CommandError(fmt::format("no object at \"{}\"", path));
+  if (object == nullptr) throw CommandError(fmt::format("no object at \"{}\"", Excerpt(path)));
   return *object;
 }
 
@@ -41,7 +41,8 @@ void Console::AddWorldCommands() {
       // No accelerometer reads more; the input would hold a larger value at the bound.
       if (std::abs(value) > platform::Input::kMaxReading) {
         throw CommandError(fmt::format("{} must be from -{} to {} g, got \"{}\"", name,
-                                       platform::Input::kMaxReading, platform::Input::kMaxReading, args[i]));
+                                       platform::Input::kMaxReading, platform::Input::kMaxReading,
+                                       Excerpt(args[i])));
       }
       return value;
     };
@@ -54,7 +55,7 @@ void Console::AddWorldCommands() {
 
   AddCommand("key", "key NAME", 1, 1, [this](const Arguments& args) -> std::string {
     const auto key = platform::KeyFromName(args[0]);
-    if (!key) throw CommandError(fmt::format("unknown key \"{}\"", args[0]));
+    if (!key) throw CommandError(fmt::format("unknown key \"{}\"", Excerpt(args[0])));
     host_.GetInput().PressKey(*key);
     return {};
   });

@@ -14,7 +14,6 @@
 #include "app/HeadlessRun.h"
 #include "app/Product.h"
 #include "app/ReplayFile.h"
-#include "app/ScratchFolder.h"
 #include "app/Version.h"  // generated
 #include "app/WindowRun.h"
 #include "ball/Autopilot.h"
@@ -23,6 +22,7 @@
 #include "game/Settings.h"
 #include "platform/ads/SimulatedAds.h"
 #include "platform/core/Assets.h"
+#include "platform/core/ScratchFolder.h"
 #include "platform/input/InputRecording.h"
 #include "platform/render/Image.h"
 #include "platform/render/RenderSettings.h"
@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
 
   // A replay is read, and a recording's file checked, before anything is played.
   std::optional<platform::InputRecording> replay;
-  std::optional<rollway::ScratchFolder> replayStore;
+  std::optional<platform::ScratchFolder> replayStore;
   if (!line.replay.empty()) {
     replay = rollway::ReplayFile::Load(line.replay, error);
     if (!replay) {
@@ -124,6 +124,8 @@ int main(int argc, char** argv) {
       std::fputs("rollway: the settings could not be reset\n", stderr);
       return 1;
     }
+    // As the settings panel does: the player asked for it, so it is on the disk before play.
+    rollway::GlobalValue::SyncToDisk();
   }
   if (line.antialias) host.GetRenderSettings().SetAntialiasing(line.antialias);
   platform::Preferences* store = host.GetEngine().GetPreferences();

@@ -53,7 +53,8 @@ void GameManager::Broadcast(Event event) {
 
 void GameManager::StartGame() {
   state = State::Playing;
-  for (IListener* listener : GetEngine().FindComponents<IListener>()) listeners.emplace_back(listener);
+  // Added once each: a second start (a script's) must not have every later event heard twice.
+  for (IListener* listener : GetEngine().FindComponents<IListener>()) AddListener(*listener);
   Broadcast(&IListener::IPlay);
 }
 

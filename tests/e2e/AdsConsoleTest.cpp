@@ -1,9 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/core/ScratchFolder.h"
 #include "support/ChildProcess.h"
 #include "support/ConsoleBlock.h"
-#include "support/TempDirectory.h"
 
 namespace rollway {
 namespace {
@@ -28,7 +28,7 @@ class AdsConsoleTest : public ::testing::Test {
     return testing::AskBlock(console, command);
   }
 
-  testing::TempDirectory data;
+  platform::ScratchFolder data;
 };
 
 TEST_F(AdsConsoleTest, AnInterstitialIsRequestedShownAndClosedFromTheConsole) {

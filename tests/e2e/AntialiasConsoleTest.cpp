@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/ScratchFolder.h"
 #include "support/ChildProcess.h"
-#include "support/TempDirectory.h"
 
 namespace rollway {
 namespace {
@@ -13,7 +13,7 @@ namespace {
 using testing::RunProgram;
 
 TEST(AntialiasConsoleTest, TheSettingIsReadAndChangedAndABadValueChangesNothing) {
-  testing::TempDirectory data;
+  platform::ScratchFolder data;
   const auto result = RunProgram({ROLLWAY_BINARY, "console", "--data-dir", data.Path().string()},
                                  "antialias\nantialias 4\nantialias\nantialias 3\nantialias\nantialias 2 4\n"
                                  "antialias default\nantialias\n");
@@ -27,7 +27,7 @@ TEST(AntialiasConsoleTest, TheSettingIsReadAndChangedAndABadValueChangesNothing)
 }
 
 TEST(AntialiasConsoleTest, TheCommandLineSetsItWhereSomethingIsDrawn) {
-  testing::TempDirectory data;
+  platform::ScratchFolder data;
   const auto console = RunProgram(
       {ROLLWAY_BINARY, "console", "--antialias", "2", "--data-dir", data.Path().string()}, "antialias\n");
   EXPECT_EQ(console.output, "2\n") << console.error;
@@ -48,7 +48,7 @@ TEST(AntialiasConsoleTest, TheCommandLineSetsItWhereSomethingIsDrawn) {
 }
 
 TEST(DrawnConsoleTest, TheBallIsDrawnJustBehindItsPhysicsPoseWhileItRolls) {
-  testing::TempDirectory data;
+  platform::ScratchFolder data;
   const auto result = RunProgram({ROLLWAY_BINARY, "console", "--data-dir", data.Path().string()},
                                  "load Playing\nstep 1\nsend GameManager.StartGame\nseconds 2\nstep 1\n"
                                  "pos Ball\ndrawn Ball\ndrawn Nowhere\n");

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/ScratchFolder.h"
 #include "support/ChildProcess.h"
-#include "support/TempDirectory.h"
 
 namespace rollway {
 namespace {
@@ -24,7 +24,7 @@ std::string Read(const std::filesystem::path& path) {
 }
 
 TEST(BalanceTest, ARoundOfRunsGivesTheTableTheReportAndTwoCharts) {
-  testing::TempDirectory data;
+  platform::ScratchFolder data;
   // A quote in the folder's name reaches gnuplot as a name, not as a command.
   const std::filesystem::path out = data.Path() / "it's here";
   const auto run = RunProgram({ROLLWAY_BINARY, "balance", "--runs", "3", "--seconds", "15", "--seed-from",

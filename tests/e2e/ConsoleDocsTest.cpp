@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/ScratchFolder.h"
 #include "support/ChildProcess.h"
 #include "support/GlRequired.h"
-#include "support/TempDirectory.h"
 
 namespace rollway {
 namespace {
@@ -71,7 +71,7 @@ TEST(ConsoleDocsTest, EveryExampleAnswersAsThePageShows) {
   ASSERT_GE(examples.size(), 4u) << "the examples of docs/console.md were not found";
   for (const Example& example : examples) {
     SCOPED_TRACE(::testing::Message() << "docs/console.md:" << example.line);
-    testing::TempDirectory folder;
+    platform::ScratchFolder folder;
     std::vector<std::string> arguments{ROLLWAY_BINARY, "console"};
     for (const std::string& argument : example.arguments)
       arguments.push_back(Relocate(argument, folder.Path().string()));

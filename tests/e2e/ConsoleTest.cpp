@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "app/Product.h"
+#include "platform/core/ScratchFolder.h"
 #include "platform/storage/Preferences.h"
 #include "support/ChildProcess.h"
 #include "support/ConsoleBlock.h"
-#include "support/TempDirectory.h"
 
 namespace rollway {
 namespace {
@@ -24,7 +24,7 @@ class ConsoleTest : public ::testing::Test {
     return {ROLLWAY_BINARY, "console", "--data-dir", data.Path().string(), "--seed", "5"};
   }
 
-  testing::TempDirectory data;
+  platform::ScratchFolder data;
 };
 
 TEST_F(ConsoleTest, ARunIsPlayedThroughTheConsole) {
@@ -74,6 +74,59 @@ TEST_F(ConsoleTest, BadCommandsAreAnsweredWithAnErrorAndTheConsoleGoesOn) {
             "error: GameManager.rateRotate must be a number, got \"quick\"");
   EXPECT_EQ(Ask(console, "send GameManager.Explode"), "error: GameManager has no operation Explode");
   EXPECT_EQ(Ask(console, "state"), "Menu");
+}
+
+TEST_F(ConsoleTest, AHugeWordIsQuotedCutShortInItsError) {
+  ChildProcess console(ConsoleArguments());
+  const std::string huge(100000, 'x');
+  const std::string cut = std::string(64, 'x') + "...";
+  EXPECT_EQ(Ask(console, huge + " 1 2"), "error: unknown command \"" + cut + "\" (see docs/console.md)");
+  EXPECT_EQ(Ask(console, "step " + huge), "error: N must be a whole number, got \"" + cut + "\"");
+  // Never half a character: the cut backs off to the start of the one it would split.
+  EXPECT_EQ(Ask(console, std::string(63, 'x') + "\xc3\xa9" + huge),
+            "error: unknown command \"" + std::string(63, 'x') + "...\" (see docs/console.md)");
+  EXPECT_EQ(Ask(console, "fly"), "error: unknown command \"fly\" (see docs/console.md)");
+}
+
+// The start menu's Play and a script's StartGame both start the run: the receivers are collected
+// once, so the menu still hears the game over once and offers the continue, not the end panel.
+TEST_F(ConsoleTest, ASecondStartHasEveryReceiverHearEachLaterEventOnce) {
+  ChildProcess console(ConsoleArguments());
+  for (const char* command : {"load Playing", "step 2", "send MenuManager.Play", "send GameManager.StartGame",
+                              "seconds 1", "send GameManager.GameOver", "step 1"}) {
+    ASSERT_EQ(Ask(console, command), "ok") << command;
+  }
+  EXPECT_EQ(Ask(console, "active Canvas/AskUI"), "true");
+  EXPECT_EQ(Ask(console, "active Canvas/GameOverUI"), "false");
+  EXPECT_EQ(Ask(console, "send GameManager.Continue"), "ok");
+  EXPECT_EQ(Ask(console, "step 1"), "ok");
+  EXPECT_EQ(Ask(console, "text Canvas/HUD/RespawnCount"), "3");
+}
+
+// A continue picks up a run after its game over; out of turn it would leave the game reading
+// Playing with nothing moving.
+TEST_F(ConsoleTest, AContinueWithNoRunToPickUpIsRefusedAndChangesNothing) {
+  ChildProcess console(ConsoleArguments());
+  EXPECT_EQ(Ask(console, "load Playing"), "ok");
+  EXPECT_EQ(Ask(console, "step 2"), "ok");
+  EXPECT_EQ(Ask(console, "send GameManager.Continue"),
+            "error: GameManager.Continue picks up a run after its game over, and none has started (state "
+            "Menu): send GameManager.StartGame");
+  EXPECT_EQ(Ask(console, "state"), "Menu");
+  EXPECT_EQ(Ask(console, "active Canvas/StartMenu"), "true");
+
+  EXPECT_EQ(Ask(console, "send MenuManager.Play"), "ok");
+  EXPECT_EQ(Ask(console, "seconds 1"), "ok");
+  EXPECT_EQ(Ask(console, "send PauseMenu.Pause"), "ok");
+  EXPECT_EQ(Ask(console, "send GameManager.Continue"),
+            "error: GameManager.Continue picks up a run after its game over, and this one is paused (state "
+            "Pause): send PauseMenu.Resume");
+  EXPECT_EQ(Ask(console, "state"), "Pause");
+  EXPECT_EQ(Ask(console, "active Canvas/PauseUI"), "true");
+  EXPECT_EQ(Ask(console, "send PauseMenu.Resume"), "ok");
+  EXPECT_EQ(Ask(console, "send GameManager.BallFalling"), "ok");
+  EXPECT_EQ(Ask(console, "send GameManager.Continue"), "ok") << "a fall is picked up as the game allows";
+  EXPECT_EQ(Ask(console, "state"), "Playing");
 }
 
 TEST_F(ConsoleTest, CrlfLinesAreReadAndControlCharactersAreRefusedWhole) {

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <glm/vec3.hpp>
 
+#include "platform/core/ScratchFolder.h"
 #include "support/ChildProcess.h"
 #include "support/ConsoleBlock.h"
-#include "support/TempDirectory.h"
 
 namespace rollway {
 namespace {
@@ -43,7 +43,7 @@ class ContactsConsoleTest : public ::testing::Test {
     return path;
   }
 
-  testing::TempDirectory data;
+  platform::ScratchFolder data;
   ChildProcess console;
 };
 

@@ -4,9 +4,9 @@
 #include <glm/vec3.hpp>
 #include <string>
 
+#include "platform/core/ScratchFolder.h"
 #include "support/ChildProcess.h"
 #include "support/ConsoleBlock.h"
-#include "support/TempDirectory.h"
 
 namespace rollway {
 namespace {
@@ -30,7 +30,7 @@ class ContinueConsoleTest : public ::testing::Test {
 TEST_F(ContinueConsoleTest, AfterAFallAtAnyTimeAContinueRollsOnFromAFloor) {
   for (const int playSeconds : {10, 30, 60}) {
     SCOPED_TRACE(playSeconds);
-    testing::TempDirectory data;
+    platform::ScratchFolder data;
     ChildProcess console({ROLLWAY_BINARY, "console", "--data-dir", data.Path().string(), "--seed", "3"});
     for (const std::string command :
          {"autopilot on", "load Playing", "step 1", "send GameManager.StartGame"}) {

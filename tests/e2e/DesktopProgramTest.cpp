@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "app/Version.h"
+#include "platform/core/ScratchFolder.h"
 #include "support/ChildProcess.h"
-#include "support/TempDirectory.h"
 #include "support/TextFile.h"
 
 namespace rollway {
@@ -26,7 +26,7 @@ TEST(DesktopProgramTest, SaysItsVersion) {
 // With no display, the window mode ends at once with a message, never playing on in one of SDL's
 // drivers that show nothing. (SDL_VIDEODRIVER names them outright, so this holds on any machine.)
 TEST(DesktopProgramTest, WithoutAUsableDisplayTheWindowEndsWithAMessage) {
-  testing::TempDirectory data;
+  platform::ScratchFolder data;
   for (const char* driver : {"offscreen", "dummy"}) {
     SCOPED_TRACE(driver);
     for (const char* mode : {"--start", "--check-display"}) {
@@ -44,7 +44,7 @@ TEST(DesktopProgramTest, WithoutAUsableDisplayTheWindowEndsWithAMessage) {
 // cmake --install puts the program, its font, a menu entry and icons under the prefix; the
 // installed program runs from any folder.
 TEST(DesktopProgramTest, InstallsUnderAPrefixAndRunsFromAnywhere) {
-  testing::TempDirectory prefix;
+  platform::ScratchFolder prefix;
   auto install =
       RunProgram({ROLLWAY_CMAKE, "--install", ROLLWAY_BUILD_DIR, "--prefix", prefix.Path().string()});
   ASSERT_EQ(install.exitCode, 0) << install.output << install.error;
@@ -61,7 +61,7 @@ TEST(DesktopProgramTest, InstallsUnderAPrefixAndRunsFromAnywhere) {
   EXPECT_THAT(entry, HasSubstr("Exec=" + binary.string() + "\n"));
   EXPECT_THAT(entry, HasSubstr("Icon=rollway\n"));
 
-  testing::TempDirectory data;
+  platform::ScratchFolder data;
   const std::string shot = (data.Path() / "shot.png").string();
   auto run = RunProgram({"/bin/sh", "-c",
                          "cd / && exec \"$0\" --headless --seconds 2 --seed 3 --data-dir \"$1\" && "

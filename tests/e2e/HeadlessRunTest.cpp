@@ -4,8 +4,8 @@
 #include <map>
 #include <sstream>
 
+#include "platform/core/ScratchFolder.h"
 #include "support/ChildProcess.h"
-#include "support/TempDirectory.h"
 
 namespace rollway {
 namespace {
@@ -28,7 +28,7 @@ TEST(HeadlessRunTest, TheAutopilotPlaysPastTheThirdGateOnMostSeeds) {
   int pastThird = 0;
   const int seeds = 5;
   for (int seed = 1; seed <= seeds; ++seed) {
-    testing::TempDirectory data;
+    platform::ScratchFolder data;
     auto run = RunProgram({ROLLWAY_BINARY, "--headless", "--autopilot", "--seconds", "60", "--seed",
                            std::to_string(seed), "--data-dir", data.Path().string()});
     SCOPED_TRACE(run.output + run.error);
@@ -56,7 +56,7 @@ TEST(HeadlessRunTest, TheAutopilotPlaysPastTheThirdGateOnMostSeeds) {
 }
 
 TEST(HeadlessRunTest, WithoutSteeringTheRunStillEndsCleanlyAndKeepsTheBest) {
-  testing::TempDirectory data;
+  platform::ScratchFolder data;
   const auto headless = [&](const char* seed, const char* seconds) {
     auto run = RunProgram({ROLLWAY_BINARY, "--headless", "--seconds", seconds, "--seed", seed, "--data-dir",
                            data.Path().string()});

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/ScratchFolder.h"
 #include "support/ChildProcess.h"
 #include "support/ConsoleBlock.h"
-#include "support/TempDirectory.h"
 
 namespace rollway {
 namespace {
@@ -32,7 +32,7 @@ long Figure(const std::vector<std::pair<std::string, long>>& figures, const std:
 }
 
 TEST(MemoryConsoleTest, TheProgramsMemoryTheDriversCodeAndTheFontAtlasesAreShown) {
-  testing::TempDirectory directory;
+  platform::ScratchFolder directory;
   ChildProcess console({ROLLWAY_BINARY, "console", "--data-dir", directory.Path().string()});
   const auto atStart = Figures(console);
   ASSERT_EQ(atStart.size(), 5u);

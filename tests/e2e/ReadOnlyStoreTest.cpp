@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/ScratchFolder.h"
 #include "support/ChildProcess.h"
-#include "support/TempDirectory.h"
 
 namespace rollway {
 namespace {
@@ -19,7 +19,7 @@ using testing::RunProgram;
 // A data folder the game may only read. Permission bits do not stop root, so as root the game runs
 // as the unprivileged user "nobody", for whom they do.
 TEST(ReadOnlyStoreTest, SavedProgressShowsAndARefusedWriteIsNotReadBack) {
-  testing::TempDirectory directory;
+  platform::ScratchFolder directory;
   const fs::path data = directory.Path() / "data";
   const auto saved =
       RunProgram({ROLLWAY_BINARY, "console", "--data-dir", data.string()}, "pref Diamond 42\n");

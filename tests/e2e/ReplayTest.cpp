@@ -5,8 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/ScratchFolder.h"
 #include "support/ChildProcess.h"
-#include "support/TempDirectory.h"
 #include "support/TextFile.h"
 
 namespace rollway {
@@ -27,7 +27,7 @@ std::string WithoutWallTime(const std::string& summary) {
 }
 
 TEST(ReplayTest, AHeadlessReplayEndsWithTheSummaryOfTheRunThatRecordedIt) {
-  testing::TempDirectory data;
+  platform::ScratchFolder data;
   const std::string dir = data.Path().string();
   // Some progress first, so the recorded run starts from a store that is not empty.
   ASSERT_EQ(RunProgram({ROLLWAY_BINARY, "--headless", "--seconds", "120", "--seed", "4", "--data-dir", dir})
@@ -59,7 +59,7 @@ TEST(ReplayTest, AHeadlessReplayEndsWithTheSummaryOfTheRunThatRecordedIt) {
 }
 
 TEST(ReplayTest, AReplayFromAnotherVersionOrDamagedIsRefusedWithAMessage) {
-  testing::TempDirectory data;
+  platform::ScratchFolder data;
   const std::filesystem::path good = data.Path() / "good.replay";
   ASSERT_EQ(RunProgram({ROLLWAY_BINARY, "--headless", "--seconds", "2", "--seed", "3", "--data-dir",
                         data.Path().string(), "--record", good.string()})

@@ -9,8 +9,8 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
+#include "platform/core/ScratchFolder.h"
 #include "support/ChildProcess.h"
-#include "support/TempDirectory.h"
 
 namespace rollway {
 namespace {
@@ -36,7 +36,7 @@ Png Read(const std::filesystem::path& file) {
 }
 
 TEST(ScreenshotTest, ARunIsPhotographedOffScreenWithTheSkyAboveThePath) {
-  testing::TempDirectory directory;
+  platform::ScratchFolder directory;
   const std::filesystem::path file = directory.Path() / "run.png";
   const auto result =
       // No interstitial as the run starts: its plate would cover the picture.
@@ -66,7 +66,7 @@ TEST(ScreenshotTest, ARunIsPhotographedOffScreenWithTheSkyAboveThePath) {
 }
 
 TEST(ScreenshotTest, AnUnwritablePathIsAnErrorBeforeAnythingIsPlayed) {
-  testing::TempDirectory directory;
+  platform::ScratchFolder directory;
   const std::filesystem::path file = directory.Path() / "no-such-folder" / "shot.png";
   const auto result =
       RunProgram({ROLLWAY_BINARY, "--screenshot", file.string(), "--data-dir", directory.Path().string()});
@@ -76,7 +76,7 @@ TEST(ScreenshotTest, AnUnwritablePathIsAnErrorBeforeAnythingIsPlayed) {
 }
 
 TEST(ScreenshotTest, TheWindowWithoutOpenGlSaysSoAndEnds) {
-  testing::TempDirectory directory;
+  platform::ScratchFolder directory;
   // SDL's dummy video driver has no GL: as a machine whose display offers no OpenGL ES.
   const auto result = RunProgram(
       {"/usr/bin/env", "SDL_VIDEODRIVER=dummy", ROLLWAY_BINARY, "--data-dir", directory.Path().string()});
@@ -85,7 +85,7 @@ TEST(ScreenshotTest, TheWindowWithoutOpenGlSaysSoAndEnds) {
 }
 
 TEST(ScreenshotTest, TheConsoleDrawsTheSceneAsItStandsAndListsTheOverlayLabels) {
-  testing::TempDirectory directory;
+  platform::ScratchFolder directory;
   const std::filesystem::path file = directory.Path() / "console.png";
   const std::filesystem::path nowhere = directory.Path() / "none" / "x.png";
   const auto result = RunProgram({ROLLWAY_BINARY, "console", "--data-dir", directory.Path().string()},
@@ -102,7 +102,7 @@ TEST(ScreenshotTest, TheConsoleDrawsTheSceneAsItStandsAndListsTheOverlayLabels) 
 }
 
 TEST(ScreenshotTest, AFifoOrALinkToOneIsRefusedAndKept) {
-  testing::TempDirectory directory;
+  platform::ScratchFolder directory;
   const std::filesystem::path fifo = directory.Path() / "fifo";
   const std::filesystem::path link = directory.Path() / "link.png";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);

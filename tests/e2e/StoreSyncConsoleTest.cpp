@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/ScratchFolder.h"
 #include "support/ChildProcess.h"
 #include "support/ConsoleBlock.h"
-#include "support/TempDirectory.h"
 
 namespace rollway {
 namespace {
@@ -28,7 +28,7 @@ class StoreSyncConsoleTest : public ::testing::Test {
     EXPECT_EQ(Ask("prefs-unsynced"), "0") << "not synced by " << commands.front();
   }
 
-  testing::TempDirectory data;
+  platform::ScratchFolder data;
   ChildProcess console{{ROLLWAY_BINARY, "console", "--data-dir", data.Path().string(), "--seed", "2"}};
   int probe = 0;
 };
@@ -41,6 +41,7 @@ TEST_F(StoreSyncConsoleTest, TheGameSyncsAtEveryMomentThatMatters) {
   EXPECT_EQ(Ask("state"), "Menu");
   ExpectSyncedBy({"send SettingsMenu.Increase MusicVolume"});
   ExpectSyncedBy({"send SettingsMenu.Toggle Vibration"});
+  ExpectSyncedBy({"settings-reset"});
   ExpectSyncedBy({"send ShopControllerUI.BuyMagnet"});
   EXPECT_EQ(Ask("pref Diamond"), "4900");
   ExpectSyncedBy({"send MenuManager.WatchVideoAd", "ads finish", "step 1"});

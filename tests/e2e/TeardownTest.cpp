@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/ScratchFolder.h"
 #include "support/ChildProcess.h"
-#include "support/TempDirectory.h"
 
 namespace rollway {
 namespace {
@@ -36,7 +36,7 @@ TEST(TeardownTest, TakingTheSceneDownRightAfterTheBallsSweepMetANewPieceEndsClea
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    testing::TempDirectory data;
+    platform::ScratchFolder data;
     std::vector<std::string> arguments{ROLLWAY_BINARY};
     arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
     arguments.insert(arguments.end(), {"--data-dir", data.Path().string()});

@@ -10,12 +10,12 @@
 #include "app/GameHost.h"
 #include "game/GlobalValue.h"
 #include "platform/core/Engine.h"
+#include "platform/core/ScratchFolder.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Panel.h"
 #include "support/GlRequired.h"
-#include "support/TempDirectory.h"
 
 namespace rollway {
 namespace {
@@ -58,7 +58,7 @@ class UiConsoleTest : public ::testing::Test {
     label.SetText(text);
   }
 
-  testing::TempDirectory data;
+  platform::ScratchFolder data;
   GameHost host{{data.Path(), 3}};
   Console console{host};
 };

@@ -3,9 +3,9 @@
 
 #include <string>
 
+#include "platform/core/ScratchFolder.h"
 #include "support/ChildProcess.h"
 #include "support/ConsoleBlock.h"
-#include "support/TempDirectory.h"
 
 namespace rollway {
 namespace {
@@ -27,6 +27,11 @@ class UiFlowTest : public ::testing::Test {
   void Ok(ChildProcess& console, const std::string& command) {
     EXPECT_EQ(Ask(console, command), "ok") << command;
   }
+  /// Ends the console as a script does, and checks that it said so and exited cleanly.
+  void Quit(ChildProcess& console) {
+    EXPECT_EQ(Ask(console, "quit"), "ok");
+    EXPECT_EQ(console.Wait(), 0);
+  }
   /// Steers off the path and waits, at most 12 s of game time, for the state to leave Playing.
   void FallOff(ChildProcess& console) {
     Ok(console, "tilt 1");
@@ -34,7 +39,7 @@ class UiFlowTest : public ::testing::Test {
     Ok(console, "tilt clear");
   }
 
-  testing::TempDirectory data;
+  platform::ScratchFolder data;
 };
 
 TEST_F(UiFlowTest, PlayFallPayToContinueFallAgainAndRestartAtOnce) {
@@ -80,8 +85,7 @@ TEST_F(UiFlowTest, PlayFallPayToContinueFallAgainAndRestartAtOnce) {
   EXPECT_EQ(Ask(console, "state"), "Playing") << "the new run starts at once";
   EXPECT_EQ(Ask(console, "active Canvas/StartMenu"), "false");
   EXPECT_EQ(Ask(console, "active Canvas/HUD"), "true");
-  EXPECT_EQ(Ask(console, "quit"), "ok");
-  EXPECT_EQ(console.Wait(), 0);
+  Quit(console);
 }
 
 TEST_F(UiFlowTest, ABallBoughtAndChosenInTheShopIsWornInTheNextRun) {
@@ -125,8 +129,7 @@ TEST_F(UiFlowTest, ABallBoughtAndChosenInTheShopIsWornInTheNextRun) {
   Ok(console, "load Playing");
   Ok(console, "step 2");
   EXPECT_EQ(Ask(console, "get BallController.skin"), "Skin2") << "kept for every later run";
-  EXPECT_EQ(Ask(console, "quit"), "ok");
-  EXPECT_EQ(console.Wait(), 0);
+  Quit(console);
 }
 
 TEST_F(UiFlowTest, SettingsPersistAndResetSettingsKeepsTheProgress) {
@@ -143,8 +146,7 @@ TEST_F(UiFlowTest, SettingsPersistAndResetSettingsKeepsTheProgress) {
     EXPECT_EQ(Ask(console, "text Canvas/SettingsUI/Card/InvertSteeringRow/Toggle/Label"), "ON");
     EXPECT_THAT(AskBlock(console, "settings"), Contains("MusicVolume 90 (0..100, default 100)"));
     Ok(console, "pref Diamond 321");
-    EXPECT_EQ(Ask(console, "quit"), "ok");
-    EXPECT_EQ(console.Wait(), 0);
+    Quit(console);
   }
   {
     ChildProcess console = Console();
@@ -154,15 +156,14 @@ TEST_F(UiFlowTest, SettingsPersistAndResetSettingsKeepsTheProgress) {
     Ok(console, "load Boot");
     Ok(console, "step 2");
     EXPECT_THAT(AskBlock(console, "overlay"), ::testing::IsEmpty());
-    EXPECT_EQ(Ask(console, "quit"), "ok");
-    EXPECT_EQ(console.Wait(), 0);
+    Quit(console);
   }
   ChildProcess reset({ROLLWAY_BINARY, "console", "--reset-settings", "--data-dir", data.Path().string()});
   EXPECT_EQ(Ask(reset, "setting MusicVolume"), "100");
   EXPECT_EQ(Ask(reset, "setting InvertSteering"), "0");
   EXPECT_EQ(Ask(reset, "pref Diamond"), "321") << "progress untouched";
-  EXPECT_EQ(Ask(reset, "quit"), "ok");
-  EXPECT_EQ(reset.Wait(), 0);
+  EXPECT_EQ(Ask(reset, "prefs-unsynced"), "0") << "the reset is on the disk before play";
+  Quit(reset);
 }
 
 TEST_F(UiFlowTest, TheKeyboardStartsOnEachPanelsSafeButton) {
@@ -196,8 +197,7 @@ TEST_F(UiFlowTest, TheKeyboardStartsOnEachPanelsSafeButton) {
   Ok(console, "key Escape");  // the pause panel's back button resumes
   Ok(console, "step 1");
   EXPECT_EQ(Ask(console, "state"), "Playing");
-  EXPECT_EQ(Ask(console, "quit"), "ok");
-  EXPECT_EQ(console.Wait(), 0);
+  Quit(console);
 }
 
 }  // namespace

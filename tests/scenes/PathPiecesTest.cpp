@@ -7,11 +7,11 @@
 #include "app/HeadlessRun.h"
 #include "ball/RandomBoxItem.h"
 #include "platform/core/Engine.h"
+#include "platform/core/ScratchFolder.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "scenes/PathPieces.h"
-#include "support/TempDirectory.h"
 #include "support/TestWorld.h"
 #include "world/NextLevelPath.h"
 #include "world/SpawnRotations.h"
@@ -83,7 +83,7 @@ TEST(PathPiecesTest, EveryTemplateGivesTheSpawnerWhatItNeeds) {
 TEST(PathPiecesTest, AStraightLineDoesNotOutliveTheFirstWave) {
   for (std::uint64_t seed : {1, 2, 3, 4, 5}) {
     SCOPED_TRACE(seed);
-    testing::TempDirectory data;
+    platform::ScratchFolder data;
     GameHost host({data.Path(), seed});
     const HeadlessRun::Summary summary = HeadlessRun::Play(host, 120, false);
     EXPECT_EQ(summary.end, "gameover");

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "platform/core/Engine.h"
-#include "support/TempDirectory.h"
+#include "platform/core/ScratchFolder.h"
 
 namespace platform::testing {
 
@@ -15,13 +15,13 @@ class EngineWorld {
   explicit EngineWorld(std::uint64_t seed = 1);
 
   platform::Engine& Engine() { return engine_; }
-  const rollway::testing::TempDirectory& DataDirectory() const { return directory_; }
+  const platform::ScratchFolder& DataDirectory() const { return directory_; }
 
   /// Runs `frames` frames of `seconds` each.
   void Step(int frames = 1, float seconds = 1.0f / 60.0f);
 
  private:
-  rollway::testing::TempDirectory directory_;
+  platform::ScratchFolder directory_;
   platform::Engine engine_;
 };
 

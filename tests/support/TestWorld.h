@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "app/GameHost.h"
-#include "support/TempDirectory.h"
+#include "platform/core/ScratchFolder.h"
 
 namespace rollway::testing {
 
@@ -17,7 +17,7 @@ class TestWorld {
   ~TestWorld();
 
   platform::Engine& Engine() { return host_->GetEngine(); }
-  const TempDirectory& DataDirectory() const { return directory_; }
+  const platform::ScratchFolder& DataDirectory() const { return directory_; }
 
   /// Runs `frames` frames of `seconds` each.
   void Step(int frames = 1, float seconds = 1.0f / 60.0f);
@@ -25,7 +25,7 @@ class TestWorld {
   void Seconds(double seconds);
 
  private:
-  TempDirectory directory_;
+  platform::ScratchFolder directory_;
   std::unique_ptr<GameHost> host_;
 };
 

@@ -21,7 +21,7 @@ void Component::NoteEmptyHook(std::uint8_t hook) {
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  if (owner_ != nullptr) GetEngine().TreeChanged();
+  if (owner_ != nullptr) GetEngine().TreeChanged(*owner_);
   if (owner_ == nullptr || !owner_->ActiveInHierarchy() || !created_) return;
   if (enabled) {
     GetEngine().ActivateComponent(*this);

@@ -25,9 +25,9 @@ Engine::~Engine() {
   // Unload in the same way a scene switch does, so every OnDisable and OnDestroy runs.
   UnloadScene(*activeScene_);
   UnloadScene(keptScene_);
+  // No kept answer may name a system already gone while the later ones' destructors run.
   systemLookups_.clear();
   systems_.clear();
-  systemLookups_.clear();
   if (currentEngine == this) currentEngine = nullptr;
 }
 
@@ -286,8 +286,8 @@ void Engine::UnloadScene(Scene& scene) {
 GameObject& Engine::NewObject(std::string name, Transform* parent) {
   Scene& scene = parent != nullptr ? parent->Owner().GetScene() : *activeScene_;
   objects_.push_back(std::make_unique<GameObject>(*this, scene, std::move(name)));
-  TreeChanged();
   GameObject& object = *objects_.back();
+  TreeChanged(object);
   if (parent != nullptr) object.transform_.SetParent(parent, false);
   unbuilt_.push_back(&object);
   return object;
@@ -328,6 +328,8 @@ void Engine::EndBuild() {
   built.reserve(unbuilt_.size());
   for (GameObject* object : unbuilt_) {
     object->built_ = true;
+    // Its activity is settled below without a change of its own: its subtree's version moves now.
+    GameObject::StampUpward(&object->transform_, treeVersion_);
     built.emplace_back(object);
   }
   unbuilt_.clear();
@@ -353,7 +355,7 @@ void Engine::RefreshActivity(GameObject& object) {
   const bool parentActive = parent == nullptr || parent->Owner().activeInHierarchy_;
   const bool active = object.built_ && !object.destroyRequested_ && object.activeSelf_ && parentActive;
   if (active == object.activeInHierarchy_) return;
-  TreeChanged();
+  TreeChanged(object);
   object.activeInHierarchy_ = active;
 
   for (std::size_t i = 0; i < object.components_.size(); ++i) {
@@ -400,14 +402,14 @@ void Engine::ActivateComponent(Component& component) {
 void Engine::Destroy(GameObject& object) {
   if (object.destroyRequested_) return;
   object.destroyRequested_ = true;
-  TreeChanged();
+  TreeChanged(object);
   pendingObjectDestroys_.emplace_back(&object);
 }
 
 void Engine::Destroy(Component& component) {
   if (component.destroyRequested_) return;
   component.destroyRequested_ = true;
-  TreeChanged();
+  TreeChanged(*component.owner_);
   pendingComponentDestroys_.emplace_back(&component);
 }
 
@@ -428,7 +430,7 @@ void Engine::FlushDestructions() {
 }
 
 void Engine::DestroyNow(GameObject& object) {
-  TreeChanged();
+  TreeChanged(object);
   object.destroyRequested_ = true;
   RefreshActivity(object);  // OnDisable down the tree, routines stopped
 
@@ -454,12 +456,15 @@ void Engine::DestroyNow(GameObject& object) {
     member->MarkDestroyed();
   }
   object.transform_.SetParent(nullptr, false);
-  for (GameObject* member : subtree) member->transform_.UnlinkForDestruction();
+  for (GameObject* member : subtree) {
+    member->transform_.UnlinkForDestruction();
+    member->knownParent_ = nullptr;
+  }
   hasNulls_ = true;  // the dead objects are freed by the next Compact
 }
 
 void Engine::DestroyComponentNow(Component& component) {
-  TreeChanged();
+  TreeChanged(*component.owner_);
   if (component.enableCalled_) {
     component.enableCalled_ = false;
     component.OnDisable();

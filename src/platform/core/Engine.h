@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <utility>
 #include <vector>
 
@@ -129,6 +128,10 @@ class Engine {
   /// destroyed or given another parent, a change of activity, a component added, removed, enabled
   /// or disabled. What mirrors the tree (the UI's layout) compares it to know it need not look again.
   std::uint64_t TreeVersion() const { return treeVersion_; }
+  /// The same, for what lies under one object (it included): grows with the changes in its own
+  /// subtree only, so what mirrors one part of the tree (the UI under a canvas) is not woken by the
+  /// rest of the world.
+  std::uint64_t SubtreeVersion(const GameObject& object) const { return object.subtreeVersion_; }
 
   // --- Routines and delayed calls ----------------------------------------------------------------
   RoutineScheduler& Routines() { return routines_; }
@@ -212,6 +215,12 @@ class Engine {
   template <class Drop>
   void DropFromHookLists(Drop drop);
   void TreeChanged() { ++treeVersion_; }
+  /// A change at this object: its subtree's version and those of its ancestors move on too.
+  void TreeChanged(GameObject& at) {
+    ++treeVersion_;
+    GameObject::StampUpward(at.transform_.Parent(), treeVersion_);
+    at.subtreeVersion_ = treeVersion_;
+  }
   struct HookList;
   const HookList& HookListFor(std::uint8_t hookBit);
   GameObject& NewObject(std::string name, Transform* parent);

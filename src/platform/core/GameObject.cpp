@@ -16,7 +16,9 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::OnParentChanged() {
-  engine_.TreeChanged();
+  engine_.TreeChanged(*this);
+  StampUpward(knownParent_, engine_.TreeVersion());
+  knownParent_ = transform_.Parent();
   if (Transform* parent = transform_.Parent()) {
     if (&parent->Owner().GetScene() != scene_) {
       std::vector<GameObject*> subtree{this};
@@ -43,7 +45,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, const ClassInfo& i
   Component& attached = *component;
   components_.push_back(std::move(component));
   engine_.ComponentAttached(attached);
-  engine_.TreeChanged();
+  engine_.TreeChanged(*this);
   if (activeInHierarchy_) engine_.ActivateComponent(attached);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -95,6 +96,10 @@ class GameObject final : public EngineObject {
   friend class Engine;
 
   void Attach(std::unique_ptr<Component> component, const ClassInfo& info);
+  /// Stamps the subtree versions of this transform's object and of its ancestors.
+  static void StampUpward(Transform* from, std::uint64_t version) {
+    for (Transform* t = from; t != nullptr; t = t->Parent()) t->Owner().subtreeVersion_ = version;
+  }
 
   Engine& engine_;
   Scene* scene_;
@@ -106,6 +111,10 @@ class GameObject final : public EngineObject {
   bool activeInHierarchy_ = false;
   bool built_ = false;  // false while its scene or template is still being built
   bool destroyRequested_ = false;
+  // The engine's tree version at the last change in this subtree (see `Engine::SubtreeVersion`).
+  std::uint64_t subtreeVersion_ = 0;
+  // The parent as of the last reparent: a move out of a subtree is a change of the old one too.
+  Transform* knownParent_ = nullptr;
 };
 
 }  // namespace platform

@@ -59,7 +59,8 @@ void Input::BeginFrame() {
     std::optional<glm::vec3> reading = source->Poll(seconds);
     if (!sourced) sourced = reading;
   }
-  reading_ = Bounded(fixedTilt_.value_or(sourced.value_or(kRestingReading)));
+  // A fixed tilt was bounded as it was set; the resting reading needs no bounding.
+  reading_ = fixedTilt_ ? *fixedTilt_ : sourced ? Bounded(*sourced) : kRestingReading;
   if (frameObserver_) frameObserver_(*this);
 }
 

@@ -134,7 +134,7 @@ unsigned GlResourceCache::TextureFor(const TextureRef& texture, bool mipmapped) 
   }
   const unsigned id = Upload(texture->Width(), texture->Height(), texture->Pixels().data(),
                              texture->PixelFormat(), texture->WrapMode(), texture->FilterMode(), mipmapped);
-  // A repaintable texture's pixels are needed no more once the driver has its copy.
+  // A deferred texture's pixels are needed no more once the driver has its copy.
   texture->ReleasePixels();
   ++textureUploads_;
   textures_.emplace(texture.get(), TextureEntry{texture, id, mipmapped});

@@ -70,8 +70,9 @@ TextureRef Texture::Deferred(std::string name, int width, int height,
   return Painted(std::move(name), width, height, std::move(make), Format::Rgba8, wrap, filter);
 }
 
-TextureRef Texture::Repaintable(std::string name, int width, int height,
-                                std::function<std::vector<std::uint8_t>()> make, Wrap wrap, Filter filter) {
+TextureRef Texture::DeferredCoverage(std::string name, int width, int height,
+                                     std::function<std::vector<std::uint8_t>()> make, Wrap wrap,
+                                     Filter filter) {
   return Painted(std::move(name), width, height, std::move(make), Format::Coverage8, wrap, filter);
 }
 

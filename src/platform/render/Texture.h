@@ -37,12 +37,13 @@ class Texture {
   static TextureRef CreateCoverage(std::string name, int width, int height,
                                    std::vector<std::uint8_t> coverage, Wrap wrap = Wrap::Clamp,
                                    Filter filter = Filter::Linear);
-  /// A coverage texture whose pixels `make` paints as `Deferred`'s are painted and let go: a font
-  /// atlas costs no painting until something draws with it, and is then held by the driver alone.
-  /// Null (and an error line) as for `Deferred`.
-  static TextureRef Repaintable(std::string name, int width, int height,
-                                std::function<std::vector<std::uint8_t>()> make, Wrap wrap = Wrap::Clamp,
-                                Filter filter = Filter::Linear);
+  /// `Deferred` for a coverage texture: `make` paints one byte a pixel the first time the pixels are
+  /// read, and again if they are read after being let go. A font atlas costs no painting until
+  /// something draws with it, and is then held by the driver alone. Null (and an error line) as for
+  /// `Deferred`.
+  static TextureRef DeferredCoverage(std::string name, int width, int height,
+                                     std::function<std::vector<std::uint8_t>()> make, Wrap wrap = Wrap::Clamp,
+                                     Filter filter = Filter::Linear);
 
   /// A texture whose pixels `make` paints the first time they are read (by the renderer's upload,
   /// a screenshot, a test): a run that never draws it never pays for painting it. The renderer
@@ -65,17 +66,17 @@ class Texture {
   glm::u8vec4 Pixel(int x, int y) const;
   Wrap WrapMode() const { return wrap_; }
   Filter FilterMode() const { return filter_; }
-  /// How many bytes of pixels it holds now: none before a deferred or repaintable texture is first
-  /// read, nor after it lets them go.
+  /// How many bytes of pixels it holds now: none before a deferred texture (of either format) is
+  /// first read, nor after it lets them go.
   std::size_t HeldBytes() const;
-  /// Frees the pixels of a texture that paints them (deferred or repaintable; nothing for any
-  /// other); a span from `Pixels` taken before is no longer valid.
+  /// Frees the pixels of a texture that paints them (a deferred one, of either format; nothing for
+  /// any other); a span from `Pixels` taken before is no longer valid.
   void ReleasePixels() const;
 
  private:
   Texture(std::string name, int width, int height, std::vector<std::uint8_t> pixels, Format format, Wrap wrap,
           Filter filter);
-  /// A texture of this format whose pixels `make` paints when read (`Deferred`, `Repaintable`).
+  /// A texture of this format whose pixels `make` paints when read (`Deferred`, `DeferredCoverage`).
   static TextureRef Painted(std::string name, int width, int height,
                             std::function<std::vector<std::uint8_t>()> make, Format format, Wrap wrap,
                             Filter filter);

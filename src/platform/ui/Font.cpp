@@ -240,7 +240,7 @@ const Font::Atlas& Font::AtlasFor(int pixelSize) {
   // Layout needs only the boxes above: the glyphs are painted when something first reads the sheet
   // (the renderer's upload, text lettered into a picture), so a run that draws no text paints none.
   // The renderer lets the coverage go once uploaded, and it is painted again if read after that.
-  atlas->texture = Texture::Repaintable(
+  atlas->texture = Texture::DeferredCoverage(
       fmt::format("FontAtlas{}", pixelSize), width, height,
       // The face's tables point into the font's bytes, which the painting keeps.
       [font = data_, info = face_->info, pixelSize, width, height, placed = std::move(placed)] {

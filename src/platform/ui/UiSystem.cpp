@@ -1,6 +1,7 @@
 #include "platform/ui/UiSystem.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -82,27 +83,74 @@ UiSystem::Read UiSystem::ReadOf(const Widget& widget) {
           widget.blocksPointer ? 1u : 0u};
 }
 
-bool UiSystem::Unchanged(glm::ivec2 screen) const {
-  // The tree first: while it stands, every control and canvas read last time is still alive.
-  if (!laidOut_ || treeVersion_ != engine_.TreeVersion() || screen != screen_) return false;
-  for (const CanvasRead& read : canvasRead_) {
-    if (read.canvas->sortOrder != read.sortOrder || read.canvas->ScaleFor(screen) != read.pixelsPerUnit)
+bool UiSystem::SameTree(glm::ivec2 screen) const {
+  // The canvases first: while each one's subtree stands, every control read last time is alive.
+  if (!laidOut_ || screen != screen_ || canvases_.size() != canvasRead_.size()) return false;
+  for (std::size_t i = 0; i < canvasRead_.size(); ++i) {
+    const CanvasRead& read = canvasRead_[i];
+    const Canvas* canvas = canvases_[i].Get();
+    if (canvas == nullptr || canvas != read.canvas ||
+        engine_.SubtreeVersion(canvas->Owner()) != read.subtreeVersion ||
+        canvas->sortOrder != read.sortOrder || canvas->ScaleFor(screen) != read.pixelsPerUnit)
       return false;
-  }
-  for (const auto& [widget, read] : read_) {
-    const Read now = ReadOf(*widget);
-    if (std::memcmp(&now, &read, sizeof now) != 0) return false;
   }
   return true;
 }
 
+namespace {
+// Bit for bit, as the layout would see it: a NaN or a signed zero counts as a change too.
+std::uint64_t Bits(const glm::vec2& v) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits;
+}
+std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
+}  // namespace
+
+bool UiSystem::SameAsRead(const Widget& widget, const Read& read) {
+  // Every frame, for every control shown: the fields one word pair at a time, no copy made.
+  const glm::vec3& scale = widget.Owner().GetTransform().LocalScale();
+  const std::uint64_t layout =
+      (Bits(widget.anchorMin) ^ Bits(read.anchorMin)) | (Bits(widget.anchorMax) ^ Bits(read.anchorMax)) |
+      (Bits(widget.pivot) ^ Bits(read.pivot)) | (Bits(widget.position) ^ Bits(read.position)) |
+      (Bits(widget.size) ^ Bits(read.size)) | (Bits(widget.animationScale) ^ Bits(read.animationScale)) |
+      (Bits(glm::vec2(scale.x, scale.y)) ^ Bits(read.scale));
+  const std::uint32_t look = (Bits(widget.alpha) ^ Bits(read.alpha)) |
+                             (Bits(widget.animationAlpha) ^ Bits(read.animationAlpha)) |
+                             ((widget.blocksPointer ? 1u : 0u) ^ read.blocksPointer);
+  return (layout | look) == 0;
+}
+
 void UiSystem::Refresh(glm::ivec2 screen) {
-  if (Unchanged(screen)) {
-    // Buttons may have become interactable or not, and panels gained or lost a back button.
-    FindTopPanel();
+  if (!SameTree(screen)) {
+    LayOut(screen);
     return;
   }
-  LayOut(screen);
+  // A control whose own values moved is placed again with its subtree, which covers the records
+  // of its subtree; the rest of the layout stands.
+  for (std::size_t i = 0; i < read_.size();) {
+    if (SameAsRead(*read_[i].widget, read_[i].read)) {
+      ++i;
+      continue;
+    }
+    if (!PlaceAgain(i)) {
+      LayOut(screen);
+      return;
+    }
+    i = read_[i].end;
+  }
+  // Buttons may have become interactable or not, and panels gained or lost a back button.
+  FindTopPanel();
+}
+
+bool UiSystem::PlaceAgain(std::size_t record) {
+  const ReadRecord& at = read_[record];
+  // A control scaled to nothing before has no entries under it to write over.
+  if (at.entry < 0) return false;
+  readCursor_ = record;
+  entryCursor_ = static_cast<std::size_t>(at.entry);
+  const UiPlacement parent = at.parent;
+  return LayOutObject(at.widget->Owner(), parent, at.panel, true);
 }
 
 void UiSystem::LayOut(glm::ivec2 screen) {
@@ -112,7 +160,6 @@ void UiSystem::LayOut(glm::ivec2 screen) {
   entries_.clear();
   read_.clear();
   canvasRead_.clear();
-  treeVersion_ = engine_.TreeVersion();
   laidOut_ = true;
 
   std::erase_if(canvases_, [](const Ref<Canvas>& canvas) { return !canvas; });
@@ -131,20 +178,26 @@ void UiSystem::LayOut(glm::ivec2 screen) {
                    [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
 
   for (const Ref<Canvas>& canvas : canvases_) {
-    canvasRead_.push_back({canvas.Get(), canvas->sortOrder, canvas->ScaleFor(screen)});
+    canvasRead_.push_back(
+        {canvas.Get(), canvas->sortOrder, canvas->ScaleFor(screen), engine_.SubtreeVersion(canvas->Owner())});
   }
   for (Canvas* canvas : sorted_) {
     UiPlacement root;
     root.unscaled = {0, 0, static_cast<float>(screen.x), static_cast<float>(screen.y)};
     root.pixelsPerUnit = canvas->ScaleFor(screen);
-    LayOutObject(canvas->Owner(), root, -1);
+    LayOutObject(canvas->Owner(), root, -1, false);
+  }
+  roleEntries_.clear();
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    if (AsButton(entries_[i].widget) != nullptr || AsPanel(entries_[i].widget) != nullptr)
+      roleEntries_.push_back(static_cast<std::uint32_t>(i));
   }
   FindTopPanel();
 }
 
 void UiSystem::FindTopPanel() {
   topPanel_ = -1;
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
+  for (const std::uint32_t i : roleEntries_) {
     const Entry& entry = entries_[i];
     if (auto* button = AsButton(entry.widget)) {
       if (button->interactable && entry.panel >= 0) topPanel_ = std::max(topPanel_, entry.panel);
@@ -157,13 +210,22 @@ void UiSystem::FindTopPanel() {
   if (topPanelRef_.Get() != top) topPanelRef_ = Ref<Panel>(top);
 }
 
-void UiSystem::LayOutObject(GameObject& object, const UiPlacement& parent, int panel) {
-  if (!object.ActiveInHierarchy()) return;
+bool UiSystem::LayOutObject(GameObject& object, const UiPlacement& parent, int panel, bool replay) {
+  if (!object.ActiveInHierarchy()) return true;
   const UiPlacement* inner = &parent;
   UiPlacement placement;
+  std::size_t record = 0;
   Widget* widget = object.Get<Widget>();
   if (widget != nullptr && widget->Enabled()) {
-    read_.emplace_back(widget, ReadOf(*widget));
+    if (replay) {
+      record = readCursor_++;
+      if (record >= read_.size() || read_[record].widget != widget) return false;
+      read_[record].read = ReadOf(*widget);
+      read_[record].parent = parent;
+    } else {
+      record = read_.size();
+      read_.push_back({widget, ReadOf(*widget), parent, panel, -1, 0});
+    }
     const float unit = parent.pixelsPerUnit;
     const Rect& p = parent.unscaled;
     const glm::vec2 anchorMin = p.Min() + widget->anchorMin * p.Size();
@@ -181,16 +243,38 @@ void UiSystem::LayOutObject(GameObject& object, const UiPlacement& parent, int p
     placement.opacity = parent.opacity * widget->alpha * widget->animationAlpha;
     placement.pixelsPerUnit = unit;
     // Scaled to nothing, it and everything under it are not there.
-    if (std::fabs(placement.scale.x) < 1e-6f || std::fabs(placement.scale.y) < 1e-6f) return;
+    if (std::fabs(placement.scale.x) < 1e-6f || std::fabs(placement.scale.y) < 1e-6f) {
+      if (replay && read_[record].entry >= 0) return false;
+      read_[record].end = static_cast<std::uint32_t>(replay ? readCursor_ : read_.size());
+      return true;
+    }
 
-    const int index = static_cast<int>(entries_.size());
-    if (widget->role_ == Widget::Role::Panel) panel = index;
-    entries_.push_back({widget, placement, panel, placement.Screen(), widget->blocksPointer});
+    int index = 0;
+    if (replay) {
+      index = static_cast<int>(entryCursor_++);
+      if (read_[record].entry != index) return false;
+      Entry& entry = entries_[static_cast<std::size_t>(index)];
+      entry.placement = placement;
+      entry.screenRect = placement.Screen();
+      entry.blocksPointer = widget->blocksPointer;
+      if (widget->role_ == Widget::Role::Panel) panel = index;
+    } else {
+      index = static_cast<int>(entries_.size());
+      if (widget->role_ == Widget::Role::Panel) panel = index;
+      entries_.push_back({widget, placement, panel, placement.Screen(), widget->blocksPointer});
+      read_[record].entry = index;
+    }
     widget->screenRect_ = placement.Screen();
     widget->shownStamp_ = layoutStamp_;
     inner = &placement;
   }
-  for (Transform* child : object.GetTransform().Children()) LayOutObject(child->Owner(), *inner, panel);
+  for (Transform* child : object.GetTransform().Children()) {
+    if (!LayOutObject(child->Owner(), *inner, panel, replay)) return false;
+  }
+  if (widget != nullptr && widget->Enabled()) {
+    read_[record].end = static_cast<std::uint32_t>(replay ? readCursor_ : read_.size());
+  }
+  return true;
 }
 
 void UiSystem::Build(UiBatch& batch) const {

@@ -61,9 +61,12 @@ class UiSystem : public EngineSystem {
   /// Lays every active canvas out for a screen of this size.
   void LayOut(glm::ivec2 screen);
   /// Lays out as `LayOut` does, unless nothing the last layout read has changed since (the screen's
-  /// size, the tree of objects and what is active in it, the canvases' order and scale, any
-  /// control's anchors, pivot, position, size, alpha, animation or its object's scale): the same
-  /// layout is then kept. Each frame starts with it, and the renderer calls it before drawing.
+  /// size, the tree of objects under the canvases and what is active in it, the canvases' order and
+  /// scale, any control's anchors, pivot, position, size, alpha, animation or its object's scale):
+  /// the same layout is then kept. Where only controls' own values changed (an animation's pulse, a
+  /// bar's width), just those controls and what lies under them are placed again, in place; the
+  /// result is the same as a whole layout's. Each frame starts with it, and the renderer calls it
+  /// before drawing.
   void Refresh(glm::ivec2 screen);
   /// The shown controls of the last layout, bottom first.
   const std::vector<Entry>& Entries() const { return entries_; }
@@ -110,7 +113,7 @@ class UiSystem : public EngineSystem {
   };
 
   /// What the layout reads of one control; a change of any of it is a change of the layout. Four-byte
-  /// members without padding, compared bit for bit in one go.
+  /// members without padding, compared bit for bit.
   struct Read {
     glm::vec2 anchorMin, anchorMax, pivot, position, size, animationScale, scale;
     float alpha, animationAlpha;
@@ -118,14 +121,35 @@ class UiSystem : public EngineSystem {
   };
   static_assert(sizeof(Read) == 17 * 4, "a control's read has no padding");
   static Read ReadOf(const Widget& widget);
+  /// Whether the control still holds what `ReadOf` read of it, bit for bit.
+  static bool SameAsRead(const Widget& widget, const Read& read);
+  /// One control the last layout met, in the order met, and where it stood in that layout.
+  struct ReadRecord {
+    Widget* widget;
+    Read read;
+    /// What its parent handed it, so it and its subtree can be placed again alone.
+    UiPlacement parent;
+    int panel;
+    /// Its entry, or -1 when scaled to nothing.
+    int entry;
+    /// The record after the last one of its subtree.
+    std::uint32_t end;
+  };
   struct CanvasRead {
     Canvas* canvas;
     int sortOrder;
     float pixelsPerUnit;
+    std::uint64_t subtreeVersion;
   };
-  /// Whether a layout now would read what the last one read.
-  bool Unchanged(glm::ivec2 screen) const;
-  void LayOutObject(GameObject& object, const UiPlacement& parent, int panel);
+  /// Whether a layout now would meet the same controls in the same order, under the same canvases.
+  bool SameTree(glm::ivec2 screen) const;
+  /// Places the control of this record and its subtree again where they are in the entries; false
+  /// when one of them is scaled to nothing now and was not then, or the other way round (the caller
+  /// then lays everything out).
+  bool PlaceAgain(std::size_t record);
+  /// Lays the object and its subtree out. `replay` places again controls met before, writing over
+  /// their records and entries from `cursor_` on; it is false when the tree turns out otherwise.
+  bool LayOutObject(GameObject& object, const UiPlacement& parent, int panel, bool replay);
   void FindTopPanel();
   void HandleKeys(Input& input);
   void MoveFocus(glm::vec2 direction);
@@ -144,12 +168,17 @@ class UiSystem : public EngineSystem {
   /// Grows at every layout; a widget laid out in the last one carries the same stamp.
   static unsigned layoutStamp_;
   glm::ivec2 screen_{1280, 720};
-  // What the last layout read: every control it met (shown or scaled to nothing), every canvas,
-  // and the engine's tree version then. Never read once the tree version has moved on, so the
-  // pointers in them are alive whenever they are read.
-  std::vector<std::pair<Widget*, Read>> read_;
+  // What the last layout read: every control it met (shown or scaled to nothing), every canvas
+  // with the version of the tree under it then. The controls are read only while every canvas's
+  // version stands (any control destroyed or moved away changes one), so the pointers are alive
+  // whenever they are read; the rest of the world's changes wake nothing here.
+  std::vector<ReadRecord> read_;
   std::vector<CanvasRead> canvasRead_;
-  std::uint64_t treeVersion_ = 0;
+  // The entries that are buttons or panels: the only ones the top panel depends on.
+  std::vector<std::uint32_t> roleEntries_;
+  // While placing again: the next record and the next entry to write over.
+  std::size_t readCursor_ = 0;
+  std::size_t entryCursor_ = 0;
   bool laidOut_ = false;
 };
 

@@ -21,7 +21,7 @@
 #include "platform/audio/RecordingAudioBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "support/TempDirectory.h"
+#include "platform/core/ScratchFolder.h"
 
 namespace platform {
 namespace {
@@ -159,7 +159,7 @@ class MixerOnDisk : public ::testing::Test {
     return error ? 0 : size;
   }
 
-  rollway::testing::TempDirectory directory_;
+  platform::ScratchFolder directory_;
   std::filesystem::path output_ = directory_.Path() / "mix.raw";
   int rate_ = 44100;
 };
@@ -406,7 +406,7 @@ TEST_F(MixerOnDummy, WhatCannotPlayGetsNoVoice) {
 
 TEST(MixerAudioBackendOpen, FailsWithAnErrorLineAndLeavesNothingHalfOpen) {
   Log::SetEcho(false);
-  rollway::testing::TempDirectory directory;
+  platform::ScratchFolder directory;
   struct Case {
     const char* what;
     const char* driver;

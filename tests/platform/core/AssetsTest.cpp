@@ -6,7 +6,7 @@
 
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
-#include "support/TempDirectory.h"
+#include "platform/core/ScratchFolder.h"
 
 namespace platform {
 namespace {
@@ -29,8 +29,8 @@ class AssetsTest : public ::testing::Test {
     std::ofstream(file) << "x";
   }
 
-  rollway::testing::TempDirectory folder;
-  rollway::testing::TempDirectory elsewhere;
+  platform::ScratchFolder folder;
+  platform::ScratchFolder elsewhere;
 };
 
 TEST_F(AssetsTest, TheProgramsOwnCopyComesBeforeTheSystemsAndTheSystemsBeforeNothing) {

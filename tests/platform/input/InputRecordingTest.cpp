@@ -4,10 +4,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/ScratchFolder.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputRecording.h"
 #include "platform/input/InputReplay.h"
-#include "support/TempDirectory.h"
 #include "support/TextFile.h"
 
 namespace platform {
@@ -38,7 +38,7 @@ InputRecording Sample() {
 }
 
 TEST(InputRecordingTest, AFileReadsBackToTheSameBits) {
-  rollway::testing::TempDirectory folder;
+  platform::ScratchFolder folder;
   const InputRecording recording = Sample();
   std::string error;
   ASSERT_TRUE(recording.Save(folder.Path() / "run", error)) << error;
@@ -49,7 +49,7 @@ TEST(InputRecordingTest, AFileReadsBackToTheSameBits) {
 }
 
 TEST(InputRecordingTest, ADamagedOrShortenedFileIsAClearError) {
-  rollway::testing::TempDirectory folder;
+  platform::ScratchFolder folder;
   const std::filesystem::path file = folder.Path() / "run";
   std::string error;
   ASSERT_TRUE(Sample().Save(file, error));

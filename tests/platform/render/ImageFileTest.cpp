@@ -8,8 +8,8 @@
 #include <iterator>
 #include <string>
 
+#include "platform/core/ScratchFolder.h"
 #include "platform/render/Image.h"
-#include "support/TempDirectory.h"
 
 namespace platform {
 namespace {
@@ -39,7 +39,7 @@ std::size_t Entries(const fs::path& folder) {
 
 class ImageFileTest : public ::testing::Test {
  protected:
-  rollway::testing::TempDirectory directory;
+  platform::ScratchFolder directory;
   fs::path Path(const char* name) const { return directory.Path() / name; }
 };
 

@@ -58,11 +58,11 @@ TEST(TextureTest, ADeferredTextureIsPaintedWhenFirstReadFillsItsSizeAndIsPainted
   EXPECT_EQ(Texture::Deferred("empty", 0, 1, [] { return std::vector<std::uint8_t>{}; }), nullptr);
 }
 
-TEST(TextureTest, ARepaintableTextureIsPaintedWhenReadAndAgainAfterLettingGo) {
+TEST(TextureTest, ADeferredCoverageTextureIsPaintedWhenReadAndAgainAfterLettingGo) {
   Log::SetEcho(false);
   Log::TakeLines();
   int painted = 0;
-  const TextureRef texture = Texture::Repaintable("atlas", 2, 1, [&painted] {
+  const TextureRef texture = Texture::DeferredCoverage("atlas", 2, 1, [&painted] {
     ++painted;
     return std::vector<std::uint8_t>{7, 9};
   });
@@ -82,15 +82,15 @@ TEST(TextureTest, ARepaintableTextureIsPaintedWhenReadAndAgainAfterLettingGo) {
 
   const TextureRef fixed = Texture::Create("fixed", 1, 1, {1, 2, 3, 4});
   fixed->ReleasePixels();
-  EXPECT_EQ(fixed->Pixel(0, 0), glm::u8vec4(1, 2, 3, 4)) << "only a repaintable texture lets go";
+  EXPECT_EQ(fixed->Pixel(0, 0), glm::u8vec4(1, 2, 3, 4)) << "only a deferred texture lets go";
 
   const TextureRef shortPainting =
-      Texture::Repaintable("short", 2, 2, [] { return std::vector<std::uint8_t>(1, 5); });
+      Texture::DeferredCoverage("short", 2, 2, [] { return std::vector<std::uint8_t>(1, 5); });
   ASSERT_TRUE(shortPainting);
   EXPECT_EQ(shortPainting->Pixel(0, 0).a, 5);
   EXPECT_EQ(shortPainting->Pixel(1, 1).a, 0) << "padded with nothing";
   EXPECT_EQ(Log::TakeLines().size(), 1u);
-  EXPECT_EQ(Texture::Repaintable("empty", 2, 0, [] { return std::vector<std::uint8_t>{}; }), nullptr);
+  EXPECT_EQ(Texture::DeferredCoverage("empty", 2, 0, [] { return std::vector<std::uint8_t>{}; }), nullptr);
   Log::TakeLines();
 }
 

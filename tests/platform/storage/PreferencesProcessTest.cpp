@@ -15,9 +15,9 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/core/ScratchFolder.h"
 #include "platform/storage/Preferences.h"
 #include "platform/storage/RawDatabase.h"
-#include "support/TempDirectory.h"
 
 namespace platform {
 namespace {
@@ -87,7 +87,7 @@ class PreferencesProcessTest : public ::testing::Test {
     }
   }
 
-  rollway::testing::TempDirectory temporary;
+  platform::ScratchFolder temporary;
 };
 
 // How many times the writer is killed: a few dozen in every run of the suite; ROLLWAY_KILL_TRIALS

@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/core/ScratchFolder.h"
 #include "platform/storage/Preferences.h"
 #include "platform/storage/RawDatabase.h"
-#include "support/TempDirectory.h"
 
 namespace platform {
 namespace {
@@ -80,7 +80,7 @@ class PreferencesTest : public ::testing::Test {
     return errors;
   }
 
-  rollway::testing::TempDirectory temporary;
+  platform::ScratchFolder temporary;
 };
 
 TEST_F(PreferencesTest, AbsentKeysGiveTheDefaultInANewStore) {

@@ -6,8 +6,8 @@
 #include <iterator>
 
 #include "platform/core/Assets.h"
+#include "platform/core/ScratchFolder.h"
 #include "platform/ui/Font.h"
-#include "support/TempDirectory.h"
 
 // The packer and rasteriser the font is built on, compiled into the engine: the reference an
 // atlas is compared with.
@@ -18,7 +18,7 @@ namespace platform {
 namespace {
 
 TEST(FontTest, AFileThatIsNoFontIsRefusedWithItsName) {
-  rollway::testing::TempDirectory directory;
+  platform::ScratchFolder directory;
   const std::filesystem::path garbage = directory.Path() / "garbage.ttf";
   std::ofstream(garbage) << "not a font at all";
   const std::filesystem::path empty = directory.Path() / "empty.ttf";

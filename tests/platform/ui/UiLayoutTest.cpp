@@ -122,13 +122,18 @@ TEST_F(UiLayoutTest, DrawingOrderIsTheHierarchyAndCanvasesStackBySortOrder) {
   EXPECT_EQ(ui->Entries().front().widget->Owner().Path(), "Overlay/Top");
 }
 
-/// What a layout put on the screen, to compare two layouts by.
+/// What a layout put on the screen, to compare two layouts by: where each control is hit and how
+/// its drawing is mapped.
 std::vector<std::string> Screen(const UiSystem& ui) {
   std::vector<std::string> shown;
   for (const auto& e : ui.Entries()) {
     const Rect& r = e.screenRect;
-    shown.push_back(fmt::format("{} {} {} {} {} {} {}", e.widget->Owner().Path(), r.x, r.y, r.width, r.height,
-                                e.placement.opacity, e.blocksPointer));
+    const UiPlacement& p = e.placement;
+    shown.push_back(fmt::format("{} {} {} {} {} {} {} | {} {} {} {} {} {} {} {} {} | {} {}",
+                                e.widget->Owner().Path(), r.x, r.y, r.width, r.height, p.opacity,
+                                e.blocksPointer, p.unscaled.x, p.unscaled.y, p.unscaled.width,
+                                p.unscaled.height, p.scale.x, p.scale.y, p.offset.x, p.offset.y,
+                                p.pixelsPerUnit, e.panel, e.widget->Shown()));
   }
   return shown;
 }
@@ -156,9 +161,16 @@ TEST_F(UiLayoutTest, AFrameLaysOutAgainExactlyWhenSomethingTheLayoutReadsHasChan
        [&] {
          bar.position = {30, 40};
        }},
-      {"anchors and pivot",
+      {"an anchor's minimum",
        [&] {
          label.anchorMin = {0.25f, 0};
+       }},
+      {"an anchor's maximum",
+       [&] {
+         label.anchorMax = {0.75f, 0.5f};
+       }},
+      {"a pivot",
+       [&] {
          label.pivot = {0, 1};
        }},
       {"a size",
@@ -169,16 +181,13 @@ TEST_F(UiLayoutTest, AFrameLaysOutAgainExactlyWhenSomethingTheLayoutReadsHasChan
        [&] {
          panel.GetTransform().SetLocalScale({1.5f, 0.5f, 1});
        }},
-      {"an animation",
+      {"an animation's scale",
        [&] {
          bar.animationScale = {2, 2};
-         bar.animationAlpha = 0.5f;
        }},
-      {"alpha and pointer blocking",
-       [&] {
-         panel.alpha = 0.25f;
-         label.blocksPointer = true;
-       }},
+      {"an animation's alpha", [&] { bar.animationAlpha = 0.5f; }},
+      {"alpha", [&] { panel.alpha = 0.25f; }},
+      {"pointer blocking", [&] { label.blocksPointer = true; }},
       {"scaled to nothing",
        [&] {
          bar.GetTransform().SetLocalScale({0, 1, 1});
@@ -201,6 +210,29 @@ TEST_F(UiLayoutTest, AFrameLaysOutAgainExactlyWhenSomethingTheLayoutReadsHasChan
        }},
       {"a control on its way out", [&] { world.Engine().Destroy(*late); }},
       {"another parent", [&] { panel.GetTransform().SetParent(&overlay.GetTransform(), false); }},
+      {"shown and switched on again",
+       [&] {
+         bar.Owner().SetActive(true);
+         label.SetEnabled(true);
+       }},
+      // Placed again alone: the changed control with what lies under it, the rest as it was.
+      {"a panel and a control in it at once",
+       [&] {
+         panel.position = {-50, 20};
+         bar.animationScale = {1.5f, 1.5f};
+       }},
+      {"two controls side by side",
+       [&] {
+         bar.position = {40, 0};
+         label.size = {-30, -30};
+       }},
+      {"a pulse after a sibling scaled to nothing",
+       [&] {
+         bar.GetTransform().SetLocalScale({0, 0, 1});
+         label.animationScale = {1.2f, 1.2f};
+         label.animationAlpha = 0.5f;
+       }},
+      {"moved out of every canvas", [&] { label.GetTransform().SetParent(nullptr, false); }},
   };
   ui->Refresh({1280, 720});
   for (const Case& c : cases) {
@@ -218,6 +250,41 @@ TEST_F(UiLayoutTest, AFrameLaysOutAgainExactlyWhenSomethingTheLayoutReadsHasChan
   const std::vector<std::string> landscape = Screen(*ui);
   ui->Refresh({720, 1280});
   EXPECT_NE(Screen(*ui), landscape) << "another screen";
+}
+
+TEST_F(UiLayoutTest, ChangesOutsideTheCanvasesAndAnimationsLayNothingOutAgain) {
+  Panel& panel = Control<Panel>("Panel");
+  panel.Place({0.5f, 0.5f}, {0, 0}, {400, 300});
+  Label& count = Control<Label>("Count", &panel.Owner());
+  count.Place({0, 0}, {20, 20}, {100, 40});
+  ui->Refresh({1280, 720});
+  const unsigned stamp = UiSystem::LayoutStamp();
+
+  // The world's own comings and goings, as the path's pieces and pickups have them.
+  GameObject& piece = world.Engine().CreateObject("Piece");
+  GameObject& pickup = world.Engine().CreateObject("Diamond", &piece.GetTransform());
+  world.Step();
+  pickup.SetActive(false);
+  pickup.GetTransform().SetParent(nullptr, false);
+  world.Engine().Destroy(piece);
+  world.Step();
+  EXPECT_EQ(UiSystem::LayoutStamp(), stamp) << "nothing under a canvas changed";
+
+  // A pulse moves the counter alone, and what it moves is what a whole layout gives.
+  count.animationScale = {1.25f, 1.25f};
+  world.Step();
+  EXPECT_EQ(UiSystem::LayoutStamp(), stamp) << "placed again, not laid out";
+  EXPECT_TRUE(count.Shown());
+  const std::vector<std::string> pulsed = Screen(*ui);
+  ui->LayOut({1280, 720});
+  EXPECT_EQ(pulsed, Screen(*ui));
+
+  // An object taken from under the canvas is a change of the canvas, wherever it goes.
+  const unsigned before = UiSystem::LayoutStamp();
+  count.GetTransform().SetParent(&pickup.GetTransform(), false);
+  world.Step();
+  EXPECT_NE(UiSystem::LayoutStamp(), before);
+  EXPECT_FALSE(count.Shown());
 }
 
 TEST_F(UiLayoutTest, AControlOutsideAnyCanvasIsNotDrawn) {

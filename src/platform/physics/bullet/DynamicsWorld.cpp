@@ -1,8 +1,11 @@
 #include "platform/physics/bullet/DynamicsWorld.h"
 
 #include <BulletCollision/BroadphaseCollision/btDispatcher.h>
+#include <BulletCollision/CollisionShapes/btCollisionShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
+
+#include "platform/physics/bullet/SweepClearance.h"
 
 namespace platform::detail {
 
@@ -21,6 +24,46 @@ void DynamicsWorld::updateAabbs() {
     btRigidBody* body = m_nonStaticRigidBodies[i];
     if (body->isActive()) updateSingleAabb(body);
   }
+}
+
+void DynamicsWorld::createPredictiveContacts(btScalar timeStep) {
+  HoldClearSweeps(timeStep);
+  btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+  ReleaseHeldSweeps();
+}
+
+void DynamicsWorld::integrateTransforms(btScalar timeStep) {
+  HoldClearSweeps(timeStep);
+  btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+  ReleaseHeldSweeps();
+}
+
+void DynamicsWorld::HoldClearSweeps(btScalar timeStep) {
+  if (!getDispatchInfo().m_useContinuous) return;
+  SweepClearance clearance(*this);
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    // The bodies Bullet sweeps, as it picks them: awake, dynamic, convex, and moving farther in the
+    // step than their threshold, to the pose it predicts.
+    if (!body->isActive() || body->isStaticOrKinematicObject()) continue;
+    const btScalar threshold2 = body->getCcdSquareMotionThreshold();
+    if (threshold2 == 0 || !body->getCollisionShape()->isConvex()) continue;
+    btTransform predicted;
+    body->predictIntegratedTransform(timeStep, predicted);
+    if (!(threshold2 < (predicted.getOrigin() - body->getWorldTransform().getOrigin()).length2())) continue;
+    if (!clearance.IsClear(*body, body->getCcdSweptSphereRadius(), predicted.getOrigin())) {
+      ++sweepsLeft_;
+      continue;
+    }
+    held_.push_back({body, body->getCcdMotionThreshold()});
+    body->setCcdMotionThreshold(0);
+    ++sweepsSkipped_;
+  }
+}
+
+void DynamicsWorld::ReleaseHeldSweeps() {
+  for (const HeldSweep& h : held_) h.body->setCcdMotionThreshold(h.threshold);
+  held_.clear();
 }
 
 void DynamicsWorld::ReleaseContactsOf(const btCollisionObject* object) {
