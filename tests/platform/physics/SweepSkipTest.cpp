@@ -239,23 +239,29 @@ TEST(SweepSkipTest, TheProofNeverPassesASweepBulletFindsAHitIn) {
 
     ball.setWorldTransform(btTransform(btQuaternion::getIdentity(), from));
     world.updateSingleAabb(&ball);
-    const bool proven = clearance.IsClear(ball, radius, to);
-    AnyHitButMine bullet(ball, from, to);
-    world.convexSweepTest(&swept, ball.getWorldTransform(), btTransform(btQuaternion::getIdentity(), to),
-                          bullet);
-    if (bullet.hasHit()) {
-      ++hits;
-      ASSERT_FALSE(proven) << "trial " << trial << ": a hit at " << bullet.m_closestHitFraction;
-    } else if (proven) {
-      ++clear;
-    } else {
-      ++nearMisses;
+    // As in a step: a first sweep, then one from the same pose to an end moved a little, which may
+    // reuse what the first proof found.
+    clearance.Forget();
+    const btVector3 moved = to + btVector3(unit(random), unit(random), unit(random)) * 0.05f * share(random);
+    for (const btVector3& end : {to, moved}) {
+      const bool proven = clearance.IsClear(ball, radius, end);
+      AnyHitButMine bullet(ball, from, end);
+      world.convexSweepTest(&swept, ball.getWorldTransform(), btTransform(btQuaternion::getIdentity(), end),
+                            bullet);
+      if (bullet.hasHit()) {
+        ++hits;
+        ASSERT_FALSE(proven) << "trial " << trial << ": a hit at " << bullet.m_closestHitFraction;
+      } else if (proven) {
+        ++clear;
+      } else {
+        ++nearMisses;
+      }
     }
   }
   // The segments fell on both sides of the reach, and the proof passed most of those out of it.
-  EXPECT_GT(hits, 2000);
-  EXPECT_GT(clear, 2000);
-  EXPECT_GT(nearMisses, 100);
+  EXPECT_GT(hits, 4000);
+  EXPECT_GT(clear, 4000);
+  EXPECT_GT(nearMisses, 200);
 }
 
 }  // namespace

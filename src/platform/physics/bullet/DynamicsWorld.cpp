@@ -5,8 +5,6 @@
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
-#include "platform/physics/bullet/SweepClearance.h"
-
 namespace platform::detail {
 
 void DynamicsWorld::removeCollisionObject(btCollisionObject* object) {
@@ -27,6 +25,8 @@ void DynamicsWorld::updateAabbs() {
 }
 
 void DynamicsWorld::createPredictiveContacts(btScalar timeStep) {
+  // The first sweeps of a step: what was proven in the last one no longer stands.
+  clearance_.Forget();
   HoldClearSweeps(timeStep);
   btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
   ReleaseHeldSweeps();
@@ -40,7 +40,6 @@ void DynamicsWorld::integrateTransforms(btScalar timeStep) {
 
 void DynamicsWorld::HoldClearSweeps(btScalar timeStep) {
   if (!getDispatchInfo().m_useContinuous) return;
-  SweepClearance clearance(*this);
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
     btRigidBody* body = m_nonStaticRigidBodies[i];
     // The bodies Bullet sweeps, as it picks them: awake, dynamic, convex, and moving farther in the
@@ -51,7 +50,7 @@ void DynamicsWorld::HoldClearSweeps(btScalar timeStep) {
     btTransform predicted;
     body->predictIntegratedTransform(timeStep, predicted);
     if (!(threshold2 < (predicted.getOrigin() - body->getWorldTransform().getOrigin()).length2())) continue;
-    if (!clearance.IsClear(*body, body->getCcdSweptSphereRadius(), predicted.getOrigin())) {
+    if (!clearance_.IsClear(*body, body->getCcdSweptSphereRadius(), predicted.getOrigin())) {
       ++sweepsLeft_;
       continue;
     }

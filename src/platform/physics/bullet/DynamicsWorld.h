@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/physics/bullet/SweepClearance.h"
+
 namespace platform::detail {
 
 /// Bullet's discrete dynamics world, with one rule added: no contact record outlives the removal of an
@@ -61,6 +63,7 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
   /// Frees the speculative contacts that refer to `object`.
   void ReleaseContactsOf(const btCollisionObject* object);
 
+  SweepClearance clearance_{*this};
   std::vector<HeldSweep> held_;
   std::int64_t sweepsSkipped_ = 0;
   std::int64_t sweepsLeft_ = 0;

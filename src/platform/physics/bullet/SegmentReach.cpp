@@ -66,37 +66,36 @@ double SegmentSegmentSquared(const dvec3& p1, const dvec3& q1, const dvec3& p2, 
 
 }  // namespace
 
-bool SegmentWithinReachOfTriangle(const dvec3& p0, const dvec3& p1, const dvec3& a, const dvec3& b,
-                                  const dvec3& c, double reach) {
-  const double reach2 = reach * reach;
+double SegmentTriangleDistance(const dvec3& p0, const dvec3& p1, const dvec3& a, const dvec3& b,
+                               const dvec3& c, double enough) {
   const dvec3 normal = glm::cross(b - a, c - a);
   const double area2 = Squared(normal);  // four times the area, squared
   const double longest2 = std::max({Squared(b - a), Squared(c - b), Squared(a - c)});
+  const auto toEdges = [&] {
+    return std::min({SegmentSegmentSquared(p0, p1, a, b), SegmentSegmentSquared(p0, p1, b, c),
+                     SegmentSegmentSquared(p0, p1, c, a)});
+  };
   if (!(area2 > 1e-12 * longest2 * longest2)) {
-    // A sliver lies within its height of its longest edge: its edges, reached that much farther, stand
-    // for it.
+    // A sliver lies within its height of its longest edge.
     const double height = longest2 > 0 ? std::sqrt(area2 / longest2) : 0;
-    const double wider2 = (reach + height) * (reach + height);
-    return SegmentSegmentSquared(p0, p1, a, b) <= wider2 || SegmentSegmentSquared(p0, p1, b, c) <= wider2 ||
-           SegmentSegmentSquared(p0, p1, c, a) <= wider2;
+    return std::max(0.0, std::sqrt(toEdges()) - height);
   }
-  // The plane first: a segment wholly farther than the reach on one side of it is done with (a ball
-  // rolling on a floor, the slab's underside beneath it).
+  // The plane first: a segment wholly far enough on one side of it is done with (a ball rolling on a
+  // floor, the slab's underside beneath it).
   const double s0 = glm::dot(p0 - a, normal), s1 = glm::dot(p1 - a, normal);
-  if ((s0 > 0) == (s1 > 0) && std::min(s0 * s0, s1 * s1) > reach2 * area2) return false;
+  const double nearer2 = std::min(s0 * s0, s1 * s1);
+  if ((s0 > 0) == (s1 > 0) && nearer2 >= enough * enough * area2) return std::sqrt(nearer2 / area2);
   // A segment through the triangle is at distance zero.
   if (((s0 <= 0) != (s1 <= 0) || s0 == 0 || s1 == 0) && s0 != s1) {
     const dvec3 x = p0 + (p1 - p0) * (s0 / (s0 - s1));
     if (glm::dot(glm::cross(b - a, x - a), normal) >= 0 && glm::dot(glm::cross(c - b, x - b), normal) >= 0 &&
         glm::dot(glm::cross(a - c, x - c), normal) >= 0) {
-      return true;
+      return 0;
     }
   }
   // Otherwise the closest approach is from one of the segment's ends, or to one of the edges.
-  return Squared(ClosestOnTriangle(p0, a, b, c) - p0) <= reach2 ||
-         Squared(ClosestOnTriangle(p1, a, b, c) - p1) <= reach2 ||
-         SegmentSegmentSquared(p0, p1, a, b) <= reach2 || SegmentSegmentSquared(p0, p1, b, c) <= reach2 ||
-         SegmentSegmentSquared(p0, p1, c, a) <= reach2;
+  return std::sqrt(std::min({toEdges(), Squared(ClosestOnTriangle(p0, a, b, c) - p0),
+                             Squared(ClosestOnTriangle(p1, a, b, c) - p1)}));
 }
 
 }  // namespace platform::detail

@@ -21,6 +21,10 @@ constexpr btScalar kAdvancementStop = 0.001f;
 // share of the coordinates' size.
 constexpr btScalar kAbsoluteTolerance = 0.01f;
 constexpr btScalar kRelativeTolerance = 1e-5f;
+// How much room beyond the reach a proof looks for, for the step's second sweep to end in: the solver
+// changes a rolling ball's velocity by a few tenths of a metre a second in a step, moving the end of
+// its path by some millimetres.
+constexpr btScalar kSlack = 0.02f;
 
 glm::dvec3 ToDouble(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 
@@ -38,24 +42,27 @@ btVector3 Upper(btVector3 a, const btVector3& b) {
   return a;
 }
 
-/// Finds whether any triangle it is handed comes within reach of a segment, in the mesh's frame.
-class ReachTest final : public btTriangleCallback {
+/// The least distance from a segment of the triangles it is handed, in the mesh's frame, looking no
+/// farther than `enough`; it stops looking once one lies within `refuted`.
+class DistanceTest final : public btTriangleCallback {
  public:
-  ReachTest(const btVector3& from, const btVector3& to, double reach)
-      : from_(ToDouble(from)), to_(ToDouble(to)), reach_(reach) {}
+  DistanceTest(const btVector3& from, const btVector3& to, double enough, double refuted)
+      : from_(ToDouble(from)), to_(ToDouble(to)), enough_(enough), refuted_(refuted), least(enough) {}
 
   void processTriangle(btVector3* triangle, int, int) override {
-    if (reached) return;  // Bullet cannot be told to stop
-    reached = SegmentWithinReachOfTriangle(from_, to_, ToDouble(triangle[0]), ToDouble(triangle[1]),
-                                           ToDouble(triangle[2]), reach_);
+    if (least <= refuted_) return;  // Bullet cannot be told to stop
+    least = std::min(least, SegmentTriangleDistance(from_, to_, ToDouble(triangle[0]), ToDouble(triangle[1]),
+                                                    ToDouble(triangle[2]), enough_));
   }
-
-  bool reached = false;
 
  private:
   glm::dvec3 from_;
   glm::dvec3 to_;
-  double reach_;
+  double enough_;
+  double refuted_;
+
+ public:
+  double least;
 };
 
 }  // namespace
@@ -68,9 +75,44 @@ bool SweepClearance::IsClear(const btCollisionObject& body, btScalar sweptRadius
   tolerance_ = kAdvancementStop + kAbsoluteTolerance +
                kRelativeTolerance * std::max(LargestCoordinate(from_), LargestCoordinate(to_));
   clear_ = true;
-  const btVector3 room(radius_ + tolerance_, radius_ + tolerance_, radius_ + tolerance_);
-  world_.getBroadphase()->aabbTest(Lower(from_, to_) - room, Upper(from_, to_) + room, *this);
+  room_ = tolerance_ + kSlack;
+  looked_.clear();
+  reused_ = ProofToReuse();
+  // The broadphase is asked again even for a path proven before: between the two sweeps of a step it
+  // brings the bounds of what moves up to date.
+  const btVector3 box(radius_ + tolerance_, radius_ + tolerance_, radius_ + tolerance_);
+  world_.getBroadphase()->aabbTest(Lower(from_, to_) - box, Upper(from_, to_) + box, *this);
+  if (clear_ && reused_ == nullptr) Keep();
   return clear_;
+}
+
+const SweepClearance::Proof* SweepClearance::ProofToReuse() const {
+  for (std::size_t i = 0; i < live_; ++i) {
+    const Proof& p = proofs_[i];
+    // Every point of this path lies within the ends' distance of the proven path's point as far along.
+    if (p.body == body_ && p.from == from_ && p.radius == radius_ &&
+        (to_ - p.to).length() < p.room - tolerance_) {
+      return &p;
+    }
+  }
+  return nullptr;
+}
+
+void SweepClearance::Keep() {
+  Proof* slot = nullptr;
+  for (std::size_t i = 0; i < live_ && slot == nullptr; ++i) {
+    if (proofs_[i].body == body_) slot = &proofs_[i];
+  }
+  if (slot == nullptr) {
+    if (live_ == proofs_.size()) proofs_.emplace_back();
+    slot = &proofs_[live_++];
+  }
+  slot->body = body_;
+  slot->from = from_;
+  slot->to = to_;
+  slot->radius = radius_;
+  slot->room = room_;
+  slot->meshes.assign(looked_.begin(), looked_.end());
 }
 
 bool SweepClearance::process(const btBroadphaseProxy* proxy) {
@@ -87,22 +129,33 @@ bool SweepClearance::process(const btBroadphaseProxy* proxy) {
   // A body that moves in the step may stand elsewhere by the time Bullet sweeps; only what holds still
   // through it is looked into.
   const bool stands = btRigidBody::upcast(other) == nullptr || other->isStaticOrKinematicObject();
-  clear_ = stands && other->getCollisionShape()->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE &&
-           MeshIsOutOfReach(*other);
+  if (!stands || other->getCollisionShape()->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+    clear_ = false;
+    return false;
+  }
+  if (reused_ != nullptr &&
+      std::find(reused_->meshes.begin(), reused_->meshes.end(), other) != reused_->meshes.end()) {
+    return true;
+  }
+  const btScalar room = MeshRoom(*other);
+  clear_ = room > tolerance_;
+  room_ = std::min(room_, room);
+  looked_.push_back(other);
   return clear_;
 }
 
-bool SweepClearance::MeshIsOutOfReach(const btCollisionObject& mesh) const {
+btScalar SweepClearance::MeshRoom(const btCollisionObject& mesh) const {
   const auto& shape = static_cast<const btConcaveShape&>(*mesh.getCollisionShape());
-  const btScalar reach = radius_ + shape.getMargin() + tolerance_;
+  const btScalar touching = radius_ + shape.getMargin();
+  const btScalar enough = touching + tolerance_ + kSlack;
   // The triangles are handed over in the mesh's frame (scaled): so is the path.
   const btTransform toLocal = mesh.getWorldTransform().inverse();
   const btVector3 from = toLocal * from_;
   const btVector3 to = toLocal * to_;
-  const btVector3 room(reach, reach, reach);
-  ReachTest test(from, to, reach);
-  shape.processAllTriangles(&test, Lower(from, to) - room, Upper(from, to) + room);
-  return !test.reached;
+  const btVector3 box(enough, enough, enough);
+  DistanceTest test(from, to, enough, touching + tolerance_);
+  shape.processAllTriangles(&test, Lower(from, to) - box, Upper(from, to) + box);
+  return static_cast<btScalar>(test.least) - touching;
 }
 
 }  // namespace platform::detail

@@ -3,6 +3,9 @@
 #include <BulletCollision/BroadphaseCollision/btBroadphaseInterface.h>
 #include <LinearMath/btVector3.h>
 
+#include <cstddef>
+#include <vector>
+
 class btCollisionObject;
 class btCollisionWorld;
 
@@ -19,19 +22,39 @@ namespace platform::detail {
 /// farther from the path than the sphere's radius, the mesh's margin and a tolerance that covers float
 /// error. Anything else (a convex obstacle, another body, a triangle within reach) refutes it, and
 /// the sweep is Bullet's to run.
+///
+/// A step sweeps a body twice from the same pose, before and after the solver changed its velocity a
+/// little. A proof keeps how much room the meshes leave beyond the reach (up to a slack), so that the
+/// second sweep, if it ends within that room of the first, needs no second look at those meshes.
 class SweepClearance final : public btBroadphaseAabbCallback {
  public:
   explicit SweepClearance(btCollisionWorld& world) : world_(world) {}
 
   /// Whether the sweep of `body` (which is in the world) from its pose to `to` is sure to meet nothing.
   bool IsClear(const btCollisionObject& body, btScalar sweptRadius, const btVector3& to);
+  /// Drops the proofs kept so far: the world moves on.
+  void Forget() { live_ = 0; }
 
   /// One object the box around the path meets.
   bool process(const btBroadphaseProxy* proxy) override;
 
  private:
-  /// Whether every triangle of the mesh object near the path lies out of reach of it.
-  bool MeshIsOutOfReach(const btCollisionObject& mesh) const;
+  /// A clear path, and the meshes near it, with how much farther than the reach they all lie.
+  struct Proof {
+    const btCollisionObject* body = nullptr;
+    btVector3 from;
+    btVector3 to;
+    btScalar radius = 0;
+    btScalar room = 0;
+    std::vector<const btCollisionObject*> meshes;
+  };
+
+  /// How much farther than the sphere's radius and the mesh's margin every triangle of the mesh lies
+  /// from the path (at least; no more than the tolerance and the slack are looked for).
+  btScalar MeshRoom(const btCollisionObject& mesh) const;
+  /// The proof of an earlier path of the body from the same pose whose meshes need no second look.
+  const Proof* ProofToReuse() const;
+  void Keep();
 
   btCollisionWorld& world_;
   const btCollisionObject* body_ = nullptr;
@@ -40,6 +63,11 @@ class SweepClearance final : public btBroadphaseAabbCallback {
   btScalar radius_ = 0;
   btScalar tolerance_ = 0;
   bool clear_ = true;
+  btScalar room_ = 0;                             // of the meshes looked into, the least
+  std::vector<const btCollisionObject*> looked_;  // the meshes looked into
+  const Proof* reused_ = nullptr;
+  std::vector<Proof> proofs_;  // the first `live_` are the proofs kept
+  std::size_t live_ = 0;
 };
 
 }  // namespace platform::detail
