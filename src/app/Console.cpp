@@ -47,6 +47,16 @@ platform::Component& FindByClass(platform::Engine& engine, const std::string& cl
   return *component;
 }
 
+/// A value that could not be read is quoted at the end of its error (`..., got "TEXT"`, the text
+/// or the one part of a vector that failed), and is cut there as `Excerpt` cuts a word.
+std::string WithValueCut(const std::string& message) {
+  const std::size_t at = message.find(", got \"");
+  if (at == std::string::npos || message.size() < at + 8 || message.back() != '"') return message;
+  const std::size_t from = at + 7;
+  return message.substr(0, from) +
+         Excerpt(std::string_view(message).substr(from, message.size() - 1 - from)) + '"';
+}
+
 /// A continue picks a run up after its fall or its game over (the continue prompt's buttons call
 /// it then). From the menu there is no run to pick up, and a paused run is resumed, not continued:
 /// either way the game would read Playing with nothing moving, so the console refuses.
@@ -236,7 +246,7 @@ void Console::AddCoreCommands() {
     }
     std::string error;
     auto value = platform::ParseValue(*op->argument, JoinFrom(args, 1), args[0], &error);
-    if (!value) throw CommandError(error);
+    if (!value) throw CommandError(WithValueCut(error));
     op->call(component, &*value);
     return {};
   });
@@ -267,7 +277,7 @@ void Console::AddCoreCommands() {
     } else {
       value = platform::ParseValue(field->kind, text, args[0], &error);
     }
-    if (!value) throw CommandError(error);
+    if (!value) throw CommandError(WithValueCut(error));
     if (!field->InRange(*value)) {
       throw CommandError(fmt::format("{} must be from {} to {}, got \"{}\"", args[0],
                                      platform::FormatFloat(static_cast<float>(field->min.value_or(0))),

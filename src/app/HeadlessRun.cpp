@@ -85,19 +85,24 @@ HeadlessRun::Summary HeadlessRun::Play(GameHost& host, Options options) {
     const bool nowFalling = GameManager::Instance->state == GameManager::State::Falling;
     if (nowFalling && !falling) ++summary.falls;
     falling = nowFalling;
-    // Each piece's end marker and gate trigger, looked up again only once the tree has changed.
-    if (HandleSpawnAndSpeed::Instance && marksVersion != engine.TreeVersion()) {
+    // Each piece's end marker and gate trigger, looked up again only once the tree under the
+    // spawner has changed.
+    if (HandleSpawnAndSpeed::Instance &&
+        marksVersion != engine.SubtreeVersion(HandleSpawnAndSpeed::Instance->Owner())) {
       marks.clear();
       for (platform::Transform* piece : HandleSpawnAndSpeed::Instance->GetTransform().Children())
         marks.push_back({piece, piece->FindChild("End"), piece->FindChild("Gate")});
-      marksVersion = engine.TreeVersion();
+      marksVersion = engine.SubtreeVersion(HandleSpawnAndSpeed::Instance->Owner());
     }
     // The piece the ball is over (from its start to its end marker): where a fall or a hit is charged.
     if (ball != nullptr && ball->Owner().ActiveSelf() && HandleSpawnAndSpeed::Instance) {
+      // The last such piece in the spawner's order: looked for from the newest, which lie ahead.
       const float z = ball->GetTransform().Position().z;
-      for (const PieceMarks& piece : marks) {
-        if (piece.end != nullptr && z >= piece.piece->Position().z && z < piece.end->Position().z)
-          lastPiece = piece.piece->Owner().Name();
+      for (auto piece = marks.rbegin(); piece != marks.rend(); ++piece) {
+        if (piece->end != nullptr && z >= piece->piece->Position().z && z < piece->end->Position().z) {
+          lastPiece = piece->piece->Owner().Name();
+          break;
+        }
       }
     }
     if (HandleSpawnAndSpeed::Instance) {

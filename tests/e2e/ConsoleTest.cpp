@@ -86,6 +86,16 @@ TEST_F(ConsoleTest, AHugeWordIsQuotedCutShortInItsError) {
   EXPECT_EQ(Ask(console, std::string(63, 'x') + "\xc3\xa9" + huge),
             "error: unknown command \"" + std::string(63, 'x') + "...\" (see docs/console.md)");
   EXPECT_EQ(Ask(console, "fly"), "error: unknown command \"fly\" (see docs/console.md)");
+  EXPECT_EQ(Ask(console, "load Playing"), "ok");
+  const std::string digits(100000, '9');
+  EXPECT_EQ(Ask(console, "set GameManager.rateRotate " + digits),
+            "error: GameManager.rateRotate is out of range, got \"" + digits.substr(0, 64) + "...\"");
+  EXPECT_EQ(Ask(console, "set GameManager.vecBallHitPath 0," + huge + ",1"),
+            "error: GameManager.vecBallHitPath.y must be a number, got \"" + cut + "\"");
+  EXPECT_EQ(Ask(console, "send GameManager.GameOverDelay " + huge),
+            "error: GameManager.GameOverDelay must be a number, got \"" + cut + "\"");
+  EXPECT_EQ(Ask(console, "set GameManager.rateRotate quick"),
+            "error: GameManager.rateRotate must be a number, got \"quick\"");
 }
 
 // The start menu's Play and a script's StartGame both start the run: the receivers are collected

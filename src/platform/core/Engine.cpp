@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cassert>
 #include <chrono>
@@ -37,6 +38,11 @@ Engine& Engine::Current() {
 }
 
 Engine* Engine::CurrentOrNull() { return currentEngine; }
+
+std::size_t Engine::NewSystemSlot() {
+  static std::atomic<std::size_t> slots{0};
+  return slots++;
+}
 
 // --- The frame -----------------------------------------------------------------------------------
 
@@ -106,8 +112,10 @@ void Engine::RunGameTime() {
 void Engine::HookListsChanged() { hookListsStale_ = 0xff; }
 
 void Engine::ComponentAttached(Component& component) {
-  // Added to the newest object (as a build adds them), it comes last in each list; elsewhere the
-  // lists are made again.
+  // Added during a build, it joins the lists with the rest of the build at its end (a template adds
+  // to its root after making the children, which the lists' order of objects puts later).
+  if (!component.owner_->built_) return;
+  // Added to the newest object, it comes last in each list; elsewhere the lists are made again.
   if (objects_.empty() || objects_.back().get() != component.owner_) {
     HookListsChanged();
     return;
@@ -145,12 +153,12 @@ const Engine::HookList& Engine::HookListFor(std::uint8_t hookBit) {
     std::erase_if(list.all, [hookBit](const Component* c) { return (c->emptyHooks_ & hookBit) != 0; });
     list.activeVersion = ~std::uint64_t{0};
   }
-  if (list.activeVersion != treeVersion_) {
+  if (list.activeVersion != activityVersion_) {
     list.active.clear();
     for (std::size_t i = 0; i < list.all.size(); ++i) {
       if (list.all[i]->owner_->activeInHierarchy_) list.active.push_back(static_cast<std::uint32_t>(i));
     }
-    list.activeVersion = treeVersion_;
+    list.activeVersion = activityVersion_;
   }
   return list;
 }
@@ -326,6 +334,21 @@ void Engine::EndBuild() {
   // hook of any of it runs: a component's OnCreate may look for its neighbours.
   std::vector<Ref<GameObject>> built;
   built.reserve(unbuilt_.size());
+  // The build's objects are the newest, so their components come last in each list, in the order a
+  // list made again would give them.
+  for (std::size_t k = 0; k < hookLists_.size(); ++k) {
+    const auto hookBit = static_cast<std::uint8_t>(1u << k);
+    if ((hookListsStale_ & hookBit) != 0) continue;
+    HookList& list = hookLists_[k];
+    for (const GameObject* object : unbuilt_) {
+      if (object->destroyRequested_) continue;
+      for (const auto& component : object->components_) {
+        if ((component->emptyHooks_ & hookBit) == 0 && !component->destroyRequested_)
+          list.all.push_back(component.get());
+      }
+    }
+    list.activeVersion = ~std::uint64_t{0};
+  }
   for (GameObject* object : unbuilt_) {
     object->built_ = true;
     // Its activity is settled below without a change of its own: its subtree's version moves now.
@@ -341,6 +364,7 @@ void Engine::EndBuild() {
     }
     object.activeInHierarchy_ = active;
   }
+  ++activityVersion_;
   for (const Ref<GameObject>& ref : built) {
     GameObject* object = ref.Get();
     if (object == nullptr) continue;
@@ -357,6 +381,7 @@ void Engine::RefreshActivity(GameObject& object) {
   if (active == object.activeInHierarchy_) return;
   TreeChanged(object);
   object.activeInHierarchy_ = active;
+  if (!object.components_.empty()) ++activityVersion_;
 
   for (std::size_t i = 0; i < object.components_.size(); ++i) {
     // A hook may flip the object again; the later change has then done the rest.

@@ -153,17 +153,17 @@ class Engine {
   /// (by the type asked for) until the next system is added.
   template <class T>
   T* GetSystem() const {
-    // The type asked for is known by the address of a variable of its own: one pointer compare
-    // per kept answer, where comparing type names costs a string compare.
-    const void* asked = &kSystemKey<T>;
-    for (const auto& [type, system] : systemLookups_) {
-      if (type == asked) return static_cast<T*>(system);
-    }
+    // Each type asked for has a slot number of its own, given at its first question in the
+    // process: the kept answer is one index away, whatever else has been asked.
+    static const std::size_t slot = NewSystemSlot();
+    if (slot < systemLookups_.size() && systemLookups_[slot].known)
+      return static_cast<T*>(systemLookups_[slot].system);
     T* found = nullptr;
     for (const auto& system : systems_) {
       if ((found = dynamic_cast<T*>(system.get())) != nullptr) break;
     }
-    systemLookups_.emplace_back(asked, found);
+    if (slot >= systemLookups_.size()) systemLookups_.resize(slot + 1);
+    systemLookups_[slot] = {found, true};
     return found;
   }
   /// Hands the overlay to every active, enabled component (the renderer calls this).
@@ -243,11 +243,14 @@ class Engine {
   Clock clock_;
   RoutineScheduler routines_{clock_};
   std::vector<std::unique_ptr<EngineSystem>> systems_;
-  // GetSystem's answers: the type asked for and the system found as that type (void* keeps a
-  // pointer adjusted to T, for systems with several bases).
-  template <class T>
-  static constexpr char kSystemKey = 0;
-  mutable std::vector<std::pair<const void*, void*>> systemLookups_;
+  // GetSystem's answers by the slot of the type asked for: the system found as that type (void*
+  // keeps a pointer adjusted to T, for systems with several bases), and whether it was looked for.
+  struct SystemLookup {
+    void* system = nullptr;
+    bool known = false;
+  };
+  static std::size_t NewSystemSlot();
+  mutable std::vector<SystemLookup> systemLookups_;
   SceneLoader scenes_;
   std::unique_ptr<Scene> activeScene_;
   Scene keptScene_{"KeptAcrossLoads", -1};
@@ -267,9 +270,11 @@ class Engine {
   bool hasNulls_ = false;
   // Per every-frame hook, the components of the objects alive when it was made that may override
   // it, in object and component order (`all`: a pass meets only them, not every object), and which
-  // of them were on active objects as of a tree version (`active`: most objects wait inactive, in
-  // pools and parked pieces). `all` is made again before a pass once its bit in `hookListsStale_`
-  // is set, `active` once the tree has changed; never during a pass.
+  // of them were on active objects as of an activity version (`active`: most objects wait inactive,
+  // in pools and parked pieces). `all` is made again before a pass once its bit in
+  // `hookListsStale_` is set, `active` once `all` or the activity of an object with components has
+  // changed (not at every change of the tree: objects made, moved or given components without
+  // waking anything leave it as it is); never during a pass.
   struct HookList {
     std::vector<Component*> all;
     std::vector<std::uint32_t> active;  // indices into `all`
@@ -279,6 +284,8 @@ class Engine {
   std::uint8_t hookListsStale_ = 0xff;
   std::uint8_t hookListsPrune_ = 0;  // lists holding components found not to override their hook
   std::uint64_t treeVersion_ = 0;
+  // Grows whenever an object with components becomes active or inactive in the hierarchy.
+  std::uint64_t activityVersion_ = 0;
 };
 
 }  // namespace platform

@@ -189,6 +189,18 @@ TEST_F(LifecycleTest, FrameHooksKeepTheirOrderAsComponentsComeAndGo) {
                                   "a:Disable", "a:Destroy"));
   engine.Frame(0.02f);
   EXPECT_THAT(Take(), ElementsAre("c:Step", "b:Step", "c:Frame", "b:Frame"));
+
+  // A copy of a template that adds to its root after making a child, made while the lists stand:
+  // the root's hooks still come first, as its object was made first.
+  const Template piece("Piece", [this](GameObject& root) {
+    Record(root.GetEngine().CreateObject("part", &root.GetTransform()), "part");
+    Record(root, "root");
+  });
+  engine.Instantiate(piece);
+  Take();
+  engine.Frame(0.02f);
+  EXPECT_THAT(Take(), ElementsAre("root:Start", "part:Start", "c:Step", "b:Step", "root:Step", "part:Step",
+                                  "c:Frame", "b:Frame", "root:Frame", "part:Frame"));
 }
 
 /// Wakes another object, and puts a third to sleep, in its frame.
