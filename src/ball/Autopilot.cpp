@@ -138,8 +138,12 @@ void Autopilot::Refresh() {
 }
 
 std::pair<float, float> Autopilot::SpanAt(const Hazard& hazard, float seconds) {
-  float minX, maxX, minZ, maxZ;
-  BoxSpan(*hazard.object, minX, maxX, minZ, maxZ);
+  const std::uint64_t version = hazard.object->GetTransform().HierarchyVersion();
+  if (version != hazard.boxVersion) {
+    BoxSpan(*hazard.object, hazard.minX, hazard.maxX, hazard.minZ, hazard.maxZ);
+    hazard.boxVersion = version;
+  }
+  const float minX = hazard.minX, maxX = hazard.maxX, minZ = hazard.minZ, maxZ = hazard.maxZ;
   if (hazard.trap) {
     // A trap's boxes reach their targets quickly once it starts: read the target.
     const DepartBoxTrap& trap = *hazard.trap;
@@ -262,19 +266,18 @@ std::optional<float> Autopilot::Choose(const glm::vec3& ball, float speed, bool&
   const std::size_t count = xs.size();
   std::vector<float>& costs = scratch.costs;
   std::vector<float>& hazardCosts = scratch.hazardCosts;
-  std::vector<std::uint8_t>& onFloor = scratch.onFloor;
+  std::vector<std::pair<std::size_t, std::size_t>>& onFloor = scratch.onFloor;
   costs.resize(count);
   hazardCosts.assign(count, 0.0f);
-  onFloor.resize(count);
   // Steering costs a little, changing one's mind a little more.
   for (std::size_t i = 0; i < count; ++i) {
     costs[i] = 0.12f * std::abs(xs[i] - ball.x) + 0.15f * std::abs(xs[i] - lastTarget);
   }
   // Keep to floors: the near samples matter most. The lanes on one floor are a run of neighbours
   // (the distance to its centre falls, then rises, as the lanes go across), so its edges are found by
-  // halving rather than by testing every lane.
+  // halving rather than by testing every lane, and only the lanes between the runs pay.
   for (std::size_t s = 0; s < std::size(kSampleDz); ++s) {
-    std::fill(onFloor.begin(), onFloor.end(), std::uint8_t{0});
+    onFloor.clear();
     for (const auto& [laneCentre, halfWidth] : scratch.lanes[s]) {
       auto on = [&, c = laneCentre, w = halfWidth](float x) { return std::abs(x - c) <= w; };
       // The lane nearest the centre is one of the two about where the centre falls.
@@ -285,12 +288,18 @@ std::optional<float> Autopilot::Choose(const glm::vec3& ball, float speed, bool&
       if (inside == xs.end()) continue;
       const auto first = std::partition_point(xs.begin(), inside, [&](float x) { return !on(x); });
       const auto last = std::partition_point(inside, xs.end(), on);
-      std::fill(onFloor.begin() + (first - xs.begin()), onFloor.begin() + (last - xs.begin()),
-                std::uint8_t{1});
+      onFloor.emplace_back(first - xs.begin(), last - xs.begin());
     }
-    for (std::size_t i = 0; i < count; ++i) {
-      if (!onFloor[i]) costs[i] += kSampleWeight[s];
+    std::sort(onFloor.begin(), onFloor.end());
+    std::size_t from = 0;
+    auto offFloor = [&](std::size_t to) {
+      for (std::size_t i = from; i < to; ++i) costs[i] += kSampleWeight[s];
+    };
+    for (const auto& [first, last] : onFloor) {
+      offFloor(first);
+      from = std::max(from, last);
     }
+    offFloor(count);
   }
   for (const Span& span : spans) {
     for (std::size_t i = 0; i < count; ++i) {
@@ -305,8 +314,13 @@ std::optional<float> Autopilot::Choose(const glm::vec3& ball, float speed, bool&
     }
   }
   for (const Pickup& pickup : pickups) {
-    for (std::size_t i = 0; i < count; ++i) {
-      if (std::abs(pickup.x - xs[i]) < 0.7f) costs[i] -= pickup.gain;
+    // The lanes within reach of a pickup are neighbours too: pickup.x − x falls as the lanes go
+    // across, so those below 0.7 and above −0.7 follow one another.
+    const auto near =
+        std::partition_point(xs.begin(), xs.end(), [&](float x) { return pickup.x - x >= 0.7f; });
+    const auto past = std::partition_point(near, xs.end(), [&](float x) { return pickup.x - x > -0.7f; });
+    for (std::size_t i = near - xs.begin(); i < static_cast<std::size_t>(past - xs.begin()); ++i) {
+      costs[i] -= pickup.gain;
     }
   }
   float best = ball.x;

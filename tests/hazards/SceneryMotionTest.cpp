@@ -10,6 +10,7 @@
 #include "hazards/SetRandomLocalPosition.h"
 #include "hazards/SetupPosAndRotate.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Rotation.h"
 #include "platform/render/MeshRenderer.h"
 #include "support/TestWorld.h"
 
@@ -133,6 +134,42 @@ TEST_F(SceneryMotionTest, SpinsKeepTheAngleInOneTurn) {
     EXPECT_NEAR(around.GetTransform().LocalEulerAngles().y, c.yaw, 0.05f);
     // A negative speed: the world z angle runs the other way (read back in [0, 360)).
     EXPECT_NEAR(spin.GetTransform().EulerAngles().z, std::fmod(360 - c.yaw, 360.0f), 0.05f);
+  }
+}
+
+TEST_F(SceneryMotionTest, SpinnersMadeTogetherOrApartEachShowTheirOwnTurnExactly) {
+  // Twins made in one frame share their angle every frame; others join later or turn at other speeds
+  // and sit between them in the frame's order. Each must show exactly the turn of its own angle.
+  struct Spinner {
+    float speed;
+    AutoRotateAround::AXIS axis;
+    int madeAt;  // frame
+    AutoRotateAround* spin = nullptr;
+    float alpha = 0;
+  };
+  using AXIS = AutoRotateAround::AXIS;
+  // Near twins (a hair faster) differ from the gems only in the last bits of their angle.
+  std::vector<Spinner> spinners{
+      {140, AXIS::Y, 0}, {140.0001f, AXIS::Y, 0}, {70, AXIS::Y, 0},  {140, AXIS::Y, 0}, {140.01f, AXIS::Y, 0},
+      {140, AXIS::Y, 3}, {-80, AXIS::Y, 3},       {140, AXIS::X, 3}, {140, AXIS::Y, 0}, {140, AXIS::Z, 5}};
+  constexpr float kFrame = 1.0f / 60;
+  for (int frame = 0; frame < 400; ++frame) {
+    for (Spinner& s : spinners) {
+      if (s.madeAt != frame) continue;
+      s.spin = &Object().Add<AutoRotateAround>();
+      s.spin->speed = s.speed;
+      s.spin->axis = s.axis;
+    }
+    world.Step(1, kFrame);
+    for (Spinner& s : spinners) {
+      if (s.spin == nullptr) continue;
+      s.alpha += s.speed * kFrame;
+      glm::vec3 euler(0);
+      euler[static_cast<int>(s.axis)] = platform::TurnRemainder(s.alpha);
+      const glm::quat expected = glm::normalize(platform::EulerToQuaternion(euler));
+      ASSERT_EQ(s.spin->GetTransform().LocalRotation(), expected)
+          << "frame " << frame << ", speed " << s.speed;
+    }
   }
 }
 
