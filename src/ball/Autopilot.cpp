@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "ball/BallController.h"
@@ -34,6 +35,20 @@ void BoxSpan(const platform::GameObject& object, float& minX, float& maxX, float
     minZ = std::min(minZ, corner.z);
     maxZ = std::max(maxZ, corner.z);
   }
+}
+
+/// Adds `amount` to each of `values[from, to)`, four at a time where it can: each sum is the one
+/// the lone addition gives.
+void AddToEach(float* values, std::size_t from, std::size_t to, float amount) {
+  using Four = float __attribute__((vector_size(4 * sizeof(float))));
+  std::size_t i = from;
+  for (; i + 4 <= to; i += 4) {
+    Four four;
+    std::memcpy(&four, values + i, sizeof four);
+    four += amount;
+    std::memcpy(values + i, &four, sizeof four);
+  }
+  for (; i < to; ++i) values[i] += amount;
 }
 
 /// Where a shuttling coordinate will be after `seconds`, bouncing between its end points.
@@ -292,9 +307,7 @@ std::optional<float> Autopilot::Choose(const glm::vec3& ball, float speed, bool&
     }
     std::sort(onFloor.begin(), onFloor.end());
     std::size_t from = 0;
-    auto offFloor = [&](std::size_t to) {
-      for (std::size_t i = from; i < to; ++i) costs[i] += kSampleWeight[s];
-    };
+    auto offFloor = [&](std::size_t to) { AddToEach(costs.data(), from, to, kSampleWeight[s]); };
     for (const auto& [first, last] : onFloor) {
       offFloor(first);
       from = std::max(from, last);

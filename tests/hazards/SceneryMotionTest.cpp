@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 #include "game/GameManager.h"
@@ -185,6 +187,25 @@ TEST_F(SceneryMotionTest, ATextureScrollsOnTheRenderersOwnMaterialAndWraps) {
   EXPECT_EQ(shared->mainTextureOffset.x, 0);
   world.Step(11, 0.1f);  // 4.1 s: wrapped
   EXPECT_NEAR(renderer.DrawnMaterial()->mainTextureOffset.x, 0.025f, 1e-4f);
+}
+
+TEST_F(SceneryMotionTest, AScrollingOffsetIsTheExactRemainderOfTheTurnsWhateverTheirSignOrSize) {
+  // Backwards (a remainder of zero keeps the minus), slow, fast, and beyond a double's whole numbers.
+  for (const float speed : {0.25f, -0.5f, -2.0f, 3.7f, 1e19f}) {
+    SCOPED_TRACE(speed);
+    platform::GameObject& object = Object();
+    object.Add<platform::MeshRenderer>().SetSharedMaterial(platform::Material::Create("Arrows"));
+    object.Add<OffsetTexture>().speed = speed;
+    for (int frame = 0; frame < 150; ++frame) {
+      world.Step(1, 0.125f);
+      const double expected = std::fmod(world.Engine().Time().GameTime() * speed, 1.0);
+      const float offset = object.Get<platform::MeshRenderer>()->DrawnMaterial()->mainTextureOffset.x;
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(offset),
+                std::bit_cast<std::uint32_t>(static_cast<float>(expected)))
+          << "at " << world.Engine().Time().GameTime() << " s: " << offset << " for " << expected;
+    }
+    world.Engine().Destroy(object);
+  }
 }
 
 }  // namespace
