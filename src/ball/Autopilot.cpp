@@ -195,8 +195,19 @@ std::optional<float> Autopilot::Choose(const glm::vec3& ball, float speed, bool&
   const Floor* ahead = nullptr;
   float aheadScore = std::numeric_limits<float>::max();
   const float probeZ = ball.z + 2.5f;
-  auto floorAt = [&](float z, const Floor*& best, float& bestScore) {
+  // Every floor this look reads lies between half a unit and nine units ahead (a sum with a larger
+  // step is never smaller): the pieces wholly outside that are left out once, not at every sample.
+  std::vector<const PieceView*>& nearViews = scratch.nearViews;
+  nearViews.clear();
+  {
+    const float nearest = ball.z + 0.5f, farthest = ball.z + 9.0f;
     for (const PieceView& view : views) {
+      if (!(farthest < view.minZ - 1 || nearest > view.maxZ + 1)) nearViews.push_back(&view);
+    }
+  }
+  auto floorAt = [&](float z, const Floor*& best, float& bestScore) {
+    for (const PieceView* nearView : nearViews) {
+      const PieceView& view = *nearView;
       if (z < view.minZ - 1 || z > view.maxZ + 1) continue;
       for (const Floor& floor : view.floors) {
         if (!floor.object || z < floor.back.z || z > floor.front.z) continue;
@@ -262,7 +273,8 @@ std::optional<float> Autopilot::Choose(const glm::vec3& ball, float speed, bool&
     std::vector<std::pair<float, float>>& lanes = scratch.lanes[i];  // (centre, half width left for the ball)
     lanes.clear();
     const float z = ball.z + kSampleDz[i];
-    for (const PieceView& view : views) {
+    for (const PieceView* nearView : nearViews) {
+      const PieceView& view = *nearView;
       if (z < view.minZ - 1 || z > view.maxZ + 1) continue;
       for (const Floor& floor : view.floors) {
         if (!floor.object || z < floor.back.z || z > floor.front.z) continue;
