@@ -58,6 +58,30 @@ void Transform::SetRotation(const glm::quat& rotation) {
   SetLocalRotation(parent_ == nullptr ? rotation : glm::inverse(parent_->Rotation()) * rotation);
 }
 
+void Transform::WorldPose(glm::vec3& position, glm::quat& rotation) const {
+  if (parent_ == nullptr) {
+    position = localPosition_;
+    rotation = localRotation_;
+    return;
+  }
+  glm::quat parentRotation;
+  parent_->PointAndRotation(localPosition_, position, parentRotation);
+  rotation = parentRotation * localRotation_;
+}
+
+// The same operations, in the same order, as `TransformPoint` and `Rotation`.
+void Transform::PointAndRotation(const glm::vec3& local, glm::vec3& point, glm::quat& rotation) const {
+  const glm::vec3 inParent = localPosition_ + localRotation_ * (localScale_ * local);
+  if (parent_ == nullptr) {
+    point = inParent;
+    rotation = localRotation_;
+    return;
+  }
+  glm::quat parentRotation;
+  parent_->PointAndRotation(inParent, point, parentRotation);
+  rotation = parentRotation * localRotation_;
+}
+
 glm::vec3 Transform::EulerAngles() const { return QuaternionToEuler(Rotation()); }
 void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuaternion(degrees)); }
 

@@ -42,6 +42,9 @@ class Transform {
   void SetRotation(const glm::quat& rotation);
   glm::vec3 EulerAngles() const;
   void SetEulerAngles(const glm::vec3& degrees);
+  /// `Position()` and `Rotation()` at once, worked out in one walk up the hierarchy (the same answers,
+  /// to the bit).
+  void WorldPose(glm::vec3& position, glm::quat& rotation) const;
   /// The product of the scales up the hierarchy (exact without rotated non-uniform parents).
   glm::vec3 LossyScale() const;
   void SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation);
@@ -106,6 +109,8 @@ class Transform {
     if (changeLog_ != nullptr) changeLog_->push_back(this);
     if (watchedBelow_ != 0) ListWatched();
   }
+  /// `TransformPoint(local)` into `point` and `Rotation()` into `rotation`, in one walk.
+  void PointAndRotation(const glm::vec3& local, glm::vec3& point, glm::quat& rotation) const;
   /// Lists this transform and those below it with each system that watches them and has not yet
   /// heard of a change since it last looked.
   void ListWatched();
