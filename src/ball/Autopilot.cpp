@@ -195,8 +195,19 @@ std::optional<float> Autopilot::Choose(const glm::vec3& ball, float speed, bool&
   const Floor* ahead = nullptr;
   float aheadScore = std::numeric_limits<float>::max();
   const float probeZ = ball.z + 2.5f;
-  auto floorAt = [&](float z, const Floor*& best, float& bestScore) {
+  // Every floor this look reads lies between half a unit and nine units ahead (a sum with a larger
+  // step is never smaller): the pieces wholly outside that are left out once, not at every sample.
+  std::vector<const PieceView*>& nearViews = scratch.nearViews;
+  nearViews.clear();
+  {
+    const float nearest = ball.z + 0.5f, farthest = ball.z + 9.0f;
     for (const PieceView& view : views) {
+      if (!(farthest < view.minZ - 1 || nearest > view.maxZ + 1)) nearViews.push_back(&view);
+    }
+  }
+  auto floorAt = [&](float z, const Floor*& best, float& bestScore) {
+    for (const PieceView* nearView : nearViews) {
+      const PieceView& view = *nearView;
       if (z < view.minZ - 1 || z > view.maxZ + 1) continue;
       for (const Floor& floor : view.floors) {
         if (!floor.object || z < floor.back.z || z > floor.front.z) continue;
@@ -262,7 +273,8 @@ std::optional<float> Autopilot::Choose(const glm::vec3& ball, float speed, bool&
     std::vector<std::pair<float, float>>& lanes = scratch.lanes[i];  // (centre, half width left for the ball)
     lanes.clear();
     const float z = ball.z + kSampleDz[i];
-    for (const PieceView& view : views) {
+    for (const PieceView* nearView : nearViews) {
+      const PieceView& view = *nearView;
       if (z < view.minZ - 1 || z > view.maxZ + 1) continue;
       for (const Floor& floor : view.floors) {
         if (!floor.object || z < floor.back.z || z > floor.front.z) continue;
@@ -291,9 +303,18 @@ std::optional<float> Autopilot::Choose(const glm::vec3& ball, float speed, bool&
   // Keep to floors: the near samples matter most. The lanes on one floor are a run of neighbours
   // (the distance to its centre falls, then rises, as the lanes go across), so its edges are found by
   // halving rather than by testing every lane, and only the lanes between the runs pay.
+  // A straight floor shows the same centre and width at every sample: its run is found once.
+  struct Run {
+    float centre = std::numeric_limits<float>::quiet_NaN(), halfWidth = 0;  // NaN: none yet
+    std::size_t first = 0, last = 0;
+  } lastRun;
   for (std::size_t s = 0; s < std::size(kSampleDz); ++s) {
     onFloor.clear();
     for (const auto& [laneCentre, halfWidth] : scratch.lanes[s]) {
+      if (laneCentre == lastRun.centre && halfWidth == lastRun.halfWidth) {
+        onFloor.emplace_back(lastRun.first, lastRun.last);
+        continue;
+      }
       auto on = [&, c = laneCentre, w = halfWidth](float x) { return std::abs(x - c) <= w; };
       // The lane nearest the centre is one of the two about where the centre falls.
       const auto at = std::lower_bound(xs.begin(), xs.end(), laneCentre);
@@ -303,7 +324,9 @@ std::optional<float> Autopilot::Choose(const glm::vec3& ball, float speed, bool&
       if (inside == xs.end()) continue;
       const auto first = std::partition_point(xs.begin(), inside, [&](float x) { return !on(x); });
       const auto last = std::partition_point(inside, xs.end(), on);
-      onFloor.emplace_back(first - xs.begin(), last - xs.begin());
+      lastRun = {laneCentre, halfWidth, static_cast<std::size_t>(first - xs.begin()),
+                 static_cast<std::size_t>(last - xs.begin())};
+      onFloor.emplace_back(lastRun.first, lastRun.last);
     }
     std::sort(onFloor.begin(), onFloor.end());
     std::size_t from = 0;

@@ -86,6 +86,7 @@ class Autopilot : public platform::TiltSource {
     std::array<std::vector<std::pair<float, float>>, 4> lanes;
     std::vector<float> xs, costs, hazardCosts;                 // per candidate lane
     std::vector<std::pair<std::size_t, std::size_t>> onFloor;  // runs of lanes on a floor, [first, last)
+    std::vector<const PieceView*> nearViews;                   // the pieces whose floors a look may read
   };
 
   std::vector<PieceView> views;
