@@ -24,6 +24,7 @@
 #include "platform/ui/Picture.h"
 #include "platform/ui/UiAnimation.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/ui/Widget.h"
 #include "scenes/Scenes.h"
 
 namespace {
@@ -168,7 +169,8 @@ BENCHMARK(BM_HudDrawCalls)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 /// The game's own heads-up display in the Playing scene during a run: its layout, input and batch
 /// (the game's components set its labels in their frames, which this leaves out); the argument says
-/// whether each frame lays it out again or finds nothing changed.
+/// whether each frame lays it out again, finds nothing changed, or finds the diamond counter in the
+/// middle of its pulse (its animated scale moved since the last frame).
 void BM_PlayingHudUi(benchmark::State& state) {
   platform::Log::SetEcho(false);
   const auto data = std::filesystem::temp_directory_path() / "rollway-ui-bench";
@@ -187,8 +189,19 @@ void BM_PlayingHudUi(benchmark::State& state) {
     for (int i = 0; i < 60; ++i) engine.Frame(1.0f / 60);
     platform::UiSystem& ui = host.GetUi();
     platform::UiBatch batch;
-    const bool again = state.range(0) != 0;
+    const bool again = state.range(0) == 1;
+    platform::GameObject* counter = engine.FindObject("Canvas/HUD/Diamonds");
+    auto* pulsing = state.range(0) == 2 && counter != nullptr ? counter->Get<platform::Widget>() : nullptr;
+    if (state.range(0) == 2 && pulsing == nullptr) {
+      state.SkipWithError("no diamond counter at Canvas/HUD/Diamonds");
+      return;
+    }
+    int frame = 0;
     for (auto _ : state) {
+      if (pulsing != nullptr) {
+        const float s = 1.0f + 0.01f * static_cast<float>(++frame % 20);
+        pulsing->animationScale = {s, s};
+      }
       ui.BeginFrame();
       if (again) ui.LayOut({1280, 720});
       ui.Build(batch);
@@ -199,7 +212,8 @@ void BM_PlayingHudUi(benchmark::State& state) {
   }
   std::filesystem::remove_all(data);
 }
-// 1: laid out again every frame, as after any change; 0: a frame in which nothing changed.
-BENCHMARK(BM_PlayingHudUi)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+// 1: laid out again every frame, as after any change; 0: a frame in which nothing changed; 2: the
+// diamond counter's pulse moved.
+BENCHMARK(BM_PlayingHudUi)->Arg(1)->Arg(0)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "ball/BallController.h"
@@ -34,6 +35,20 @@ void BoxSpan(const platform::GameObject& object, float& minX, float& maxX, float
     minZ = std::min(minZ, corner.z);
     maxZ = std::max(maxZ, corner.z);
   }
+}
+
+/// Adds `amount` to each of `values[from, to)`, four at a time where it can: each sum is the one
+/// the lone addition gives.
+void AddToEach(float* values, std::size_t from, std::size_t to, float amount) {
+  using Four = float __attribute__((vector_size(4 * sizeof(float))));
+  std::size_t i = from;
+  for (; i + 4 <= to; i += 4) {
+    Four four;
+    std::memcpy(&four, values + i, sizeof four);
+    four += amount;
+    std::memcpy(values + i, &four, sizeof four);
+  }
+  for (; i < to; ++i) values[i] += amount;
 }
 
 /// Where a shuttling coordinate will be after `seconds`, bouncing between its end points.
@@ -138,8 +153,12 @@ void Autopilot::Refresh() {
 }
 
 std::pair<float, float> Autopilot::SpanAt(const Hazard& hazard, float seconds) {
-  float minX, maxX, minZ, maxZ;
-  BoxSpan(*hazard.object, minX, maxX, minZ, maxZ);
+  const std::uint64_t version = hazard.object->GetTransform().HierarchyVersion();
+  if (version != hazard.boxVersion) {
+    BoxSpan(*hazard.object, hazard.minX, hazard.maxX, hazard.minZ, hazard.maxZ);
+    hazard.boxVersion = version;
+  }
+  const float minX = hazard.minX, maxX = hazard.maxX, minZ = hazard.minZ, maxZ = hazard.maxZ;
   if (hazard.trap) {
     // A trap's boxes reach their targets quickly once it starts: read the target.
     const DepartBoxTrap& trap = *hazard.trap;
@@ -176,8 +195,19 @@ std::optional<float> Autopilot::Choose(const glm::vec3& ball, float speed, bool&
   const Floor* ahead = nullptr;
   float aheadScore = std::numeric_limits<float>::max();
   const float probeZ = ball.z + 2.5f;
-  auto floorAt = [&](float z, const Floor*& best, float& bestScore) {
+  // Every floor this look reads lies between half a unit and nine units ahead (a sum with a larger
+  // step is never smaller): the pieces wholly outside that are left out once, not at every sample.
+  std::vector<const PieceView*>& nearViews = scratch.nearViews;
+  nearViews.clear();
+  {
+    const float nearest = ball.z + 0.5f, farthest = ball.z + 9.0f;
     for (const PieceView& view : views) {
+      if (!(farthest < view.minZ - 1 || nearest > view.maxZ + 1)) nearViews.push_back(&view);
+    }
+  }
+  auto floorAt = [&](float z, const Floor*& best, float& bestScore) {
+    for (const PieceView* nearView : nearViews) {
+      const PieceView& view = *nearView;
       if (z < view.minZ - 1 || z > view.maxZ + 1) continue;
       for (const Floor& floor : view.floors) {
         if (!floor.object || z < floor.back.z || z > floor.front.z) continue;
@@ -243,7 +273,8 @@ std::optional<float> Autopilot::Choose(const glm::vec3& ball, float speed, bool&
     std::vector<std::pair<float, float>>& lanes = scratch.lanes[i];  // (centre, half width left for the ball)
     lanes.clear();
     const float z = ball.z + kSampleDz[i];
-    for (const PieceView& view : views) {
+    for (const PieceView* nearView : nearViews) {
+      const PieceView& view = *nearView;
       if (z < view.minZ - 1 || z > view.maxZ + 1) continue;
       for (const Floor& floor : view.floors) {
         if (!floor.object || z < floor.back.z || z > floor.front.z) continue;
@@ -262,20 +293,28 @@ std::optional<float> Autopilot::Choose(const glm::vec3& ball, float speed, bool&
   const std::size_t count = xs.size();
   std::vector<float>& costs = scratch.costs;
   std::vector<float>& hazardCosts = scratch.hazardCosts;
-  std::vector<std::uint8_t>& onFloor = scratch.onFloor;
+  std::vector<std::pair<std::size_t, std::size_t>>& onFloor = scratch.onFloor;
   costs.resize(count);
   hazardCosts.assign(count, 0.0f);
-  onFloor.resize(count);
   // Steering costs a little, changing one's mind a little more.
   for (std::size_t i = 0; i < count; ++i) {
     costs[i] = 0.12f * std::abs(xs[i] - ball.x) + 0.15f * std::abs(xs[i] - lastTarget);
   }
   // Keep to floors: the near samples matter most. The lanes on one floor are a run of neighbours
   // (the distance to its centre falls, then rises, as the lanes go across), so its edges are found by
-  // halving rather than by testing every lane.
+  // halving rather than by testing every lane, and only the lanes between the runs pay.
+  // A straight floor shows the same centre and width at every sample: its run is found once.
+  struct Run {
+    float centre = std::numeric_limits<float>::quiet_NaN(), halfWidth = 0;  // NaN: none yet
+    std::size_t first = 0, last = 0;
+  } lastRun;
   for (std::size_t s = 0; s < std::size(kSampleDz); ++s) {
-    std::fill(onFloor.begin(), onFloor.end(), std::uint8_t{0});
+    onFloor.clear();
     for (const auto& [laneCentre, halfWidth] : scratch.lanes[s]) {
+      if (laneCentre == lastRun.centre && halfWidth == lastRun.halfWidth) {
+        onFloor.emplace_back(lastRun.first, lastRun.last);
+        continue;
+      }
       auto on = [&, c = laneCentre, w = halfWidth](float x) { return std::abs(x - c) <= w; };
       // The lane nearest the centre is one of the two about where the centre falls.
       const auto at = std::lower_bound(xs.begin(), xs.end(), laneCentre);
@@ -285,12 +324,18 @@ std::optional<float> Autopilot::Choose(const glm::vec3& ball, float speed, bool&
       if (inside == xs.end()) continue;
       const auto first = std::partition_point(xs.begin(), inside, [&](float x) { return !on(x); });
       const auto last = std::partition_point(inside, xs.end(), on);
-      std::fill(onFloor.begin() + (first - xs.begin()), onFloor.begin() + (last - xs.begin()),
-                std::uint8_t{1});
+      lastRun = {laneCentre, halfWidth, static_cast<std::size_t>(first - xs.begin()),
+                 static_cast<std::size_t>(last - xs.begin())};
+      onFloor.emplace_back(lastRun.first, lastRun.last);
     }
-    for (std::size_t i = 0; i < count; ++i) {
-      if (!onFloor[i]) costs[i] += kSampleWeight[s];
+    std::sort(onFloor.begin(), onFloor.end());
+    std::size_t from = 0;
+    auto offFloor = [&](std::size_t to) { AddToEach(costs.data(), from, to, kSampleWeight[s]); };
+    for (const auto& [first, last] : onFloor) {
+      offFloor(first);
+      from = std::max(from, last);
     }
+    offFloor(count);
   }
   for (const Span& span : spans) {
     for (std::size_t i = 0; i < count; ++i) {
@@ -305,8 +350,13 @@ std::optional<float> Autopilot::Choose(const glm::vec3& ball, float speed, bool&
     }
   }
   for (const Pickup& pickup : pickups) {
-    for (std::size_t i = 0; i < count; ++i) {
-      if (std::abs(pickup.x - xs[i]) < 0.7f) costs[i] -= pickup.gain;
+    // The lanes within reach of a pickup are neighbours too: pickup.x − x falls as the lanes go
+    // across, so those below 0.7 and above −0.7 follow one another.
+    const auto near =
+        std::partition_point(xs.begin(), xs.end(), [&](float x) { return pickup.x - x >= 0.7f; });
+    const auto past = std::partition_point(near, xs.end(), [&](float x) { return pickup.x - x > -0.7f; });
+    for (std::size_t i = near - xs.begin(); i < static_cast<std::size_t>(past - xs.begin()); ++i) {
+      costs[i] -= pickup.gain;
     }
   }
   float best = ball.x;

@@ -49,6 +49,10 @@ class Autopilot : public platform::TiltSource {
     platform::Ref<AutoRotateAround> spin;
     platform::Ref<DepartBoxTrap> trap;  // the trap it belongs to, if any
     bool leftOfTrap = false;
+    /// Its box's world spans as last worked out, for the hierarchy version they are for: most
+    /// obstacles stand still, and the eight corners need not be worked out again every look.
+    mutable std::uint64_t boxVersion = ~std::uint64_t{0};
+    mutable float minX = 0, maxX = 0, minZ = 0, maxZ = 0;
   };
   /// What a piece shows, collected once when the piece comes into view.
   struct PieceView {
@@ -80,8 +84,9 @@ class Autopilot : public platform::TiltSource {
     std::vector<Span> spans;
     std::vector<Pickup> pickups;
     std::array<std::vector<std::pair<float, float>>, 4> lanes;
-    std::vector<float> xs, costs, hazardCosts;  // per candidate lane
-    std::vector<std::uint8_t> onFloor;
+    std::vector<float> xs, costs, hazardCosts;                 // per candidate lane
+    std::vector<std::pair<std::size_t, std::size_t>> onFloor;  // runs of lanes on a floor, [first, last)
+    std::vector<const PieceView*> nearViews;                   // the pieces whose floors a look may read
   };
 
   std::vector<PieceView> views;

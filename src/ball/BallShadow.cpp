@@ -18,8 +18,12 @@ void BallShadow::OnFrame() {
   bool ground = false;
   if (ball && ball->ActiveInHierarchy()) {
     // The ball's own fall check has usually just found the floor close below: no second ray then.
-    const auto* controller = ball->Get<BallController>();
-    if (controller != nullptr && controller->GroundBelow()) {
+    // Its controller is looked up again only when the ball is another one or the controller went.
+    if (controllerOf.Get() != ball.Get() || !controller) {
+      controller = ball->Get<BallController>();
+      controllerOf = ball;
+    }
+    if (controller && controller->GroundBelow()) {
       hit = *controller->GroundBelow();
       ground = true;
     } else if (physics != nullptr) {
@@ -31,11 +35,18 @@ void BallShadow::OnFrame() {
   const float height = std::max(hit.distance - 0.5f, 0.0f);
   const float fade = 1 - height / reach;
   // Lies on the floor (a quad faces −z; tipped over it faces up), a hair above it against flicker.
-  GetTransform().SetPosition(hit.point + hit.normal * 0.03f);
+  platform::Transform& transform = GetTransform();
+  transform.SetPosition(hit.point + hit.normal * 0.03f);
+  // Lying flat and at one size while the ball rolls along a floor: written again only when that
+  // changes (or something else turned it).
   static const glm::quat flat = platform::EulerToQuaternion({90, 0, 0});
-  GetTransform().SetRotation(flat);
+  if (transform.Rotation() != laid) {
+    transform.SetRotation(flat);
+    laid = transform.Rotation();
+  }
   const float scale = size * (0.5f + 0.5f * fade);
-  GetTransform().SetLocalScale({scale, scale, 1});
+  if (const glm::vec3 scaled(scale, scale, 1); transform.LocalScale() != scaled)
+    transform.SetLocalScale(scaled);
   if (!material) material = renderer->GetMaterial();
   material->color.a = opacity * fade;
 }

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace rollway {
+
+class BallController;
 
 /// A soft round shadow on the floor under the ball, so its height over the floor reads at a glance:
 /// it shrinks and fades as the ball rises, and goes when no floor is within `reach`. Its object is
@@ -24,6 +28,9 @@ class BallShadow : public platform::Component {
  private:
   platform::Ref<platform::MeshRenderer> renderer;
   platform::MaterialRef material;
+  platform::Ref<BallController> controller;
+  platform::Ref<platform::GameObject> controllerOf;  // the ball the controller was found on
+  glm::quat laid{0, 0, 0, 0};                        // the rotation last written; no rotation is all zeros
 };
 
 }  // namespace rollway

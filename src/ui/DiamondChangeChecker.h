@@ -4,6 +4,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/storage/PreferencesWatch.h"
 #include "platform/ui/UiAnimation.h"
 
 namespace rollway {
@@ -22,6 +23,8 @@ class DiamondChangeChecker : public platform::Component {
 
  private:
   std::int32_t oldValue = 0;
+  // The stored count is read again only once the store has been written.
+  platform::PreferencesWatch stored;
 };
 
 }  // namespace rollway

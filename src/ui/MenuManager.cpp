@@ -65,11 +65,13 @@ void MenuManager::OnFrame() {
       show(bestDistanceMemos, i, *label, best, [best](platform::Label& l) { l.Format("BEST: {}M", best); });
     }
   }
-  // Asked afresh for every label, as the offer may come or go between two of them.
+  // Asked once for all the labels and the button: the offer comes or goes only when the ad
+  // service's answers are handed out, at the start of a frame, never between two labels.
+  const bool videoReady = RewardedVideoReady();
   for (std::size_t i = 0; i < rewardedAdTxt.size(); ++i) {
     platform::Label* label = rewardedAdTxt[i].Get();
     if (label == nullptr) continue;
-    if (RewardedVideoReady() && SetupGameValue::Instance) {
+    if (videoReady && SetupGameValue::Instance) {
       const std::int32_t reward = SetupGameValue::Instance->rewardedGemWatchAd;
       show(rewardedAdMemos, i, *label, reward, [reward](platform::Label& l) { l.Format("FREE {}", reward); });
     } else {
@@ -77,7 +79,7 @@ void MenuManager::OnFrame() {
            [](platform::Label& l) { l.SetText("No ad available now!"); });
     }
   }
-  if (freeDiamondBut) freeDiamondBut->interactable = RewardedVideoReady();
+  if (freeDiamondBut) freeDiamondBut->interactable = videoReady;
   if (GameManager::Instance) {
     const std::int32_t distance = GameManager::Instance->ballDistance;
     const std::int32_t level = GameManager::Instance->currentLevel;

@@ -5,10 +5,12 @@
 #include <limits>
 
 #include "ball/BallController.h"
+#include "ball/BallShadow.h"
 #include "game/DevMode.h"
 #include "game/GameManager.h"
 #include "game/GlobalValue.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Rotation.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
@@ -239,6 +241,56 @@ TEST_F(BallControllerTest, OtherSolidsAreNotPathPieces) {
   world.Step(20, 0.02f);
   EXPECT_FALSE(ball->blockPath);
   EXPECT_GT(std::abs(body->Velocity().x), 1.0f);
+}
+
+TEST_F(BallControllerTest, TheShadowLiesFlatUnderTheBallShrinkingAndFadingWithHeightTillNoFloorIsInReach) {
+  Floor({0, 0, 0}, {20, 1, 40});  // its top at y 0.5
+  platform::GameObject& object = world.Engine().CreateObject("Shadow");
+  auto& spot = object.Add<platform::MeshRenderer>();
+  auto& shadow = object.Add<BallShadow>();
+  shadow.ball = ball->Owner();
+  const glm::quat flat = glm::normalize(platform::EulerToQuaternion({90, 0, 0}));
+  auto expectLaid = [&](float ballHeight) {
+    const float fade = 1 - std::max(ballHeight - 0.5f - 0.5f, 0.0f) / shadow.reach;
+    const float scale = shadow.size * (0.5f + 0.5f * fade);
+    EXPECT_TRUE(spot.Enabled());
+    EXPECT_NEAR(object.GetTransform().Position().y, 0.53f, 1e-4f);
+    EXPECT_NEAR(object.GetTransform().Position().x, Position().x, 1e-4f);
+    EXPECT_NEAR(object.GetTransform().Position().z, Position().z, 1e-4f);
+    EXPECT_NEAR(glm::abs(glm::dot(object.GetTransform().Rotation(), flat)), 1, 1e-5f);
+    EXPECT_NEAR(object.GetTransform().LocalScale().x, scale, 1e-4f);
+    EXPECT_EQ(object.GetTransform().LocalScale().z, 1);
+    EXPECT_NEAR(spot.DrawnMaterial()->color.a, shadow.opacity * fade, 1e-4f);
+  };
+  // The ball frozen before play: the shadow finds the floor with its own ray.
+  for (const float height : {1.0f, 4.0f, 9.0f}) {
+    SCOPED_TRACE(height);
+    ball->GetTransform().SetPosition({1.5f, height, 3});
+    world.Step();
+    expectLaid(height);
+  }
+  // Turned by something else, it lies down again.
+  object.GetTransform().SetRotation(platform::EulerToQuaternion({0, 30, 0}));
+  world.Step();
+  expectLaid(9);
+  ball->GetTransform().SetPosition({1.5f, 14, 3});  // the floor is beyond its reach
+  world.Step();
+  EXPECT_FALSE(spot.Enabled());
+  // Rolling on the floor in play, the ball's own fall check finds the floor for it.
+  ball->GetTransform().SetPosition({-2, 1.01f, 0});
+  manager->StartGame();
+  for (int frame = 0; frame < 20; ++frame) {
+    world.Step();
+    ASSERT_TRUE(ball->GroundBelow().has_value());
+    expectLaid(Position().y);
+  }
+  // Another ball, with no controller of its own: the shadow follows it.
+  platform::GameObject& other = world.Engine().CreateObject("Other");
+  other.GetTransform().SetPosition({6, 3, 8});
+  shadow.ball = other;
+  world.Step();
+  EXPECT_NEAR(object.GetTransform().Position().x, 6, 1e-4f);
+  EXPECT_NEAR(object.GetTransform().Position().z, 8, 1e-4f);
 }
 
 TEST_F(BallControllerTest, TheRKeyClearsEverySavedValueOnlyWithTheDeveloperKeys) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 #include "game/GameManager.h"
@@ -10,6 +12,7 @@
 #include "hazards/SetRandomLocalPosition.h"
 #include "hazards/SetupPosAndRotate.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Rotation.h"
 #include "platform/render/MeshRenderer.h"
 #include "support/TestWorld.h"
 
@@ -136,6 +139,42 @@ TEST_F(SceneryMotionTest, SpinsKeepTheAngleInOneTurn) {
   }
 }
 
+TEST_F(SceneryMotionTest, SpinnersMadeTogetherOrApartEachShowTheirOwnTurnExactly) {
+  // Twins made in one frame share their angle every frame; others join later or turn at other speeds
+  // and sit between them in the frame's order. Each must show exactly the turn of its own angle.
+  struct Spinner {
+    float speed;
+    AutoRotateAround::AXIS axis;
+    int madeAt;  // frame
+    AutoRotateAround* spin = nullptr;
+    float alpha = 0;
+  };
+  using AXIS = AutoRotateAround::AXIS;
+  // Near twins (a hair faster) differ from the gems only in the last bits of their angle.
+  std::vector<Spinner> spinners{
+      {140, AXIS::Y, 0}, {140.0001f, AXIS::Y, 0}, {70, AXIS::Y, 0},  {140, AXIS::Y, 0}, {140.01f, AXIS::Y, 0},
+      {140, AXIS::Y, 3}, {-80, AXIS::Y, 3},       {140, AXIS::X, 3}, {140, AXIS::Y, 0}, {140, AXIS::Z, 5}};
+  constexpr float kFrame = 1.0f / 60;
+  for (int frame = 0; frame < 400; ++frame) {
+    for (Spinner& s : spinners) {
+      if (s.madeAt != frame) continue;
+      s.spin = &Object().Add<AutoRotateAround>();
+      s.spin->speed = s.speed;
+      s.spin->axis = s.axis;
+    }
+    world.Step(1, kFrame);
+    for (Spinner& s : spinners) {
+      if (s.spin == nullptr) continue;
+      s.alpha += s.speed * kFrame;
+      glm::vec3 euler(0);
+      euler[static_cast<int>(s.axis)] = platform::TurnRemainder(s.alpha);
+      const glm::quat expected = glm::normalize(platform::EulerToQuaternion(euler));
+      ASSERT_EQ(s.spin->GetTransform().LocalRotation(), expected)
+          << "frame " << frame << ", speed " << s.speed;
+    }
+  }
+}
+
 TEST_F(SceneryMotionTest, ATextureScrollsOnTheRenderersOwnMaterialAndWraps) {
   platform::GameObject& object = Object();
   auto& renderer = object.Add<platform::MeshRenderer>();
@@ -148,6 +187,25 @@ TEST_F(SceneryMotionTest, ATextureScrollsOnTheRenderersOwnMaterialAndWraps) {
   EXPECT_EQ(shared->mainTextureOffset.x, 0);
   world.Step(11, 0.1f);  // 4.1 s: wrapped
   EXPECT_NEAR(renderer.DrawnMaterial()->mainTextureOffset.x, 0.025f, 1e-4f);
+}
+
+TEST_F(SceneryMotionTest, AScrollingOffsetIsTheExactRemainderOfTheTurnsWhateverTheirSignOrSize) {
+  // Backwards (a remainder of zero keeps the minus), slow, fast, and beyond a double's whole numbers.
+  for (const float speed : {0.25f, -0.5f, -2.0f, 3.7f, 1e19f}) {
+    SCOPED_TRACE(speed);
+    platform::GameObject& object = Object();
+    object.Add<platform::MeshRenderer>().SetSharedMaterial(platform::Material::Create("Arrows"));
+    object.Add<OffsetTexture>().speed = speed;
+    for (int frame = 0; frame < 150; ++frame) {
+      world.Step(1, 0.125f);
+      const double expected = std::fmod(world.Engine().Time().GameTime() * speed, 1.0);
+      const float offset = object.Get<platform::MeshRenderer>()->DrawnMaterial()->mainTextureOffset.x;
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(offset),
+                std::bit_cast<std::uint32_t>(static_cast<float>(expected)))
+          << "at " << world.Engine().Time().GameTime() << " s: " << offset << " for " << expected;
+    }
+    world.Engine().Destroy(object);
+  }
 }
 
 }  // namespace

@@ -85,6 +85,11 @@ TEST_F(MenuManagerTest, TheDiamondCounterPulsesAtEveryChangeUpOrDown) {
     world.Seconds(1);
     EXPECT_FALSE(pulse.Playing());
   }
+  // Other saved values, and the same count saved again, leave it still.
+  GlobalValue::SetStoreMagnet(7);
+  GlobalValue::SetStoreDiamond(40);
+  world.Step();
+  EXPECT_FALSE(pulse.Playing());
 }
 
 TEST_F(MenuManagerTest, TheFreeDiamondsOfferFollowsTheRewardedVideo) {

@@ -12,8 +12,9 @@ void StepPoses::BeforeSteps() {
     const std::uint64_t version = transform->HierarchyVersion();
     if (version == entry.version) continue;
     entry.version = version;
-    entry.previousPosition = entry.currentPosition = transform->Position();
-    entry.previousRotation = entry.currentRotation = transform->Rotation();
+    transform->WorldPose(entry.currentPosition, entry.currentRotation);
+    entry.previousPosition = entry.currentPosition;
+    entry.previousRotation = entry.currentRotation;
     entry.moving = false;
   }
 }
@@ -36,8 +37,7 @@ void StepPoses::EndStep() {
     const std::uint64_t version = transform->HierarchyVersion();
     if (entry.moving || (!added && version == entry.version)) continue;  // seen already
     entry.version = version;
-    entry.currentPosition = transform->Position();
-    entry.currentRotation = transform->Rotation();
+    transform->WorldPose(entry.currentPosition, entry.currentRotation);
     // A transform first moving has no earlier step pose: it starts from where it is now.
     if (added) {
       entry.previousPosition = entry.currentPosition;

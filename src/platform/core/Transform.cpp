@@ -4,10 +4,15 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
+#include "platform/core/ChangedTransforms.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Rotation.h"
 
 namespace platform {
+
+Transform::~Transform() {
+  for (const Watch& watch : watches_) watch.list->Forget(*this);
+}
 
 void Transform::SetLocalPosition(const glm::vec3& position) {
   localPosition_ = position;
@@ -51,6 +56,30 @@ glm::quat Transform::Rotation() const {
 
 void Transform::SetRotation(const glm::quat& rotation) {
   SetLocalRotation(parent_ == nullptr ? rotation : glm::inverse(parent_->Rotation()) * rotation);
+}
+
+void Transform::WorldPose(glm::vec3& position, glm::quat& rotation) const {
+  if (parent_ == nullptr) {
+    position = localPosition_;
+    rotation = localRotation_;
+    return;
+  }
+  glm::quat parentRotation;
+  parent_->PointAndRotation(localPosition_, position, parentRotation);
+  rotation = parentRotation * localRotation_;
+}
+
+// The same operations, in the same order, as `TransformPoint` and `Rotation`.
+void Transform::PointAndRotation(const glm::vec3& local, glm::vec3& point, glm::quat& rotation) const {
+  const glm::vec3 inParent = localPosition_ + localRotation_ * (localScale_ * local);
+  if (parent_ == nullptr) {
+    point = inParent;
+    rotation = localRotation_;
+    return;
+  }
+  glm::quat parentRotation;
+  parent_->PointAndRotation(inParent, point, parentRotation);
+  rotation = parentRotation * localRotation_;
 }
 
 glm::vec3 Transform::EulerAngles() const { return QuaternionToEuler(Rotation()); }
@@ -105,12 +134,17 @@ bool Transform::SetParent(Transform* parent, bool keepWorldPose) {
   const glm::quat worldRotation = Rotation();
   const glm::vec3 worldScale = LossyScale();
 
+  const std::uint32_t watched = watchedBelow_;
   if (parent_ != nullptr) {
+    if (watched != 0) parent_->CountWatched(-static_cast<std::int64_t>(watched));
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   }
   parent_ = parent;
-  if (parent_ != nullptr) parent_->children_.push_back(this);
+  if (parent_ != nullptr) {
+    parent_->children_.push_back(this);
+    if (watched != 0) parent_->CountWatched(watched);
+  }
 
   if (keepWorldPose) {
     SetPosition(worldPosition);
@@ -143,6 +177,57 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
     if (t == &ancestor) return true;
   }
   return false;
+}
+
+void Transform::ListWatched() {
+  for (Watch& watch : watches_) {
+    if (watch.listed) continue;
+    watch.listed = true;
+    watch.list->List(*this);
+  }
+  for (Transform* child : children_) {
+    if (child->watchedBelow_ != 0) child->ListWatched();
+  }
+}
+
+bool Transform::AddWatch(ChangedTransforms& list) {
+  for (Watch& watch : watches_) {
+    if (watch.list == &list) {
+      ++watch.count;
+      return false;
+    }
+  }
+  watches_.push_back({&list, 1, false});
+  if (watches_.size() == 1) CountWatched(1);
+  return true;
+}
+
+bool Transform::RemoveWatch(ChangedTransforms& list) {
+  for (Watch& watch : watches_) {
+    if (watch.list != &list) continue;
+    if (--watch.count != 0) return false;
+    DropWatch(list);
+    return true;
+  }
+  return false;
+}
+
+void Transform::DropWatch(ChangedTransforms& list) {
+  const std::size_t before = watches_.size();
+  std::erase_if(watches_, [&list](const Watch& watch) { return watch.list == &list; });
+  if (before != 0 && watches_.empty()) CountWatched(-1);
+}
+
+void Transform::Unlist(ChangedTransforms& list) {
+  for (Watch& watch : watches_) {
+    if (watch.list == &list) watch.listed = false;
+  }
+}
+
+void Transform::CountWatched(std::int64_t delta) {
+  for (Transform* t = this; t != nullptr; t = t->parent_) {
+    t->watchedBelow_ = static_cast<std::uint32_t>(static_cast<std::int64_t>(t->watchedBelow_) + delta);
+  }
 }
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 
 namespace platform {
 
+class ChangedTransforms;
 class GameObject;
 
 /// Position, rotation and scale of a game object, relative to its parent, and the place of the
@@ -20,6 +21,7 @@ class Transform {
   explicit Transform(GameObject& owner) : owner_(owner) {}
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
+  ~Transform();
 
   GameObject& Owner() const { return owner_; }
 
@@ -40,6 +42,9 @@ class Transform {
   void SetRotation(const glm::quat& rotation);
   glm::vec3 EulerAngles() const;
   void SetEulerAngles(const glm::vec3& degrees);
+  /// `Position()` and `Rotation()` at once, worked out in one walk up the hierarchy (the same answers,
+  /// to the bit).
+  void WorldPose(glm::vec3& position, glm::quat& rotation) const;
   /// The product of the scales up the hierarchy (exact without rotated non-uniform parents).
   glm::vec3 LossyScale() const;
   void SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation);
@@ -89,12 +94,35 @@ class Transform {
   static void LogChangesInto(std::vector<Transform*>* log) { changeLog_ = log; }
 
  private:
+  friend class ChangedTransforms;
   friend class Engine;
+
+  // A system's watch on this transform (see `ChangedTransforms`).
+  struct Watch {
+    ChangedTransforms* list;
+    std::uint32_t count;
+    bool listed;  // in the list since its last take
+  };
 
   void Touch() {
     version_ = ++changes_;
     if (changeLog_ != nullptr) changeLog_->push_back(this);
+    if (watchedBelow_ != 0) ListWatched();
   }
+  /// `TransformPoint(local)` into `point` and `Rotation()` into `rotation`, in one walk.
+  void PointAndRotation(const glm::vec3& local, glm::vec3& point, glm::quat& rotation) const;
+  /// Lists this transform and those below it with each system that watches them and has not yet
+  /// heard of a change since it last looked.
+  void ListWatched();
+  /// Counts a watch of `list`; true when it is the first of that list.
+  bool AddWatch(ChangedTransforms& list);
+  /// Ends one watch of `list`; true when that was its last.
+  bool RemoveWatch(ChangedTransforms& list);
+  /// Ends every watch of `list`.
+  void DropWatch(ChangedTransforms& list);
+  void Unlist(ChangedTransforms& list);
+  /// Adds `delta` to the watched count of this transform and of its ancestors.
+  void CountWatched(std::int64_t delta);
   /// Forgets parent and children without telling them: only for a subtree that dies together.
   void UnlinkForDestruction() {
     parent_ = nullptr;
@@ -108,6 +136,9 @@ class Transform {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   std::uint64_t version_ = 0;
+  std::vector<Watch> watches_;
+  // How many transforms at or below this one are watched: a change walks down only where one is.
+  std::uint32_t watchedBelow_ = 0;
   // The world position as last worked out, and the hierarchy version it is for (the maximum, which
   // no version reaches, until the first answer).
   mutable glm::vec3 position_{0, 0, 0};

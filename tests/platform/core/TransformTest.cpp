@@ -198,3 +198,27 @@ TEST_F(TransformTest, HierarchyVersionChangesOnEveryReparenting) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+// Drawing between physics steps reads both at once; what it draws must be where game code reads it.
+TEST_F(TransformTest, AWorldPoseAtOnceIsPositionAndRotationToTheBit) {
+  Transform* parent = nullptr;
+  for (int depth = 0; depth < 5; ++depth) {
+    Transform& t = engine.CreateObject("level", parent).GetTransform();
+    const auto f = static_cast<float>(depth);
+    t.SetLocalPosition({1.3f * f - 2, 0.7f, -3.1f * f});
+    t.SetLocalEulerAngles({17 * f, 41 + f, -29 * f});
+    t.SetLocalScale({1 + 0.3f * f, 0.9f, 1.7f - 0.2f * f});
+    glm::vec3 position;
+    glm::quat rotation;
+    t.WorldPose(position, rotation);
+    EXPECT_EQ(position, t.Position()) << "depth " << depth;
+    EXPECT_EQ(rotation, t.Rotation()) << "depth " << depth;
+    parent = &t;
+  }
+}
+
+}  // namespace
+}  // namespace platform

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <glm/common.hpp>
 
+#include "platform/core/ComponentCast.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
@@ -51,7 +53,19 @@ std::array<glm::vec3, 8> CornersInFrame(const BoxCollider& box, const Transform&
   return corners;
 }
 
-bool Differ(const glm::vec3& a, const glm::vec3& b) { return (a.x != b.x) | (a.y != b.y) | (a.z != b.z); }
+// Bit for bit, as a few integer compares: asked of every collider at every sync. (A float compare would
+// also find a NaN in a field edited again at every sync.)
+bool Differ(const glm::vec3& a, const glm::vec3& b) { return std::memcmp(&a, &b, sizeof a) != 0; }
+bool Differ(float a, float b) { return std::memcmp(&a, &b, sizeof a) != 0; }
+
+// Whether the collider's fields differ from those its shape was built from. Asked of every collider at
+// every sync, so without branches but the shape's, and inlined into that loop.
+[[gnu::always_inline]] inline bool FieldsDiffer(const Collider& c, ShapeKind kind, bool trigger,
+                                                const glm::vec3& center, const glm::vec3& size) {
+  const bool shape = kind == ShapeKind::Box ? Differ(static_cast<const BoxCollider&>(c).size, size)
+                                            : Differ(static_cast<const SphereCollider&>(c).radius, size.x);
+  return (c.isTrigger != trigger) | Differ(c.center, center) | shape;
+}
 
 // The broadphase group of a collider that is an object of its own: a trigger pairs with more when it
 // travels with a body.
@@ -63,11 +77,30 @@ int GroupOf(const ColliderRecord& r) {
 }  // namespace
 
 bool EditedSinceBuilt(const ColliderRecord& r) {
-  // Asked of every collider at every sync, so without branches.
-  const Collider& c = *r.component;
-  const bool shape = r.kind == ShapeKind::Box ? Differ(static_cast<const BoxCollider&>(c).size, r.builtSize)
-                                              : static_cast<const SphereCollider&>(c).radius != r.builtSize.x;
-  return (c.isTrigger != r.trigger) | Differ(c.center, r.builtCenter) | shape;
+  return FieldsDiffer(*r.component, r.kind, r.trigger, r.builtCenter, r.builtSize);
+}
+
+bool ColliderPlacement::Edited(const BuiltFields& built) {
+  return FieldsDiffer(*built.component, built.kind, built.trigger, built.center, built.size);
+}
+
+void ColliderPlacement::Watch(int slot) {
+  ColliderRecord& r = records_.ColliderAt(slot);
+  r.editWatch = static_cast<int>(built_.size());
+  built_.push_back({r.component, r.builtCenter, r.builtSize, slot, r.kind, r.trigger});
+  moved_.Watch(r.component->GetTransform());
+}
+
+void ColliderPlacement::Unwatch(int slot) {
+  ColliderRecord& r = records_.ColliderAt(slot);
+  const auto index = static_cast<std::size_t>(r.editWatch);
+  if (index != built_.size() - 1) {
+    built_[index] = built_.back();
+    records_.ColliderAt(built_[index].slot).editWatch = static_cast<int>(index);
+  }
+  built_.pop_back();
+  r.editWatch = -1;
+  moved_.Unwatch(r.component->GetTransform());
 }
 
 void ColliderPlacement::Add(Collider& c) {
@@ -120,6 +153,7 @@ void ColliderPlacement::PlaceCollider(int slot) {
   r.builtScale = t.LossyScale();
   r.seenVersion = t.HierarchyVersion();
   r.transform = &t;
+  Watch(slot);
   const int body = bodies_.BodyOf(t);
   if (r.trigger || (body < 0 && r.kind == ShapeKind::Sphere)) {
     r.body = r.trigger ? body : -1;
@@ -168,6 +202,7 @@ void ColliderPlacement::PlaceOwn(int slot) {
 
 void ColliderPlacement::Unplace(int slot) {
   ColliderRecord& r = records_.ColliderAt(slot);
+  if (r.editWatch >= 0) Unwatch(slot);
   switch (r.place) {
     case Place::Own:
       if (!r.trigger) bullet_.WakeTouching(r.object.get());
@@ -295,14 +330,27 @@ void ColliderPlacement::Sync() {
   }
   const bool hierarchyChanged = Transform::ParentChanges() != seenParentChanges_;
   seenParentChanges_ = Transform::ParentChanges();
-  // Most colliders stay as they were from one step to the next: a look at their fields and version.
-  for (std::size_t i = 0; i < colliders.size(); ++i) {
-    const ColliderRecord& r = colliders[i];
-    if (r.place == Place::Free || r.place == Place::Pending) continue;
-    if (EditedSinceBuilt(r) || r.transform->HierarchyVersion() != r.seenVersion) {
-      SyncOne(static_cast<int>(i), hierarchyChanged);
+  // Most colliders stay as they were from one step to the next: a look at their fields, and at the
+  // colliders on the transforms that moved.
+  due_.clear();
+  for (const BuiltFields& built : built_) {
+    if (Edited(built)) due_.push_back(built.slot);
+  }
+  for (const Transform* t : moved_.Take()) {
+    if (t == nullptr) continue;
+    for (const auto& component : t->Owner().Components()) {
+      const Collider* c = ComponentCast<Collider>(*component);
+      if (c == nullptr || c->slot_ < 0 || static_cast<std::size_t>(c->slot_) >= colliders.size()) continue;
+      const ColliderRecord& r = records_.ColliderAt(c->slot_);
+      if (r.component == c && r.editWatch >= 0 && t->HierarchyVersion() != r.seenVersion) {
+        due_.push_back(c->slot_);
+      }
     }
   }
+  // In slot order, as colliders waiting for placement are then placed.
+  std::sort(due_.begin(), due_.end());
+  due_.erase(std::unique(due_.begin(), due_.end()), due_.end());
+  for (int slot : due_) SyncOne(slot, hierarchyChanged);
   std::vector<int>& pending = records_.pending;
   for (std::size_t i = 0; i < pending.size(); ++i) {
     const int slot = pending[i];

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/vec3.hpp>
+#include <vector>
 
+#include "platform/core/ChangedTransforms.h"
 #include "platform/physics/bullet/BodySync.h"
 #include "platform/physics/bullet/BulletWorld.h"
 #include "platform/physics/bullet/StaticSurfaces.h"
@@ -25,10 +28,26 @@ class ColliderPlacement {
   void Add(Collider& c);
   /// Takes it out of the world at once and frees its record.
   void Remove(Collider& c);
-  /// Brings every collider up to date, then places those waiting.
+  /// Brings every collider that was moved or edited up to date, then places those waiting.
   void Sync();
 
  private:
+  /// What a placed collider's shape was built from, beside the component it watches: every sync compares
+  /// these for every collider (fields are written by game code without telling anyone), so they sit
+  /// packed together rather than among the rest of the records.
+  struct BuiltFields {
+    const Collider* component;
+    glm::vec3 center;
+    glm::vec3 size;  // a box's size; a sphere's radius in x
+    int slot;
+    ShapeKind kind;
+    bool trigger;
+  };
+  static bool Edited(const BuiltFields& built);
+  /// From placement until it is taken out: its fields and its transform are watched.
+  void Watch(int slot);
+  void Unwatch(int slot);
+
   void PlaceCollider(int slot);
   void PlaceOwn(int slot);
   /// Takes the collider out of the Bullet world; it waits for placement again (or is freed).
@@ -47,6 +66,10 @@ class ColliderPlacement {
   BodySync& bodies_;
   StaticSurfaces& surfaces_;
   std::uint64_t seenParentChanges_ = 0;
+  std::vector<BuiltFields> built_;
+  // The transforms of placed colliders: only those that moved (or whose ancestors did) are looked at.
+  ChangedTransforms moved_;
+  std::vector<int> due_;  // the slots a sync brings up to date, in slot order
 };
 
 }  // namespace platform::detail

@@ -37,6 +37,7 @@ struct ColliderRecord {
   glm::vec3 builtSize{0};  // a box's size; a sphere's radius in x
   glm::vec3 builtScale{1};
   std::uint64_t seenVersion = 0;
+  int editWatch = -1;                  // its entry in the placement's list of built fields, once placed
   Pose framePose;                      // in its body's frame
   std::array<glm::vec3, 8> corners{};  // in its surface's frame
   float innerRadius = 0;

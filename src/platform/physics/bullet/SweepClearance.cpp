@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <glm/vec3.hpp>
 
-#include "platform/physics/bullet/SegmentReach.h"
+#include "platform/physics/bullet/SegmentTriangleDistance.h"
 
 namespace platform::detail {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/physics/bullet/SegmentReach.h"
+#include "platform/physics/bullet/SegmentTriangleDistance.h"
 
 #include <algorithm>
 #include <cmath>
