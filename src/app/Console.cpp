@@ -73,6 +73,15 @@ void CheckContinue(const platform::Component& component) {
         "(state Pause): send PauseMenu.Resume");
 }
 
+/// Calls an operation as the game would from its first frame on: a scene that has just loaded
+/// starts its components first, or their start would undo the call (a run begun before the
+/// ball's start reads Playing and never rolls).
+void StartWaitingThen(platform::Engine& engine, platform::Component& component,
+                      const platform::OperationInfo& op, const platform::Value* argument) {
+  engine.StartWaiting();
+  op.call(component, argument);
+}
+
 std::string JoinFrom(const Console::Arguments& args, std::size_t first) {
   std::string joined;
   for (std::size_t i = first; i < args.size(); ++i) {
@@ -238,7 +247,7 @@ void Console::AddCoreCommands() {
     if (className == "GameManager" && operationName == "Continue") CheckContinue(component);
     if (!op->argument) {
       if (args.size() > 1) throw CommandError(fmt::format("{} takes no argument", args[0]));
-      op->call(component, nullptr);
+      StartWaitingThen(engine_, component, *op, nullptr);
       return {};
     }
     if (args.size() < 2) {
@@ -247,7 +256,7 @@ void Console::AddCoreCommands() {
     std::string error;
     auto value = platform::ParseValue(*op->argument, JoinFrom(args, 1), args[0], &error);
     if (!value) throw CommandError(WithValueCut(error));
-    op->call(component, &*value);
+    StartWaitingThen(engine_, component, *op, &*value);
     return {};
   });
 

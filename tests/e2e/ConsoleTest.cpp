@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "app/Product.h"
 #include "platform/core/ScratchFolder.h"
 #include "platform/storage/Preferences.h"
@@ -47,6 +49,22 @@ TEST_F(ConsoleTest, ARunIsPlayedThroughTheConsole) {
   // Gate and six pieces of the first wave take 3.5 s: the second wave's landing velocity is in force.
   EXPECT_EQ(Ask(console, "get GameManager.vecBallHitPath"), "(0, -2, 12)");
   EXPECT_EQ(Ask(console, "get GameManager.state"), "GameOver");
+  EXPECT_EQ(Ask(console, "quit"), "ok");
+  EXPECT_EQ(console.Wait(), 0);
+}
+
+TEST_F(ConsoleTest, ARunBegunRightAfterTheLoadRolls) {
+  // Before the first frame nothing of the scene has started; a run begun then must not be undone
+  // by the ball's own start, which would leave the game reading Playing with the ball frozen.
+  ChildProcess console(ConsoleArguments());
+  EXPECT_EQ(Ask(console, "load Playing"), "ok");
+  EXPECT_EQ(Ask(console, "send GameManager.StartGame"), "ok");
+  EXPECT_EQ(Ask(console, "state"), "Playing");
+  EXPECT_EQ(Ask(console, "seconds 2"), "ok");
+  const std::string position = Ask(console, "pos @BallController");
+  float x = 0, y = 0, z = 0;
+  ASSERT_EQ(std::sscanf(position.c_str(), "(%f, %f, %f)", &x, &y, &z), 3) << position;
+  EXPECT_GT(z, 1.0f) << "the ball has not rolled down the start piece: " << position;
   EXPECT_EQ(Ask(console, "quit"), "ok");
   EXPECT_EQ(console.Wait(), 0);
 }

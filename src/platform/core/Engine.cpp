@@ -193,6 +193,10 @@ void Engine::CallOnStarted(std::uint8_t hookBit, Hook hook) {
   for (std::size_t i = from; i < count; ++i) visit(*list.all[i]);
 }
 
+void Engine::StartWaiting() {
+  if (!inFrame_) StartPending();
+}
+
 void Engine::StartPending() {
   // OnStart may enable further components; they start in this same pass.
   for (std::size_t i = 0; i < startQueue_.size(); ++i) {

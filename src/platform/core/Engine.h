@@ -66,6 +66,11 @@ class Engine {
   /// the share of a step left over after the frame's steps (see `StepPoses`). Renderers read it;
   /// game logic reads the transforms.
   const StepPoses& Drawn() const { return stepPoses_; }
+  /// Between frames, runs `OnStart` of the components waiting to start, as the next frame would
+  /// first. For a caller that acts on components from outside the frame (an automation command
+  /// sent right after a scene loads), so that it meets them started and what it does is not
+  /// undone by their start. Does nothing during a frame, whose own start pass comes first.
+  void StartWaiting();
 
   // --- Scenes ------------------------------------------------------------------------------------
   void RegisterScene(SceneDefinition definition);
