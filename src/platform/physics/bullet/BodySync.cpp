@@ -94,6 +94,12 @@ void BodySync::Remove(RigidBody& c) {
 
 int BodySync::BodyOf(const Transform& t) const {
   for (const Transform* at = &t; at != nullptr; at = at->Parent()) {
+    // Few objects carry a body: an object's components are looked through (in their order, the first
+    // body wins) only when one of this world's bodies sits on it.
+    const bool carriesBody = std::any_of(
+        records_.bodies.begin(), records_.bodies.end(),
+        [at](const BodyRecord& b) { return b.component != nullptr && &b.component->GetTransform() == at; });
+    if (!carriesBody) continue;
     for (const auto& component : at->Owner().Components()) {
       const auto* body = dynamic_cast<const RigidBody*>(component.get());
       if (body != nullptr && body->slot_ >= 0 && body->world_ == &owner_) return body->slot_;
