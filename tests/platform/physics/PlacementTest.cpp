@@ -94,5 +94,41 @@ INSTANTIATE_TEST_SUITE_P(
                  {0, 0, -8}}),
     [](const auto& test) { return std::string(test.param.name); });
 
+// The world follows a surface's root only while the surface lives: one whose boxes all left stops
+// being followed, and a surface made again for the same root, or for another in its freed record, is
+// followed from then on, however its root moves afterwards.
+TEST_F(PhysicsTest, ASurfaceMadeAgainFollowsItsRoot) {
+  GameObject& first = engine.CreateObject("first");
+  GameObject& box = CreateFloor("box", {0, 0, 0}, {1, 1, 1}, &first);
+  Steps(1);
+  engine.Destroy(box);
+  Steps(1);
+  EXPECT_EQ(HitBelow({0, 10, 0}), "");
+
+  CreateFloor("again", {0, 0, 0}, {1, 1, 1}, &first);
+  GameObject& second = engine.CreateObject("second");
+  CreateFloor("other", {0, 0, 0}, {1, 1, 1}, &second);
+  second.GetTransform().SetPosition({20, 0, 0});
+  Steps(1);
+  first.GetTransform().SetPosition({0, 0, 5});
+  second.GetTransform().SetPosition({0, 0, -5});
+  Steps(1);
+  EXPECT_EQ(HitBelow({0, 10, 5}), "again");
+  EXPECT_EQ(HitBelow({0, 10, -5}), "other");
+  EXPECT_EQ(HitBelow({0, 10, 0}), "");
+  EXPECT_EQ(HitBelow({20, 10, 0}), "");
+
+  // Its root gone with it and another made: the new root is followed, the old one forgotten.
+  engine.Destroy(first);
+  Steps(1);
+  GameObject& third = engine.CreateObject("third");
+  CreateFloor("last", {0, 0, 0}, {1, 1, 1}, &third);
+  Steps(1);
+  third.GetTransform().SetPosition({7, 0, 0});
+  Steps(1);
+  EXPECT_EQ(HitBelow({7, 10, 0}), "last");
+  EXPECT_EQ(HitBelow({0, 10, 5}), "");
+}
+
 }  // namespace
 }  // namespace platform

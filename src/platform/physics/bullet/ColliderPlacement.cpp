@@ -175,7 +175,7 @@ void ColliderPlacement::PlaceCollider(int slot) {
     placed.place = Place::Surface;
     SurfaceRecord& s = records_.SurfaceAt(surface);
     s.members.push_back(slot);
-    s.geometryDirty = true;
+    surfaces_.GeometryChanged(s);
   }
 }
 
@@ -224,7 +224,7 @@ void ColliderPlacement::Unplace(int slot) {
       // Rays and contacts ignore its triangles until the mesh is rebuilt at the next sync.
       std::replace(s.triangleOwner.begin(), s.triangleOwner.end(), slot, -1);
       std::erase(s.members, slot);
-      s.geometryDirty = true;
+      surfaces_.GeometryChanged(s);
       if (s.members.empty()) surfaces_.Destroy(surface);
       break;
     }
@@ -304,7 +304,7 @@ void ColliderPlacement::SyncOne(int slot, bool hierarchyChanged) {
       const auto corners = CornersInFrame(static_cast<const BoxCollider&>(*r.component), *s.rootTransform);
       if (corners != r.corners) {
         r.corners = corners;
-        s.geometryDirty = true;
+        surfaces_.GeometryChanged(s);
       }
       break;
     }

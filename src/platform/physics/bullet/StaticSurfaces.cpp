@@ -44,6 +44,8 @@ int StaticSurfaces::SurfaceFor(Transform& root) {
   s.neighbours.clear();
   s.geometryDirty = s.moved = s.meshDirty = true;
   s.seenRootVersion = root.HierarchyVersion();
+  geometryChanged_ = true;
+  movedRoots_.Watch(root);
   return slot;
 }
 
@@ -57,6 +59,8 @@ void StaticSurfaces::Destroy(int slot) {
   for (int neighbour : s.neighbours) records_.SurfaceAt(neighbour).meshDirty = true;
   s.neighbours.clear();
   s.members.clear();
+  // A root already gone took its watch with it.
+  if (s.root) movedRoots_.Unwatch(s.root->GetTransform());
   s.root.Reset();
   s.rootTransform = nullptr;
   s.live = false;
@@ -74,14 +78,24 @@ void StaticSurfaces::RemoveObject(SurfaceRecord& s) {
 void StaticSurfaces::Sync() {
   std::vector<SurfaceRecord>& surfaces = records_.surfaces;
   bool boundsChanged = std::exchange(neighboursStale_, false);
-  for (SurfaceRecord& s : surfaces) {
-    if (!s.live) continue;
-    const std::uint64_t version = s.rootTransform->HierarchyVersion();
-    if (version != s.seenRootVersion) {
-      s.seenRootVersion = version;
-      s.moved = true;
+  // Only a surface whose root moved (listed, as its version changed) or whose boxes changed has new
+  // bounds; each surface's bounds are its own, so the order they are found in does not matter.
+  bool anyMoved = false;
+  for (const Transform* root : movedRoots_.Take()) {
+    if (root == nullptr) continue;
+    for (SurfaceRecord& s : surfaces) {
+      if (!s.live || s.rootTransform != root) continue;
+      const std::uint64_t version = root->HierarchyVersion();
+      if (version != s.seenRootVersion) {
+        s.seenRootVersion = version;
+        s.moved = anyMoved = true;
+      }
     }
-    if (!s.geometryDirty && !s.moved) continue;
+  }
+  const bool anyGeometry = std::exchange(geometryChanged_, false);
+  if (!anyMoved && !anyGeometry && !boundsChanged) return;
+  for (SurfaceRecord& s : surfaces) {
+    if (!s.live || !(s.moved || (anyGeometry && s.geometryDirty))) continue;
     UpdateBounds(s);
     boundsChanged = true;
   }

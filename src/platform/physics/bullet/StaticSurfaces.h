@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/ChangedTransforms.h"
 #include "platform/physics/BoxFace.h"
 #include "platform/physics/bullet/BulletWorld.h"
 #include "platform/physics/bullet/SurfaceMeshCache.h"
@@ -24,6 +25,11 @@ class StaticSurfaces {
   int SurfaceFor(Transform& root);
   /// Takes the surface out of the world and frees its record; its neighbours rebuild at the next sync.
   void Destroy(int slot);
+  /// Marks the surface's boxes as changed: its mesh is rebuilt at the next sync.
+  void GeometryChanged(SurfaceRecord& s) {
+    s.geometryDirty = true;
+    geometryChanged_ = true;
+  }
   /// Rebuilds the meshes whose boxes, root or neighbours changed, and moves those that only moved.
   void Sync();
 
@@ -57,6 +63,9 @@ class StaticSurfaces {
   WorldRecords& records_;
   BulletWorld& bullet_;
   bool neighboursStale_ = false;
+  bool geometryChanged_ = false;  // some surface's boxes changed since the last sync
+  // The surfaces' roots that moved since the last sync: most steps none did, and no surface is looked at.
+  ChangedTransforms movedRoots_;
   std::vector<BoxFace> scratchFaces_;
   SurfaceMeshCache cache_;
   SurfaceMeshCache::Key key_;  // the key being looked up, kept for its memory
