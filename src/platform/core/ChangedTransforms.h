@@ -7,8 +7,8 @@ namespace platform {
 
 class Transform;
 
-/// The transforms a system mirrors (the physics world's colliders, the poses drawn between physics
-/// steps) that changed since the system last looked, so that it looks at what moved rather than at
+/// The transforms a system mirrors (the physics world's colliders and static surfaces) that changed
+/// since the system last looked, so that it looks at what moved rather than at
 /// everything it mirrors. A watched transform is listed, once, when it or one of its ancestors moves,
 /// turns, scales or is reparented; the system takes the list when it catches up.
 ///

@@ -1,7 +1,6 @@
 #include "platform/ui/UiSystem.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -97,28 +96,11 @@ bool UiSystem::SameTree(glm::ivec2 screen) const {
   return true;
 }
 
-namespace {
-// Bit for bit, as the layout would see it: a NaN or a signed zero counts as a change too.
-std::uint64_t Bits(const glm::vec2& v) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &v, sizeof bits);
-  return bits;
-}
-std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
-}  // namespace
-
 bool UiSystem::SameAsRead(const Widget& widget, const Read& read) {
-  // Every frame, for every control shown: the fields one word pair at a time, no copy made.
-  const glm::vec3& scale = widget.Owner().GetTransform().LocalScale();
-  const std::uint64_t layout =
-      (Bits(widget.anchorMin) ^ Bits(read.anchorMin)) | (Bits(widget.anchorMax) ^ Bits(read.anchorMax)) |
-      (Bits(widget.pivot) ^ Bits(read.pivot)) | (Bits(widget.position) ^ Bits(read.position)) |
-      (Bits(widget.size) ^ Bits(read.size)) | (Bits(widget.animationScale) ^ Bits(read.animationScale)) |
-      (Bits(glm::vec2(scale.x, scale.y)) ^ Bits(read.scale));
-  const std::uint32_t look = (Bits(widget.alpha) ^ Bits(read.alpha)) |
-                             (Bits(widget.animationAlpha) ^ Bits(read.animationAlpha)) |
-                             ((widget.blocksPointer ? 1u : 0u) ^ read.blocksPointer);
-  return (layout | look) == 0;
+  // Bit for bit, as the layout would see it: a NaN or a signed zero counts as a change too. The read
+  // has no padding, so its bytes are its fields.
+  const Read now = ReadOf(widget);
+  return std::memcmp(&now, &read, sizeof now) == 0;
 }
 
 void UiSystem::Refresh(glm::ivec2 screen) {
