@@ -83,7 +83,13 @@ void Console::AddWorldCommands() {
     if (recording == nullptr) throw CommandError("sounds are not being recorded");
     std::vector<std::string> lines;
     for (const auto& sound : recording->TakeStarted()) {
-      lines.push_back(fmt::format("{} {}", sound.clip, platform::FormatFloat(sound.gain)));
+      // A sound heard from one side says where: `pan P`, −1 (left) to 1 (right); centred, nothing.
+      if (sound.pan != 0) {
+        lines.push_back(fmt::format("{} {} pan {}", sound.clip, platform::FormatFloat(sound.gain),
+                                    platform::FormatFloat(sound.pan)));
+      } else {
+        lines.push_back(fmt::format("{} {}", sound.clip, platform::FormatFloat(sound.gain)));
+      }
     }
     return BlockAnswer(lines);
   });

@@ -1,5 +1,7 @@
 #include "assets/SoundSynth.h"
 
+#include <span>
+
 #include "assets/NoteNames.h"
 #include "assets/SampleBuffer.h"
 
@@ -9,38 +11,88 @@ namespace {
 using namespace notes;
 using namespace timbres;
 
-// The music: four bars of 4/4 at 60 beats a minute (C – Am – F – G), played round a ring of
-// exactly sixteen seconds (a whole number of samples at any common rate), so the end runs on into
-// the start. A soft pad holds each chord, a round bass plays on beats one and three, and a music
-// box plays the chord's tones in eighths.
+// The music: twenty bars of 4/4 at 60 beats a minute in five sections, played round a ring of
+// exactly eighty seconds (a whole number of samples at any common rate), so the end runs on into
+// the start and nothing repeats for well over a minute of play:
+//   intro     C  Am F  G   the pad and the bass alone
+//   theme     C  Am F  G   a music box plays the chords' tones in eighths
+//   answer    C  Am F  G   the arpeggio turned round, under a slow bell tune
+//   bridge    F  G  Em Am  new chords, the tune higher
+//   return    C  Am F  G   the theme with the tune an octave up, its G leading back to the intro
 constexpr float kSecondsPerBeat = 1.0f;
 constexpr int kBeatsPerBar = 4;
 
-struct Bar {
+struct Chord {
   float bass;
   float pad[3];
   float arpeggio[4];  // the chord's tones, low to high, that the arpeggio picks from
 };
 
 struct ArpeggioStep {
-  int tone;      // index into the bar's arpeggio tones
+  int tone;      // index into the chord's arpeggio tones
   float accent;  // level, 1 the strongest
 };
 
-// clang-format off
-constexpr Bar kBars[] = {
-    {.bass = C3, .pad = {E4, G4, B4}, .arpeggio = {C5, E5, G5, B5}},
-    {.bass = A2, .pad = {C4, E4, A4}, .arpeggio = {A4, C5, E5, G5}},
-    {.bass = F2, .pad = {C4, F4, A4}, .arpeggio = {F4, A4, C5, E5}},
-    {.bass = G2, .pad = {B3, D4, G4}, .arpeggio = {G4, B4, D5, A5}},
+/// One note of the tune: on which beat of its bar, its pitch and how many beats it rings.
+struct TuneNote {
+  float beat;
+  float hz;
+  float beats;
 };
-constexpr float kBassBeats[] = {0, 2};
-constexpr float kArpeggioBeats = 0.5f;  // eighths
-constexpr ArpeggioStep kArpeggio[] = {
+
+struct Bar {
+  const Chord* chord;
+  /// The arpeggio's pattern in eighths; empty for none.
+  std::span<const ArpeggioStep> arpeggio;
+  std::span<const TuneNote> tune;
+};
+
+// clang-format off
+constexpr Chord kC  {.bass = C3, .pad = {E4, G4, B4}, .arpeggio = {C5, E5, G5, B5}};
+constexpr Chord kAm {.bass = A2, .pad = {C4, E4, A4}, .arpeggio = {A4, C5, E5, G5}};
+constexpr Chord kF  {.bass = F2, .pad = {C4, F4, A4}, .arpeggio = {F4, A4, C5, E5}};
+constexpr Chord kG  {.bass = G2, .pad = {B3, D4, G4}, .arpeggio = {G4, B4, D5, A5}};
+constexpr Chord kEm {.bass = E2, .pad = {B3, E4, G4}, .arpeggio = {E4, G4, B4, E5}};
+
+constexpr ArpeggioStep kRising[] = {
     {.tone = 0, .accent = 1.0f}, {.tone = 1, .accent = 0.55f}, {.tone = 2, .accent = 0.75f},
     {.tone = 3, .accent = 0.6f}, {.tone = 2, .accent = 0.85f}, {.tone = 1, .accent = 0.5f},
     {.tone = 2, .accent = 0.7f}, {.tone = 1, .accent = 0.5f},
 };
+constexpr ArpeggioStep kFalling[] = {
+    {.tone = 3, .accent = 0.9f}, {.tone = 2, .accent = 0.5f}, {.tone = 1, .accent = 0.7f},
+    {.tone = 0, .accent = 0.55f}, {.tone = 1, .accent = 0.8f}, {.tone = 3, .accent = 0.5f},
+    {.tone = 2, .accent = 0.65f}, {.tone = 0, .accent = 0.45f},
+};
+constexpr std::span<const ArpeggioStep> kNoArpeggio{};
+
+constexpr TuneNote kAnswer1[] = {{0, E5, 2}, {2, D5, 2}};
+constexpr TuneNote kAnswer2[] = {{0, C5, 2}, {2, E5, 2}};
+constexpr TuneNote kAnswer3[] = {{0, F5, 2}, {2, E5, 2}};
+constexpr TuneNote kAnswer4[] = {{0, D5, 3}, {3, B4, 1}};
+constexpr TuneNote kBridge1[] = {{0, A5, 2}, {2, G5, 2}};
+constexpr TuneNote kBridge2[] = {{0, D6, 2}, {2, B5, 2}};
+constexpr TuneNote kBridge3[] = {{0, G5, 2}, {2, B5, 2}};
+constexpr TuneNote kBridge4[] = {{0, C6, 3}, {3, E6, 1}};
+constexpr TuneNote kReturn1[] = {{0, E6, 2}, {2, D6, 2}};
+constexpr TuneNote kReturn2[] = {{0, C6, 2}, {2, E6, 2}};
+constexpr TuneNote kReturn3[] = {{0, C6, 1}, {1, A5, 1}, {2, C6, 2}};
+constexpr TuneNote kReturn4[] = {{0, B5, 2}, {2, D6, 1}, {3, B5, 1}};
+
+constexpr Bar kBars[] = {
+    // intro
+    {&kC, kNoArpeggio, {}}, {&kAm, kNoArpeggio, {}}, {&kF, kNoArpeggio, {}}, {&kG, kNoArpeggio, {}},
+    // theme
+    {&kC, kRising, {}}, {&kAm, kRising, {}}, {&kF, kRising, {}}, {&kG, kRising, {}},
+    // answer
+    {&kC, kFalling, kAnswer1}, {&kAm, kFalling, kAnswer2}, {&kF, kFalling, kAnswer3}, {&kG, kFalling, kAnswer4},
+    // bridge
+    {&kF, kRising, kBridge1}, {&kG, kRising, kBridge2}, {&kEm, kFalling, kBridge3}, {&kAm, kFalling, kBridge4},
+    // return
+    {&kC, kRising, kReturn1}, {&kAm, kRising, kReturn2}, {&kF, kFalling, kReturn3}, {&kG, kFalling, kReturn4},
+};
+constexpr float kBassBeats[] = {0, 2};
+constexpr float kArpeggioBeats = 0.5f;  // eighths
 // clang-format on
 
 // How each voice sounds; start, length and pitch are filled in per note (in seconds, from beats).
@@ -68,6 +120,15 @@ constexpr SynthNote kMusicBoxVoice{.start = 0,
                                    .decay = 3,
                                    .attack = 0.006f,
                                    .release = 0.3f};
+/// The tune: a softer bell that rings for its beats and a little after.
+constexpr SynthNote kTuneVoice{.start = 0,
+                               .length = 0,
+                               .hz = 0,
+                               .gain = 0.12f,
+                               .timbre = kBell,
+                               .decay = 1.2f,
+                               .attack = 0.01f,
+                               .release = 0.4f};
 
 /// `voice` at `hz`, starting `beat` beats into the music (plus the voice's own lead-in).
 SynthNote Play(SynthNote voice, float beat, float hz, float gain = 1) {
@@ -84,13 +145,19 @@ const platform::AudioClipRef& SoundSynth::Music() {
   static const platform::AudioClipRef clip = SampleBuffer::Deferred(
       "Music", static_cast<float>(kBarCount * kBeatsPerBar) * kSecondsPerBeat, 0.6f, [](SampleBuffer& music) {
         for (int bar = 0; bar < kBarCount; ++bar) {
-          const Bar& chord = kBars[bar];
+          const Bar& part = kBars[bar];
+          const Chord& chord = *part.chord;
           const float downbeat = static_cast<float>(bar * kBeatsPerBar);
           for (float hz : chord.pad) music.AddLooped(Play(kPadVoice, downbeat, hz));
           for (float beat : kBassBeats) music.AddLooped(Play(kBassVoice, downbeat + beat, chord.bass));
-          for (int step = 0; step < static_cast<int>(std::size(kArpeggio)); ++step) {
+          for (std::size_t step = 0; step < part.arpeggio.size(); ++step) {
             music.AddLooped(Play(kMusicBoxVoice, downbeat + kArpeggioBeats * static_cast<float>(step),
-                                 chord.arpeggio[kArpeggio[step].tone], kArpeggio[step].accent));
+                                 chord.arpeggio[part.arpeggio[step].tone], part.arpeggio[step].accent));
+          }
+          for (const TuneNote& note : part.tune) {
+            SynthNote voice = Play(kTuneVoice, downbeat + note.beat, note.hz);
+            voice.length = note.beats * kSecondsPerBeat + voice.release;
+            music.AddLooped(voice);
           }
         }
       });

@@ -66,6 +66,16 @@ void SoundManager::PlaySfx(const platform::AudioClipRef& clip, float volume) {
   Instance->PlaySound(clip, *Instance->soundFx, volume);
 }
 
+void SoundManager::PlaySfxAt(const platform::AudioClipRef& clip, const glm::vec3& position) {
+  PlaySfxAt(clip, 1, position);
+  if (Instance && Instance->soundFx) platform::Log::Info(clip ? clip->Name() : "Null");
+}
+
+void SoundManager::PlaySfxAt(const platform::AudioClipRef& clip, float volume, const glm::vec3& position) {
+  if (!Instance || !Instance->soundFx || !clip) return;
+  Instance->soundFx->PlayOneShotAt(clip, SoundVolume() * volume, position);
+}
+
 void SoundManager::PlaySfx(std::span<const platform::AudioClipRef> clips) {
   if (!Instance || !Instance->soundFx || clips.empty()) return;
   const int index = platform::Random::Range(0, static_cast<int>(clips.size()));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <glm/vec3.hpp>
 #include <span>
 
 #include "platform/audio/AudioClip.h"
@@ -37,6 +38,11 @@ class SoundManager : public platform::Component {
   static void PlaySfx(const platform::AudioClipRef& clip);
   /// Plays the clip once with the extra factor `volume`; no log.
   static void PlaySfx(const platform::AudioClipRef& clip, float volume);
+  /// Plays the clip once, heard from where it happens: panned by how far `position` lies to the
+  /// camera's left or right. Logs its name, as `PlaySfx(clip)` does.
+  static void PlaySfxAt(const platform::AudioClipRef& clip, const glm::vec3& position);
+  /// The same with the extra factor `volume`; no log.
+  static void PlaySfxAt(const platform::AudioClipRef& clip, float volume, const glm::vec3& position);
   /// Plays one of the clips, chosen uniformly at random; nothing for an empty list.
   static void PlaySfx(std::span<const platform::AudioClipRef> clips);
   /// Plays the clip as the music from its start, at the current music volume.

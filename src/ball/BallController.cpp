@@ -233,13 +233,16 @@ void BallController::OnTriggerBegin(platform::Collider& other) {
   } else if (object.CompareTag("Finish")) {
     HitObstacle(object);
   } else if (object.CompareTag("NextLevel")) {
-    if (SoundManager::Instance) SoundManager::PlaySfx(SoundManager::Instance->soundNextLevel);
+    if (SoundManager::Instance)
+      SoundManager::PlaySfxAt(SoundManager::Instance->soundNextLevel, object.GetTransform().Position());
     if (GameManager::Instance) GameManager::Instance->currentLevel += 1;
   }
 }
 
 void BallController::CollectDiamond(platform::GameObject& diamond) {
-  if (SoundManager::Instance) SoundManager::PlaySfx(SoundManager::Instance->soundCollectGem, 0.35f);
+  if (SoundManager::Instance)
+    SoundManager::PlaySfxAt(SoundManager::Instance->soundCollectGem, 0.35f,
+                            diamond.GetTransform().Position());
   GlobalValue::AddStoreDiamond(isUsingX2Item ? 2 : 1);
   if (HandlePollObject::Instance) {
     HandlePollObject::Instance->GetAvailableObj(true).GetTransform().SetPosition(
@@ -257,7 +260,8 @@ void BallController::HitObstacle(platform::GameObject& obstacle) {
     return;
   }
   if (GameManager::Instance) GameManager::Instance->GameOverDelay(1);
-  if (SoundManager::Instance) SoundManager::PlaySfx(SoundManager::Instance->soundBallExplosion);
+  if (SoundManager::Instance)
+    SoundManager::PlaySfxAt(SoundManager::Instance->soundBallExplosion, obstacle.GetTransform().Position());
   Owner().SetActive(false);
 }
 

@@ -39,7 +39,7 @@ void RandomBoxItem::OnTriggerBegin(platform::Collider& other) {
   }
   platform::Engine& engine = GetEngine();
   if (destroyFX) engine.Instantiate(*destroyFX, GetTransform().Position(), glm::quat(1, 0, 0, 0));
-  SoundManager::PlaySfx(soundCollect);
+  SoundManager::PlaySfxAt(soundCollect, GetTransform().Position());
   engine.Destroy(Owner());
 }
 

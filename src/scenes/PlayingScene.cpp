@@ -100,6 +100,8 @@ void BuildCamera(Engine& engine) {
   auto& follow = camera.Add<CameraFollow>();
   follow.beginPos = kCameraStart;
   follow.beginRot = kCameraTilt;
+  // The camera hears: an effect is panned by where it happens, left or right of the view.
+  if (auto* audio = engine.GetSystem<platform::Audio>()) audio->SetListener(camera);
   auto& view = camera.Add<platform::Camera>();
   view.skyTexture = TextureFactory::SkyGradient();
   view.fogColor = TextureFactory::kHorizon;

@@ -1,12 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <numeric>
 #include <span>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "assets/SoundSynth.h"
+#include "platform/audio/MixerAudioBackend.h"
+#include "platform/core/Log.h"
+#include "platform/core/ScratchFolder.h"
 
 namespace rollway {
 namespace {
@@ -98,6 +108,67 @@ TEST(SoundSynthMusicTest, LoopsWithoutAJumpOrADipAtTheSeam) {
   for (float sample : samples) energy += sample * sample;
   EXPECT_GT(std::sqrt(seamEnergy / static_cast<float>(2 * near)),
             0.3f * std::sqrt(energy / static_cast<float>(n)));
+}
+
+TEST(SoundSynthMusicTest, DoesNotRepeatWithinAMinuteAndAHalf) {
+  const std::span<const float> samples = SoundSynth::Music()->Samples();
+  const auto n = samples.size();
+  EXPECT_GE(static_cast<double>(n) / SoundSynth::kSampleRate, 64.0) << "a ring of at least 64 s";
+  // Against itself a whole number of bars later (where a repeat would line up), for every shift
+  // under 64 s: each differs from the music by more than half of the music's own level.
+  double energy = 0;
+  for (float sample : samples) energy += static_cast<double>(sample) * sample;
+  const std::size_t bar = 4 * SoundSynth::kSampleRate;
+  for (std::size_t shift = bar; shift < std::min<std::size_t>(n, 64 * SoundSynth::kSampleRate);
+       shift += bar) {
+    double difference = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      const double d = static_cast<double>(samples[i]) - samples[(i + shift) % n];
+      difference += d * d;
+    }
+    EXPECT_GT(std::sqrt(difference / energy), 0.5)
+        << "shifted by " << shift / SoundSynth::kSampleRate << " s";
+  }
+}
+
+TEST(SoundSynthMusicTest, StartsOnTheDeviceWithoutAClick) {
+  // Played through the mixer on SDL's disk driver, as the game plays it: the first 10 ms rise from
+  // silence, with no step larger than four times the music's median step.
+  platform::Log::SetEcho(false);
+  const platform::ScratchFolder directory;
+  const std::filesystem::path output = directory.Path() / "mix.raw";
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+  auto mixer = platform::MixerAudioBackend::Open({.sampleRate = 44100, .channels = 2, .bufferFrames = 512});
+  ASSERT_TRUE(mixer);
+  mixer->Start(SoundSynth::Music(), 0.5f, true, 0);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  std::error_code error;
+  while (std::filesystem::file_size(output, error) < 2 * 44100 * 4 &&
+         std::chrono::steady_clock::now() < deadline) {
+    mixer->Update();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  mixer.reset();
+  std::ifstream file(output, std::ios::binary);
+  std::vector<std::int16_t> raw(std::filesystem::file_size(output) / sizeof(std::int16_t));
+  file.read(reinterpret_cast<char*>(raw.data()),
+            static_cast<std::streamsize>(raw.size() * sizeof(std::int16_t)));
+  std::vector<float> left;
+  for (std::size_t i = 0; i < raw.size(); i += 2) left.push_back(static_cast<float>(raw[i]) / 32768.0f);
+
+  const auto first = std::find_if(left.begin(), left.end(), [](float s) { return s != 0.0f; });
+  ASSERT_NE(first, left.end());
+  const auto start = static_cast<std::size_t>(first - left.begin());
+  ASSERT_GT(left.size(), start + 44100 / 4);
+  std::vector<float> steps;
+  for (std::size_t i = start; i + 1 < left.size(); ++i) steps.push_back(std::abs(left[i + 1] - left[i]));
+  std::vector<float> sorted = steps;
+  std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+  const float median = sorted[sorted.size() / 2];
+  const float opening =
+      std::max(std::abs(left[start]), *std::max_element(steps.begin(), steps.begin() + 441));
+  EXPECT_LE(opening, 4 * median);
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/RecordingAudioBackend.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Transform.h"
 #include "support/TestWorld.h"
 
 namespace rollway {
@@ -81,6 +83,32 @@ TEST_F(SoundManagerTest, MissingClipsPlayNothingButTheOneClipFormStillLogs) {
 
   SoundManager::PlaySfx(manager->soundNextLevel);
   EXPECT_EQ(platform::Log::TakeLines().at(0).text, "Level");
+}
+
+TEST_F(SoundManagerTest, AnEffectIsHeardFromWhereItHappensBesideTheListener) {
+  // A listener turned a quarter round (its right is −z): what lies on the world's −z is on its right.
+  platform::GameObject& ear = world.Engine().CreateObject("Ear");
+  ear.GetTransform().SetEulerAngles({0, 90, 0});
+  platform::Audio& audio = *world.Engine().GetSystem<platform::Audio>();
+  audio.SetListener(ear);
+  Started();
+  struct Case {
+    glm::vec3 at;
+    float pan;
+  };
+  const Case cases[] = {{{7, 5, 0}, 0}, {{0, 0, -2}, 0.5f}, {{3, 0, 1}, -0.25f}, {{0, 0, 40}, -1}};
+  for (const Case& c : cases) {
+    SoundManager::PlaySfxAt(manager->soundCollectGem, 0.35f, c.at);
+    const auto started = audio.Recording()->TakeStarted();
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_NEAR(started[0].pan, c.pan, 1e-5f) << c.at.x << "," << c.at.y << "," << c.at.z;
+    EXPECT_FLOAT_EQ(started[0].gain, 0.35f) << "as loud on its own side as in the middle";
+  }
+
+  world.Engine().Destroy(ear);
+  world.Step();
+  SoundManager::PlaySfxAt(manager->soundCollectGem, 0.35f, {0, 0, -2});
+  EXPECT_EQ(audio.Recording()->TakeStarted().at(0).pan, 0) << "no listener: from the middle";
 }
 
 TEST_F(SoundManagerTest, WithoutAManagerEveryStaticOperationIsIgnored) {

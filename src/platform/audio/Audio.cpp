@@ -1,10 +1,14 @@
 #include "platform/audio/Audio.h"
 
 #include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
 
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/RecordingAudioBackend.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 
 namespace platform {
 
@@ -35,6 +39,21 @@ RecordingAudioBackend* Audio::Recording() const {
 void Audio::SetMasterVolume(float volume) {
   masterVolume_ = std::clamp(volume, 0.0f, 1.0f);
   backend_->SetMasterVolume(masterVolume_);
+}
+
+void Audio::SetListener(GameObject& listener) { listener_ = Ref<GameObject>(&listener); }
+
+void Audio::SetPanWidth(float units) {
+  if (std::isfinite(units) && units > 0) panWidth_ = units;
+}
+
+float Audio::PanAt(const glm::vec3& worldPosition) const {
+  const GameObject* listener = listener_.Get();
+  if (listener == nullptr) return 0;
+  const Transform& ear = listener->GetTransform();
+  const float right = glm::dot(worldPosition - ear.Position(), ear.Right());
+  if (!std::isfinite(right)) return 0;
+  return std::clamp(right / panWidth_, -1.0f, 1.0f);
 }
 
 void Audio::EndFrame() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <glm/vec3.hpp>
 #include <memory>
 #include <vector>
 
@@ -10,6 +11,7 @@
 namespace platform {
 
 class AudioSource;
+class GameObject;
 class RecordingAudioBackend;
 
 /// The audio system: it owns the backend that plays sound and keeps the playing voices of every
@@ -39,6 +41,16 @@ class Audio : public EngineSystem {
   void SetMasterVolume(float volume);
   float MasterVolume() const { return masterVolume_; }
 
+  /// Where sounds are heard from: a sound played at a place (`AudioSource::PlayOneShotAt`) is
+  /// panned by how far it lies to the listener's right or left. No listener, or one destroyed:
+  /// every sound plays from the middle.
+  void SetListener(GameObject& listener);
+  /// Sideways distance, in world units, at which a sound is heard from one speaker only.
+  void SetPanWidth(float units);
+  /// The pan (−1 to 1) of a sound at `worldPosition`: its offset along the listener's right axis
+  /// over the pan width, clamped; 0 without a listener.
+  float PanAt(const glm::vec3& worldPosition) const;
+
   void EndFrame() override;
   /// Every voice pauses while the game is held (a full-screen ad) and goes on where it was after.
   void GameHeld(bool held) override;
@@ -51,6 +63,8 @@ class Audio : public EngineSystem {
 
   std::unique_ptr<AudioBackend> backend_;
   std::vector<Ref<AudioSource>> sources_;
+  Ref<GameObject> listener_;
+  float panWidth_ = 4;
   float masterVolume_ = 1;
   bool paused_ = false;
 };

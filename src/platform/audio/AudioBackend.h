@@ -12,15 +12,18 @@ using VoiceId = std::uint64_t;
 inline constexpr VoiceId kNoVoice = 0;
 
 /// What plays sound: a mixer on a real device, or a recorder for tests and the console. A voice is
-/// one clip playing once or looping at a gain; any number of voices overlap (many one-shot effects
-/// over one looping music voice); everything goes through one master volume.
+/// one clip playing once or looping at a gain and a place between the speakers; any number of voices
+/// overlap (many one-shot effects over one looping music voice); everything goes through one master
+/// volume.
 class AudioBackend {
  public:
   virtual ~AudioBackend() = default;
 
-  /// Starts `clip` at `gain` (0–1, before the master volume), once or looping until stopped.
+  /// Starts `clip` at `gain` (0–1, before the master volume), once or looping until stopped, at
+  /// `pan` between the speakers (−1 left only, 0 both at full level, 1 right only; the far side is
+  /// turned down, the near one never up, so a centred sound is as loud as an unpanned one).
   /// `kNoVoice` when it cannot play (no clip, no free channel, no device).
-  virtual VoiceId Start(const AudioClipRef& clip, float gain, bool loop) = 0;
+  virtual VoiceId Start(const AudioClipRef& clip, float gain, bool loop, float pan) = 0;
   /// Stops a voice; harmless for a voice that has ended or was never started.
   virtual void Stop(VoiceId voice) = 0;
   virtual void SetGain(VoiceId voice, float gain) = 0;
@@ -33,7 +36,9 @@ class AudioBackend {
   /// Gets `clip` ready so that starting it later costs no more than starting it (a mixer reads its
   /// samples, which a deferred clip makes then). A backend that never reads samples does nothing.
   virtual void Prepare(const AudioClipRef& clip) { (void)clip; }
-  /// Pauses every voice where it is (true), or lets them all go on (false).
+  /// Pauses every voice where it is (true), or lets them all go on (false). A device fades the
+  /// sound out before it holds it and in again after, so the music ducks away rather than stops
+  /// with a click.
   virtual void SetPaused(bool paused) { (void)paused; }
 };
 

@@ -34,7 +34,7 @@ void AudioSource::Play() {
   AudioBackend* backend = PlayableBackend("Play");
   if (backend == nullptr) return;
   backend->Stop(main_);
-  main_ = clip ? backend->Start(clip, GainFor(1), loop) : kNoVoice;
+  main_ = clip ? backend->Start(clip, GainFor(1), loop, 0) : kNoVoice;
 }
 
 void AudioSource::Stop() {
@@ -51,6 +51,16 @@ bool AudioSource::IsPlaying() const {
 }
 
 void AudioSource::PlayOneShot(const AudioClipRef& oneShot, float volumeScale) {
+  StartOneShot(oneShot, volumeScale, 0);
+}
+
+void AudioSource::PlayOneShotAt(const AudioClipRef& oneShot, float volumeScale,
+                                const glm::vec3& worldPosition) {
+  const Audio* audio = AudioOf(*this);
+  StartOneShot(oneShot, volumeScale, audio != nullptr ? audio->PanAt(worldPosition) : 0.0f);
+}
+
+void AudioSource::StartOneShot(const AudioClipRef& oneShot, float volumeScale, float pan) {
   AudioBackend* backend = PlayableBackend("PlayOneShot");
   if (backend == nullptr) return;
   if (!oneShot) {
@@ -58,7 +68,7 @@ void AudioSource::PlayOneShot(const AudioClipRef& oneShot, float volumeScale) {
     return;
   }
   const float scale = std::max(volumeScale, 0.0f);
-  const VoiceId voice = backend->Start(oneShot, GainFor(scale), false);
+  const VoiceId voice = backend->Start(oneShot, GainFor(scale), false, pan);
   if (voice != kNoVoice) oneShots_.push_back({voice, scale});
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <glm/vec3.hpp>
 #include <vector>
 
 #include "platform/audio/AudioBackend.h"
@@ -37,8 +38,11 @@ class AudioSource : public Component {
   void Stop();
   /// Whether the main voice is playing (one-shots do not count).
   bool IsPlaying() const;
-  /// Plays `oneShot` once at volume × `volumeScale`, over whatever else plays.
+  /// Plays `oneShot` once at volume × `volumeScale`, over whatever else plays, from the middle.
   void PlayOneShot(const AudioClipRef& oneShot, float volumeScale = 1);
+  /// The same, heard from where it happens: panned by `worldPosition`'s place left or right of the
+  /// audio system's listener (see `Audio::PanAt`).
+  void PlayOneShotAt(const AudioClipRef& oneShot, float volumeScale, const glm::vec3& worldPosition);
 
   static void Describe(ClassBuilder<AudioSource>& c);
 
@@ -54,6 +58,7 @@ class AudioSource : public Component {
     float scale;
   };
 
+  void StartOneShot(const AudioClipRef& oneShot, float volumeScale, float pan);
   float GainFor(float scale) const;
   /// Null unless the source may play now (an Audio system exists and the source is active).
   AudioBackend* PlayableBackend(const char* operation);

@@ -14,6 +14,7 @@
 #include <numeric>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/core/Log.h"
 
@@ -24,6 +25,9 @@ constexpr int kFirstChannels = 32;
 constexpr int kMaxChannels = 256;
 /// Long enough to hide a step in level, short enough that a stop sounds immediate.
 constexpr float kGlideSeconds = 0.005f;
+/// How long a loop takes to come in from silence: slow enough that even a quiet, slow passage (the
+/// music's opening pad) rises more gently than it moves by itself.
+constexpr float kLoopFadeInSeconds = 0.04f;
 
 /// What one mixer channel shares between the main thread and the mixer's thread. SDL_mixer is one
 /// per process, so this is too; it is sized for the most channels ever allocated so the mixer's
@@ -38,13 +42,20 @@ struct ChannelMix {
   std::atomic<bool> faded{false};
   /// The factor applied to the last frame mixed.
   std::atomic<float> applied{0};
+  /// Where the voice sits between the speakers, −1 to 1 (see `AudioBackend::Start`).
+  std::atomic<float> pan{0};
+  /// How far `applied` moves a frame: the fade-in's step until the loop is in, then the glide's.
+  std::atomic<float> step{1};
 };
 
 std::array<ChannelMix, kMaxChannels> channelMixes;
 std::atomic<float> masterGain{1};
+/// While the game is held every voice glides to silence; the main thread then pauses the mixer.
+std::atomic<bool> holding{false};
 // Written by `Open` before any channel carries the effect; read by the mixer's thread in `ApplyGain`.
 int outputChannelCount = 2;
 float glideStep = 1;
+float fadeInStep = 1;
 bool mixerOpen = false;
 
 void SDLCALL OnChannelFinished(int channel) {
@@ -54,77 +65,122 @@ void SDLCALL OnChannelFinished(int channel) {
     channelMixes[channel].busy.store(false, std::memory_order_release);
 }
 
+/// How loud a voice at `pan` is on the left and the right speaker: the far side turned down, the
+/// near one at full level, so a centred voice is unchanged.
+std::array<float, 2> SpeakerLevels(float pan) {
+  const float clamped = pan > 0 ? std::min(pan, 1.0f) : std::max(pan, -1.0f);  // NaN is the middle
+  return {std::min(1.0f, 1.0f - clamped), std::min(1.0f, 1.0f + clamped)};
+}
+
 /// SDL_mixer effect on the channel's copy of its samples (signed 16-bit, interleaved) before they are
-/// mixed: scales them by the voice's gain and the master volume, gliding to a new value.
+/// mixed: scales them by the voice's gain and the master volume, gliding to a new value, and by its
+/// place between the first two speakers.
 void SDLCALL ApplyGain(int, void* stream, int length, void* data) {
   ChannelMix& mix = *static_cast<ChannelMix*>(data);
   const bool stopping = mix.stopping.load(std::memory_order_relaxed);
+  const bool silent = stopping || holding.load(std::memory_order_relaxed);
   const float target =
-      stopping ? 0.0f : mix.gain.load(std::memory_order_relaxed) * masterGain.load(std::memory_order_relaxed);
+      silent ? 0.0f : mix.gain.load(std::memory_order_relaxed) * masterGain.load(std::memory_order_relaxed);
   float applied = mix.applied.load(std::memory_order_relaxed);
+  float step = mix.step.load(std::memory_order_relaxed);
+  std::array<float, 2> speakers{1, 1};
+  if (outputChannelCount >= 2) speakers = SpeakerLevels(mix.pan.load(std::memory_order_relaxed));
+  const bool centred = speakers[0] == 1.0f && speakers[1] == 1.0f;
   auto* samples = static_cast<std::int16_t*>(stream);
   const int frames = length / static_cast<int>(sizeof(std::int16_t)) / outputChannelCount;
   for (int frame = 0; frame < frames; ++frame) {
     if (applied != target) {
-      applied =
-          applied < target ? std::min(applied + glideStep, target) : std::max(applied - glideStep, target);
+      applied = applied < target ? std::min(applied + step, target) : std::max(applied - glideStep, target);
+      if (applied == target) step = glideStep;
     }
-    if (applied == 1.0f) continue;
+    if (applied == 1.0f && centred) continue;
     for (int channel = 0; channel < outputChannelCount; ++channel) {
       std::int16_t& sample = samples[frame * outputChannelCount + channel];
-      sample = static_cast<std::int16_t>(std::lround(static_cast<float>(sample) * applied));
+      const float level = channel < 2 ? applied * speakers[static_cast<std::size_t>(channel)] : applied;
+      sample = static_cast<std::int16_t>(std::lround(static_cast<float>(sample) * level));
     }
   }
   mix.applied.store(applied, std::memory_order_relaxed);
+  mix.step.store(step, std::memory_order_relaxed);
   if (stopping && applied == 0.0f) mix.faded.store(true, std::memory_order_relaxed);
 }
 
 float UnitGain(float gain) { return gain > 0 ? std::min(gain, 1.0f) : 0.0f; }  // NaN is silence
 
-void PutLittleEndian(std::vector<std::uint8_t>& bytes, std::uint32_t value, int size) {
-  for (int i = 0; i < size; ++i) bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-}
-
-/// The clip as a mono 16-bit PCM WAV file in memory, with `wrap` samples of its end before it and
-/// of its start after it (wrapping round a clip shorter than that).
-std::vector<std::uint8_t> EncodeWav(const AudioClip& clip, std::size_t wrap) {
-  const std::span<const float> samples = clip.Samples();
-  const std::size_t count = samples.size() + 2 * wrap;
-  const auto dataBytes = static_cast<std::uint32_t>(count * sizeof(std::int16_t));
-  const auto rate = static_cast<std::uint32_t>(clip.SampleRate());
-  std::vector<std::uint8_t> wav;
-  wav.reserve(44 + dataBytes);
-  const auto tag = [&wav](const char* text) { wav.insert(wav.end(), text, text + 4); };
-  tag("RIFF");
-  PutLittleEndian(wav, 36 + dataBytes, 4);
-  tag("WAVE");
-  tag("fmt ");
-  PutLittleEndian(wav, 16, 4);        // size of the format block
-  PutLittleEndian(wav, 1, 2);         // integer PCM
-  PutLittleEndian(wav, 1, 2);         // mono
-  PutLittleEndian(wav, rate, 4);      // frames per second
-  PutLittleEndian(wav, rate * 2, 4);  // bytes per second
-  PutLittleEndian(wav, 2, 2);         // bytes per frame
-  PutLittleEndian(wav, 16, 2);        // bits per sample
-  tag("data");
-  PutLittleEndian(wav, dataBytes, 4);
-  // Starts at the sample `wrap` before the clip's first, counting modulo the clip's length.
-  std::size_t index = (samples.size() - wrap % samples.size()) % samples.size();
-  for (std::size_t i = 0; i < count; ++i, index = (index + 1) % samples.size()) {
-    const float sample = std::clamp(samples[index], -1.0f, 1.0f);
-    PutLittleEndian(wav,
-                    static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(sample * 32767.0f))), 2);
-  }
-  return wav;
-}
-
-/// How many clip samples to wrap round a looping clip before conversion: enough for the resampler's
-/// filter to see the loop's own neighbours at the seam instead of silence, and a whole number of
-/// device frames after conversion, so exactly the wrapped part can be cut off again.
-std::size_t WrapSamples(int clipRate, int deviceRate) {
+/// How many clip samples of context to convert beside a stretch: enough for the resampler's filter
+/// to see the stretch's real neighbours instead of silence, and a whole number of device frames after
+/// conversion, so exactly the context can be cut off again.
+std::size_t ContextSamples(int clipRate, int deviceRate) {
   constexpr std::size_t kFilterReach = 32;
   const auto unit = static_cast<std::size_t>(clipRate / std::gcd(clipRate, deviceRate));
   return unit * ((kFilterReach + unit - 1) / unit);
+}
+
+/// The clip converted to the device's rate, channels and 16-bit samples, with `wrap` samples of its
+/// end put before it and of its start after it (wrapping round a clip shorter than that). It is
+/// converted a stretch at a time, each with its neighbours on both sides as context that is cut off
+/// again, so the joins are as smooth as SDL's resampler makes anything, and converting a long clip
+/// (the music) needs the converted sound and a few stretches more, not the several times the whole
+/// clip's size that SDL's conversion of it in one piece takes. The buffer is SDL's (SDL_malloc), for
+/// the chunk to own. Empty when SDL refuses.
+struct Converted {
+  Uint8* bytes = nullptr;
+  std::size_t size = 0;
+};
+
+Converted Convert(const AudioClip& clip, std::size_t wrap, int deviceRate, int deviceChannels) {
+  const std::span<const float> samples = clip.Samples();
+  const auto clipRate = static_cast<std::size_t>(clip.SampleRate());
+  const auto rate = static_cast<std::size_t>(deviceRate);
+  const std::size_t count = samples.size() + 2 * wrap;
+  const std::size_t frameBytes = sizeof(std::int16_t) * static_cast<std::size_t>(deviceChannels);
+  // Stretches and context of a whole number of the rates' common period, each converting to a
+  // whole number of device frames (22050 to 48000 Hz: 147 clip samples make 320 frames).
+  const std::size_t context = ContextSamples(clip.SampleRate(), deviceRate);
+  const std::size_t unit = clipRate / std::gcd(clipRate, rate);
+  const std::size_t stretch = unit * std::max<std::size_t>(1, 16384 / unit);
+  // Sample `i` of what is converted: the clip from `wrap` before its start round to `wrap` after
+  // its end, silence outside that.
+  const std::size_t first = (samples.size() - wrap % samples.size()) % samples.size();
+  const auto source = [&](std::ptrdiff_t i) {
+    if (i < 0 || static_cast<std::size_t>(i) >= count) return 0.0f;
+    return std::clamp(samples[(first + static_cast<std::size_t>(i)) % samples.size()], -1.0f, 1.0f);
+  };
+
+  SDL_AudioCVT cvt;
+  if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 1, clip.SampleRate(), AUDIO_S16SYS,
+                        static_cast<Uint8>(deviceChannels), deviceRate) < 0) {
+    return {};
+  }
+  const std::size_t total = count * rate / clipRate * frameBytes;
+  Converted out{static_cast<Uint8*>(SDL_malloc(std::max<std::size_t>(total, 1))), 0};
+  if (out.bytes == nullptr) return {};
+  std::vector<Uint8> work;
+  for (std::size_t begin = 0; begin < count; begin += stretch) {
+    const std::size_t length = std::min(stretch, count - begin);
+    const std::size_t inputs = context + length + context;
+    work.assign(inputs * sizeof(float) * static_cast<std::size_t>(std::max(cvt.len_mult, 1)), 0);
+    auto* input = reinterpret_cast<float*>(work.data());
+    for (std::size_t i = 0; i < inputs; ++i)
+      input[i] = source(static_cast<std::ptrdiff_t>(begin + i) - static_cast<std::ptrdiff_t>(context));
+    cvt.buf = work.data();
+    cvt.len = static_cast<int>(inputs * sizeof(float));
+    if (SDL_ConvertAudio(&cvt) < 0) {
+      SDL_free(out.bytes);
+      return {};
+    }
+    // The stretch's own frames: its context's cut off on either side.
+    const std::size_t skip = context * rate / clipRate * frameBytes;
+    const std::size_t keep =
+        std::min((begin + length) * rate / clipRate * frameBytes - out.size, total - out.size);
+    if (static_cast<std::size_t>(cvt.len_cvt) < skip + keep) {
+      SDL_free(out.bytes);
+      return {};
+    }
+    std::memcpy(out.bytes + out.size, work.data() + skip, keep);
+    out.size += keep;
+  }
+  return out;
 }
 
 }  // namespace
@@ -167,7 +223,9 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(const Settings& setti
 
   outputChannelCount = channels;
   glideStep = 1.0f / std::max(1.0f, kGlideSeconds * static_cast<float>(rate));
+  fadeInStep = 1.0f / std::max(1.0f, kLoopFadeInSeconds * static_cast<float>(rate));
   masterGain.store(1);
+  holding.store(false);
   for (ChannelMix& mix : channelMixes) mix.busy.store(false);
   Mix_ChannelFinished(OnChannelFinished);
   Mix_AllocateChannels(kFirstChannels);
@@ -195,7 +253,7 @@ void MixerAudioBackend::Prepare(const AudioClipRef& clip) {
   if (clip) (void)clip->Samples();
 }
 
-VoiceId MixerAudioBackend::Start(const AudioClipRef& clip, float gain, bool loop) {
+VoiceId MixerAudioBackend::Start(const AudioClipRef& clip, float gain, bool loop, float pan) {
   if (!clip) return kNoVoice;
   if (clip->SampleCount() == 0) {
     Log::Error(fmt::format("audio: clip \"{}\" has no samples; nothing plays", clip->Name()));
@@ -214,10 +272,15 @@ VoiceId MixerAudioBackend::Start(const AudioClipRef& clip, float gain, bool loop
   if (state.voice != kNoVoice) voiceChannels_.erase(state.voice);
   state = {};
   // Everything is set up while the channel is silent, so its first buffer already has the right
-  // level; picking the channel here rather than with Mix_PlayChannel(-1) is what allows that.
+  // level; picking the channel here rather than with Mix_PlayChannel(-1) is what allows that. A
+  // loop begins mid-sound (its end runs on into its start, so its first sample need not be near
+  // zero): it glides in from silence instead of starting with a step. A one-shot's notes rise from
+  // silence by themselves and start at once, so a hit is heard when it happens.
   ChannelMix& mix = channelMixes[static_cast<std::size_t>(channel)];
   mix.gain.store(UnitGain(gain));
-  mix.applied.store(UnitGain(gain) * masterGain.load());
+  mix.applied.store(loop || holding.load() ? 0.0f : UnitGain(gain) * masterGain.load());
+  mix.step.store(loop ? fadeInStep : glideStep);
+  mix.pan.store(std::isfinite(pan) ? std::clamp(pan, -1.0f, 1.0f) : 0.0f);
   mix.stopping.store(false);
   mix.faded.store(false);
   mix.busy.store(true, std::memory_order_release);
@@ -260,15 +323,20 @@ bool MixerAudioBackend::IsPlaying(VoiceId voice) const {
 void MixerAudioBackend::SetMasterVolume(float volume) { masterGain.store(UnitGain(volume)); }
 
 void MixerAudioBackend::SetPaused(bool paused) {
-  // -1: every channel; a paused channel keeps its place in the clip.
-  if (paused) {
-    Mix_Pause(-1);
-  } else {
-    Mix_Resume(-1);
+  // Held: every voice glides to silence first and the mixer pauses at the next update, once the
+  // fade has played; let go: the mixer goes on and every voice glides back in where it was.
+  holding.store(paused);
+  if (!paused && mixerPaused_) {
+    Mix_Resume(-1);  // -1: every channel; a paused channel kept its place in the clip
+    mixerPaused_ = false;
   }
 }
 
 void MixerAudioBackend::Update() {
+  if (holding.load() && !mixerPaused_ && Faded()) {
+    Mix_Pause(-1);
+    mixerPaused_ = true;
+  }
   ReclaimChannels();
   // A clip nobody holds cannot be on a channel (each channel holds its clip), so its chunk can go.
   std::erase_if(chunks_, [](const auto& entry) {
@@ -286,38 +354,53 @@ Mix_Chunk* MixerAudioBackend::ChunkFor(const AudioClipRef& clip, bool loop) {
     Mix_FreeChunk(found->second.chunk);
     chunks_.erase(found);
   }
-  const std::size_t wrap = loop ? WrapSamples(clip->SampleRate(), outputRate_) : 0;
-  const std::vector<std::uint8_t> wav = EncodeWav(*clip, wrap);
+  const std::size_t wrap = loop ? ContextSamples(clip->SampleRate(), outputRate_) : 0;
+  Converted converted = Convert(*clip, wrap, outputRate_, outputChannels_);
   // The mixer keeps its own converted copy: the clip's samples are made again only if it is ever
   // converted again (played the other way, looping or not).
   clip->ReleaseSamples();
-  if (wav.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-    Log::Error(fmt::format("audio: clip \"{}\" is too long to play", clip->Name()));
-    return nullptr;
-  }
-  Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
-  if (chunk == nullptr) {
+  if (converted.bytes == nullptr) {
     Log::Error(fmt::format("audio: clip \"{}\" cannot be converted for the device: {}", clip->Name(),
-                           Mix_GetError()));
+                           SDL_GetError()));
     return nullptr;
   }
+  std::size_t begin = 0;
   if (wrap > 0) {
     // Cut the wrapped samples off again: what is left ends where its start continues.
     const std::size_t frameBytes = sizeof(std::int16_t) * static_cast<std::size_t>(outputChannels_);
     const std::size_t cut = wrap * static_cast<std::size_t>(outputRate_) /
                             static_cast<std::size_t>(clip->SampleRate()) * frameBytes;
-    if (chunk->alen > 2 * cut) {
-      std::memmove(chunk->abuf, chunk->abuf + cut, chunk->alen - 2 * cut);
-      chunk->alen -= static_cast<Uint32>(2 * cut);
+    if (converted.size > 2 * cut) {
+      begin = cut;
+      converted.size -= 2 * cut;
     }
   }
-  // The conversion leaves the sound in a buffer sized for its worst case, four times what sixteen
-  // seconds of music take on a stereo device: give back what the converted sound does not fill.
-  if (chunk->allocated != 0 && chunk->alen > 0) {
-    if (void* fitted = SDL_realloc(chunk->abuf, chunk->alen)) chunk->abuf = static_cast<Uint8*>(fitted);
+  if (begin > 0) std::memmove(converted.bytes, converted.bytes + begin, converted.size);
+  if (converted.size > std::numeric_limits<Uint32>::max()) {
+    Log::Error(fmt::format("audio: clip \"{}\" is too long to play", clip->Name()));
+    SDL_free(converted.bytes);
+    return nullptr;
   }
+  // Already in the device's format: the mixer takes the samples as they are.
+  Mix_Chunk* chunk = Mix_QuickLoad_RAW(converted.bytes, static_cast<Uint32>(converted.size));
+  if (chunk == nullptr) {
+    Log::Error(
+        fmt::format("audio: clip \"{}\" cannot be handed to the mixer: {}", clip->Name(), Mix_GetError()));
+    SDL_free(converted.bytes);
+    return nullptr;
+  }
+  // The chunk owns the buffer from here: freeing the chunk frees it (SDL_free).
+  chunk->allocated = 1;
   chunks_.emplace(key, CachedChunk{clip, chunk});
   return chunk;
+}
+
+bool MixerAudioBackend::Faded() const {
+  for (std::size_t channel = 0; channel < channels_.size(); ++channel) {
+    const ChannelMix& mix = channelMixes[channel];
+    if (mix.busy.load(std::memory_order_acquire) && mix.applied.load() != 0.0f) return false;
+  }
+  return true;
 }
 
 int MixerAudioBackend::FreeChannel() {

@@ -21,14 +21,16 @@ namespace platform {
 /// need a decoder and ignores the master volume). Channels start at 32 and double, up to 256, when
 /// every one is busy, so many one-shots overlap.
 ///
-/// Each clip is handed to SDL_mixer once as an in-memory 16-bit WAV, so SDL converts it to the
-/// device's rate and channel count; the converted chunk is kept for as long as the clip lives. A clip
-/// that loops is converted with its end wrapped round its start, so the resampler leaves no tick at
-/// the seam.
+/// Each clip is converted once, piece by piece through SDL's audio stream, to the device's rate,
+/// channel count and 16-bit samples, and handed to SDL_mixer as it is; the converted chunk is kept
+/// for as long as the clip lives, and converting a long clip needs no more than the chunk itself. A
+/// clip that loops is converted with its end wrapped round its start, so the resampler leaves no
+/// tick at the seam.
 ///
 /// Gain and master volume are applied per sample on the mixer's thread and glide to a new value
-/// over a few milliseconds, so muting, a volume change or a stop never clicks (SDL_mixer's own
-/// channel volume jumps once per device buffer).
+/// over a few milliseconds, so muting, a volume change, a stop, the start of a loop or a pause never
+/// clicks (SDL_mixer's own channel volume jumps once per device buffer). A voice's pan turns the far
+/// speaker down on a stereo device.
 ///
 /// SDL_mixer is one per process, so at most one backend is open at a time. Works with SDL's
 /// `dummy` audio driver (no device, sound is consumed at the device's pace) and its `disk` driver
@@ -61,15 +63,18 @@ class MixerAudioBackend : public AudioBackend {
 
   /// `kNoVoice` for a missing or empty clip (an empty one with an error line), and with an error
   /// line when all channels are busy.
-  VoiceId Start(const AudioClipRef& clip, float gain, bool loop) override;
+  VoiceId Start(const AudioClipRef& clip, float gain, bool loop, float pan) override;
   void Stop(VoiceId voice) override;
   /// 0–1, reached within a few milliseconds; 0 mutes the voice and it goes on playing.
   void SetGain(VoiceId voice, float gain) override;
   bool IsPlaying(VoiceId voice) const override;
   void SetMasterVolume(float volume) override;
-  /// Ends the channels of stopped voices once they have faded, forgets voices the mixer has finished
-  /// and frees the converted copies of clips nobody holds any more.
+  /// Ends the channels of stopped voices once they have faded, pauses the mixer once a held sound has
+  /// faded, forgets voices the mixer has finished and frees the converted copies of clips nobody
+  /// holds any more.
   void Update() override;
+  /// Fades every voice out and then pauses it where it is (true), or resumes and fades them back in
+  /// (false).
   void SetPaused(bool paused) override;
   /// Reads the clip's samples now, so a deferred clip is made before it is first started.
   void Prepare(const AudioClipRef& clip) override;
@@ -98,6 +103,8 @@ class MixerAudioBackend : public AudioBackend {
   /// Halts channels whose stopped voice has faded out, then drops the bookkeeping of every channel
   /// the mixer has finished.
   void ReclaimChannels();
+  /// Whether every sounding channel has glided to silence.
+  bool Faded() const;
 
   int outputRate_;
   int outputChannels_;
@@ -107,6 +114,7 @@ class MixerAudioBackend : public AudioBackend {
   using ChunkKey = std::pair<const AudioClip*, bool>;
   std::map<ChunkKey, CachedChunk> chunks_;
   VoiceId nextVoice_ = 1;
+  bool mixerPaused_ = false;
 };
 
 }  // namespace platform

@@ -18,9 +18,9 @@ std::vector<RecordingAudioBackend::PlayingVoice> RecordingAudioBackend::Playing(
   return playing;
 }
 
-VoiceId RecordingAudioBackend::Start(const AudioClipRef& clip, float gain, bool loop) {
+VoiceId RecordingAudioBackend::Start(const AudioClipRef& clip, float gain, bool loop, float pan) {
   if (!clip) return kNoVoice;
-  started_.push_back({clip->Name(), gain, loop, clock_.GameTime()});
+  started_.push_back({clip->Name(), gain, loop, pan, clock_.GameTime()});
   const VoiceId id = nextVoice_++;
   voices_.emplace(id, Playback{clip, gain, loop, clock_.RealTime()});
   return id;

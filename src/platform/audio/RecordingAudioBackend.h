@@ -22,6 +22,7 @@ class RecordingAudioBackend : public AudioBackend {
     std::string clip;
     float gain = 0;
     bool loop = false;
+    float pan = 0;
     /// Game time (scaled seconds) of the start.
     double time = 0;
   };
@@ -44,7 +45,7 @@ class RecordingAudioBackend : public AudioBackend {
   std::vector<PlayingVoice> Playing() const;
   float MasterVolume() const { return masterVolume_; }
 
-  VoiceId Start(const AudioClipRef& clip, float gain, bool loop) override;
+  VoiceId Start(const AudioClipRef& clip, float gain, bool loop, float pan) override;
   void Stop(VoiceId voice) override;
   void SetGain(VoiceId voice, float gain) override;
   bool IsPlaying(VoiceId voice) const override;

@@ -129,21 +129,34 @@ class MixerOnDisk : public ::testing::Test {
     ASSERT_FALSE(backend->IsPlaying(voice));
   }
 
-  /// Closes the device and returns what it played, one value per frame (both channels carry the
-  /// same mono sound).
-  std::vector<float> Played() {
+  /// Closes the device and returns what each speaker played, one value per frame.
+  struct Stereo {
+    std::vector<float> left;
+    std::vector<float> right;
+  };
+  Stereo PlayedStereo() {
     backend.reset();  // unless the test has handed it on and closed it already
     std::ifstream file(output_, std::ios::binary);
     std::vector<std::int16_t> raw(std::filesystem::file_size(output_) / sizeof(std::int16_t));
     file.read(reinterpret_cast<char*>(raw.data()),
               static_cast<std::streamsize>(raw.size() * sizeof(std::int16_t)));
-    std::vector<float> frames(raw.size() / 2);
-    for (std::size_t i = 0; i < frames.size(); ++i) {
-      EXPECT_EQ(raw[2 * i], raw[2 * i + 1]) << "frame " << i;
-      if (raw[2 * i] != raw[2 * i + 1]) break;
-      frames[i] = static_cast<float>(raw[2 * i]) / 32768.0f;
+    Stereo played;
+    for (std::size_t i = 0; i + 1 < raw.size(); i += 2) {
+      played.left.push_back(static_cast<float>(raw[i]) / 32768.0f);
+      played.right.push_back(static_cast<float>(raw[i + 1]) / 32768.0f);
     }
-    return frames;
+    return played;
+  }
+
+  /// Closes the device and returns what it played, one value per frame (both channels carry the
+  /// same mono sound: nothing here is panned).
+  std::vector<float> Played() {
+    Stereo played = PlayedStereo();
+    for (std::size_t i = 0; i < played.left.size(); ++i) {
+      EXPECT_EQ(played.left[i], played.right[i]) << "frame " << i;
+      if (played.left[i] != played.right[i]) break;
+    }
+    return std::move(played.left);
   }
 
   int Rate() const { return rate_; }
@@ -175,7 +188,7 @@ TEST_F(MixerOnDisk, AOneShotPlaysWholeOnceAtItsGainTimesTheMasterVolume) {
   Open();
   for (const Case& c : cases) {
     backend->SetMasterVolume(c.master);
-    const VoiceId voice = backend->Start(tone, c.gain, false);
+    const VoiceId voice = backend->Start(tone, c.gain, false, 0);
     ASSERT_NE(voice, kNoVoice);
     EXPECT_TRUE(backend->IsPlaying(voice));
     WaitUntilEnded(voice);
@@ -196,8 +209,8 @@ TEST_F(MixerOnDisk, AOneShotPlaysWholeOnceAtItsGainTimesTheMasterVolume) {
 
 TEST_F(MixerOnDisk, OverlappingOneShotsAllSound) {
   Open();
-  const VoiceId low = backend->Start(Tone(500, 0.25f, 0.3f), 1, false);
-  const VoiceId high = backend->Start(Tone(1300, 0.25f, 0.3f), 1, false);
+  const VoiceId low = backend->Start(Tone(500, 0.25f, 0.3f), 1, false, 0);
+  const VoiceId high = backend->Start(Tone(1300, 0.25f, 0.3f), 1, false, 0);
   ASSERT_NE(low, high);
   EXPECT_TRUE(backend->IsPlaying(low));
   EXPECT_TRUE(backend->IsPlaying(high));
@@ -228,14 +241,14 @@ TEST_F(MixerOnDisk, AConvertedDeferredClipLetsItsSamplesGoAndIsMadeAgainOnlyToPl
   backend->Prepare(deferred);
   EXPECT_EQ(made, 1);
   EXPECT_EQ(deferred->HeldBytes(), tone->SampleCount() * sizeof(float));
-  const VoiceId once = backend->Start(deferred, 1, false);
+  const VoiceId once = backend->Start(deferred, 1, false, 0);
   EXPECT_EQ(deferred->HeldBytes(), 0u) << "the mixer holds its own converted copy";
   WaitUntilEnded(once);
   Listen(0.03);
-  WaitUntilEnded(backend->Start(deferred, 1, false));
+  WaitUntilEnded(backend->Start(deferred, 1, false, 0));
   EXPECT_EQ(made, 1) << "which plays again";
   Listen(0.03);
-  const VoiceId looped = backend->Start(deferred, 1, true);
+  const VoiceId looped = backend->Start(deferred, 1, true, 0);
   EXPECT_EQ(made, 2) << "made again to be converted for a loop";
   Listen(0.5);
   backend->Stop(looped);
@@ -254,7 +267,7 @@ TEST_P(LoopingOnDisk, ALoopGoesOnPastItsClipWithoutATickAtTheSeamUntilStopped) {
   constexpr float kHz = 440;  // 44 whole cycles in the clip
   constexpr float kAmplitude = 0.5f;
   Open(GetParam());
-  const VoiceId voice = backend->Start(Tone(kHz, kAmplitude, 0.1f), 1, true);
+  const VoiceId voice = backend->Start(Tone(kHz, kAmplitude, 0.1f), 1, true, 0);
   Listen(0.45);
   EXPECT_TRUE(backend->IsPlaying(voice));
   backend->Stop(voice);
@@ -281,7 +294,7 @@ TEST_F(MixerOnDisk, ZeroGainSilencesAVoiceThatGoesOnAndGainChangesGlideWithoutAC
   constexpr float kHz = 440;
   constexpr float kAmplitude = 0.5f;
   Open();
-  const VoiceId voice = backend->Start(Tone(kHz, kAmplitude, 0.1f), 1, true);
+  const VoiceId voice = backend->Start(Tone(kHz, kAmplitude, 0.1f), 1, true, 0);
   Listen(0.15);
   backend->SetGain(voice, 0);
   Listen(0.15);
@@ -304,6 +317,87 @@ TEST_F(MixerOnDisk, ZeroGainSilencesAVoiceThatGoesOnAndGainChangesGlideWithoutAC
   EXPECT_LT(LargestBend(std::span(played).subspan(bursts[0].begin + onset)),
             4 * SmoothBend(kHz, kAmplitude, Rate()))
       << "gain changes glide rather than jump";
+}
+
+TEST_F(MixerOnDisk, APannedVoiceIsTurnedDownOnTheFarSpeakerOnly) {
+  struct Case {
+    float pan;
+    double left;  // of the level of the same voice in the middle
+    double right;
+  };
+  const Case cases[] = {{0, 1, 1}, {0.5f, 0.5, 1}, {-0.25f, 1, 0.75}, {-1, 1, 0}, {3, 0, 1}};
+  constexpr float kAmplitude = 0.4f;
+  const AudioClipRef tone = Tone(440, kAmplitude, 0.2f);
+  Open();
+  for (const Case& c : cases) {
+    WaitUntilEnded(backend->Start(tone, 1, false, c.pan));
+    Listen(0.03);
+  }
+  const Stereo played = PlayedStereo();
+
+  // The bursts of both speakers together, each case's level measured on either side.
+  std::vector<float> either(played.left.size());
+  for (std::size_t i = 0; i < either.size(); ++i)
+    either[i] = std::max(std::abs(played.left[i]), std::abs(played.right[i]));
+  const std::vector<Burst> bursts = Bursts(either, Rate());
+  ASSERT_EQ(bursts.size(), std::size(cases));
+  const double middle = kAmplitude / std::numbers::sqrt2;
+  for (std::size_t i = 0; i < bursts.size(); ++i) {
+    const std::size_t length = bursts[i].end - bursts[i].begin;
+    EXPECT_NEAR(Rms(std::span(played.left).subspan(bursts[i].begin, length)), cases[i].left * middle, 0.01)
+        << "pan " << cases[i].pan;
+    EXPECT_NEAR(Rms(std::span(played.right).subspan(bursts[i].begin, length)), cases[i].right * middle, 0.01)
+        << "pan " << cases[i].pan;
+  }
+}
+
+TEST_F(MixerOnDisk, ALoopThatBeginsMidSoundGlidesInWithoutAStep) {
+  // A loop whose first sample is far from zero, as a ring whose last notes run on into its start is.
+  constexpr float kHz = 440;
+  constexpr float kAmplitude = 0.4f;
+  std::vector<float> samples(static_cast<std::size_t>(kClipRate / 10));
+  for (std::size_t i = 0; i < samples.size(); ++i)
+    samples[i] =
+        kAmplitude * std::cos(2 * std::numbers::pi_v<float> * kHz * static_cast<float>(i) / kClipRate);
+  Open();
+  backend->Start(AudioClip::FromSamples("ring", std::move(samples), kClipRate), 1, true, 0);
+  Listen(0.2);
+  const std::vector<float> played = Played();
+
+  const auto first = std::find_if(played.begin(), played.end(), [](float s) { return s != 0.0f; });
+  ASSERT_NE(first, played.end());
+  const auto start = static_cast<std::size_t>(first - played.begin());
+  std::vector<double> steps;
+  for (std::size_t i = start; i + 1 < played.size(); ++i)
+    steps.push_back(std::abs(played[i + 1] - played[i]));
+  std::vector<double> sorted = steps;
+  std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+  const double median = sorted[sorted.size() / 2];
+  const double opening = std::max(static_cast<double>(std::abs(played[start])),
+                                  *std::max_element(steps.begin(), steps.begin() + Rate() / 100));
+  EXPECT_LE(opening, 4 * median) << "the first 10 ms rise from silence";
+}
+
+TEST_F(MixerOnDisk, AHeldMixerFadesOutPausesAndFadesBackInWhereItWas) {
+  constexpr float kHz = 440;
+  constexpr float kAmplitude = 0.5f;
+  Open();
+  const VoiceId voice = backend->Start(Tone(kHz, kAmplitude, 0.1f), 1, true, 0);
+  Listen(0.15);
+  backend->SetPaused(true);
+  Listen(0.15);  // the device goes on writing silence while the mixer is paused
+  EXPECT_TRUE(backend->IsPlaying(voice)) << "held is not stopped";
+  backend->SetPaused(false);
+  Listen(0.15);
+  const std::vector<float> played = Played();
+
+  const std::vector<Burst> bursts = Bursts(played, Rate());
+  ASSERT_EQ(bursts.size(), 2u) << "sound, a held silence, sound again";
+  EXPECT_GT(static_cast<double>(bursts[1].begin - bursts[0].end) / Rate(), 0.08);
+  const std::size_t onset = static_cast<std::size_t>(Rate()) / 100;
+  EXPECT_LT(LargestBend(std::span(played).subspan(bursts[0].begin + onset)),
+            4 * SmoothBend(kHz, kAmplitude, Rate()))
+      << "into the hold and out of it without a click";
 }
 
 TEST_F(MixerOnDisk, AnAudioSystemSwitchedToTheMixerPlaysItsSourcesAtItsMasterVolume) {
@@ -349,14 +443,14 @@ class MixerOnDummy : public ::testing::Test {
 TEST_F(MixerOnDummy, HundredsOfOneShotsOverlapUpToTheLastChannel) {
   const AudioClipRef long_ = Tone(440, 0.01f, 5);
   std::vector<VoiceId> voices;
-  for (int i = 0; i < 256; ++i) voices.push_back(backend->Start(long_, 0.1f, false));
+  for (int i = 0; i < 256; ++i) voices.push_back(backend->Start(long_, 0.1f, false, 0));
   EXPECT_TRUE(std::all_of(voices.begin(), voices.end(), [this](VoiceId v) { return backend->IsPlaying(v); }))
       << "far more than the first channels";
   std::vector<VoiceId> distinct = voices;
   std::sort(distinct.begin(), distinct.end());
   EXPECT_EQ(std::unique(distinct.begin(), distinct.end()), distinct.end());
 
-  EXPECT_EQ(backend->Start(long_, 1, false), kNoVoice) << "every channel is busy";
+  EXPECT_EQ(backend->Start(long_, 1, false, 0), kNoVoice) << "every channel is busy";
   const std::vector<LogLine> lines = Log::TakeLines();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].level, LogLevel::Error);
@@ -364,12 +458,12 @@ TEST_F(MixerOnDummy, HundredsOfOneShotsOverlapUpToTheLastChannel) {
   for (VoiceId voice : voices) backend->Stop(voice);
   EXPECT_TRUE(
       std::none_of(voices.begin(), voices.end(), [this](VoiceId v) { return backend->IsPlaying(v); }));
-  const VoiceId again = backend->Start(long_, 1, true);
+  const VoiceId again = backend->Start(long_, 1, true, 0);
   EXPECT_TRUE(backend->IsPlaying(again)) << "a stopped voice's channel is free at once";
 }
 
 TEST_F(MixerOnDummy, AVoiceEndsWhenItsClipHasPlayedAndItsIdNeverNamesALaterSound) {
-  const VoiceId blip = backend->Start(Tone(880, 0.2f, 0.05f), 1, false);
+  const VoiceId blip = backend->Start(Tone(880, 0.2f, 0.05f), 1, false, 0);
   ASSERT_TRUE(backend->IsPlaying(blip));
   const auto deadline = std::chrono::steady_clock::now() + kPatience;
   while (backend->IsPlaying(blip) && std::chrono::steady_clock::now() < deadline) {
@@ -378,7 +472,7 @@ TEST_F(MixerOnDummy, AVoiceEndsWhenItsClipHasPlayedAndItsIdNeverNamesALaterSound
   EXPECT_FALSE(backend->IsPlaying(blip)) << "ended by the mixer, before any Update";
   backend->Update();
 
-  const VoiceId music = backend->Start(Tone(440, 0.2f, 0.1f), 1, true);  // likely on blip's channel
+  const VoiceId music = backend->Start(Tone(440, 0.2f, 0.1f), 1, true, 0);  // likely on blip's channel
   backend->Stop(blip);
   backend->SetGain(blip, 0);
   EXPECT_FALSE(backend->IsPlaying(blip));
@@ -389,10 +483,10 @@ TEST_F(MixerOnDummy, AVoiceEndsWhenItsClipHasPlayedAndItsIdNeverNamesALaterSound
 }
 
 TEST_F(MixerOnDummy, WhatCannotPlayGetsNoVoice) {
-  EXPECT_EQ(backend->Start(nullptr, 1, false), kNoVoice);
+  EXPECT_EQ(backend->Start(nullptr, 1, false, 0), kNoVoice);
   EXPECT_TRUE(Log::TakeLines().empty()) << "no clip is a caller's choice, not an error";
 
-  EXPECT_EQ(backend->Start(AudioClip::FromSamples("empty", {}, kClipRate), 1, true), kNoVoice);
+  EXPECT_EQ(backend->Start(AudioClip::FromSamples("empty", {}, kClipRate), 1, true, 0), kNoVoice);
   const std::vector<LogLine> lines = Log::TakeLines();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].text.find("\"empty\""), std::string::npos) << lines[0].text;
@@ -433,7 +527,7 @@ TEST(MixerAudioBackendOpen, FailsWithAnErrorLineAndLeavesNothingHalfOpen) {
   Log::ClearCaptured();
   EXPECT_EQ(MixerAudioBackend::Open(), nullptr) << "SDL_mixer is one per process";
   EXPECT_EQ(Log::TakeLines().size(), 1u);
-  EXPECT_NE(first->Start(Tone(440, 0.1f, 0.1f), 1, false), kNoVoice) << "the open one is untouched";
+  EXPECT_NE(first->Start(Tone(440, 0.1f, 0.1f), 1, false, 0), kNoVoice) << "the open one is untouched";
 }
 
 }  // namespace
