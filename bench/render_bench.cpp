@@ -1,8 +1,6 @@
 // The Playing scene drawn at 1280 × 720 off-screen by Mesa's software renderer (llvmpipe) into the
 // window's framebuffer, as the window draws it, without anti-aliasing and with 4× multisampling:
-// the whole frame (game, physics, drawing, waiting for the GPU), the draw calls it takes, and the
-// driver's code left in memory, with the renderer letting go of it as the window does and without
-// (first, so that it starts from the driver's start-up as a window does).
+// the whole frame (game, physics, drawing, waiting for the GPU) and the draw calls it takes.
 // Budget: at most 60 draw calls a frame.
 #include <benchmark/benchmark.h>
 
@@ -20,7 +18,6 @@
 #include "game/GameManager.h"
 #include "platform/app/Window.h"
 #include "platform/core/Log.h"
-#include "platform/render/CodePages.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
 #include "scenes/Scenes.h"
@@ -48,8 +45,6 @@ void BM_PlayingSceneFrame(benchmark::State& state) {
   std::vector<double> drawCalls;
   std::vector<double> instances;
   double cpuSeconds = 0;
-  double codeResident = 0;
-  int codeReleases = 0;
   for (auto _ : state) {
     rollway::GameHost host({data, 1});
     platform::Engine& engine = host.GetEngine();
@@ -59,7 +54,6 @@ void BM_PlayingSceneFrame(benchmark::State& state) {
     engine.GetSystem<platform::RenderSettings>()->SetAntialiasing(
         static_cast<platform::Antialiasing>(state.range(0)));
     platform::RendererOptions options;
-    options.releaseDriverCode = state.range(1) != 0;
     auto created = platform::Renderer::Create(engine, window, options, error);
     if (!created) {
       state.SkipWithError(error.c_str());
@@ -82,8 +76,6 @@ void BM_PlayingSceneFrame(benchmark::State& state) {
       instances.push_back(renderer.LastFrameStats().instances);
     }
     cpuSeconds += ProcessCpuSeconds() - cpuStart;
-    codeReleases = renderer.DriverCode().Releases();
-    codeResident = static_cast<double>(platform::CodePages::Measure().resident);
   }
   if (frames.empty()) return;
   state.counters["frame_median_ms"] = Percentile(frames, 0.5);
@@ -92,15 +84,12 @@ void BM_PlayingSceneFrame(benchmark::State& state) {
   state.counters["draw_calls_median"] = Percentile(drawCalls, 0.5);
   state.counters["draw_calls_max"] = Percentile(drawCalls, 1.0);
   state.counters["instances_median"] = Percentile(instances, 0.5);
-  state.counters["code_resident_MiB"] = codeResident / (1024.0 * 1024.0);
-  state.counters["code_releases"] = codeReleases;
   std::filesystem::remove_all(data);
 }
 BENCHMARK(BM_PlayingSceneFrame)
-    ->ArgNames({"antialias", "release_code"})
-    ->Args({static_cast<int>(platform::Antialiasing::Off), 0})
-    ->Args({static_cast<int>(platform::Antialiasing::Off), 1})
-    ->Args({static_cast<int>(platform::Antialiasing::X4), 1})
+    ->ArgName("antialias")
+    ->Arg(static_cast<int>(platform::Antialiasing::Off))
+    ->Arg(static_cast<int>(platform::Antialiasing::X4))
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

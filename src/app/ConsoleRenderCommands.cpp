@@ -14,7 +14,6 @@
 #include "platform/app/Window.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Value.h"
-#include "platform/render/CodePages.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Font.h"
@@ -104,15 +103,15 @@ void Console::AddRenderCommands() {
     return platform::FormatValue(engine_.Drawn().Position(ObjectAt(args[0]).GetTransform()));
   });
 
-  AddCommand("memory", "memory", 0, 0, [view](const Arguments&) -> std::string {
+  AddCommand("memory", "memory", 0, 0, [](const Arguments&) -> std::string {
     const ProcessMemory process = ProcessMemory::Now();
     const std::shared_ptr<platform::Font> font = platform::Font::Default();
     const auto kib = [](std::size_t bytes) { return (bytes + 1023) / 1024; };
     return BlockAnswer({
+        fmt::format("heap-kib {}", kib(process.heapBytes)),
+        fmt::format("anonymous-kib {}", kib(process.anonymousBytes)),
         fmt::format("resident-kib {}", kib(process.residentBytes)),
         fmt::format("peak-kib {}", kib(process.peakBytes)),
-        fmt::format("code-kib {}", kib(platform::CodePages::Measure().resident)),
-        fmt::format("code-releases {}", view->renderer ? view->renderer->DriverCode().Releases() : 0),
         fmt::format("font-atlas-kib {}", kib(font ? font->HeldBytes() : 0)),
     });
   });

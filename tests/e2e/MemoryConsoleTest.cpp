@@ -31,16 +31,18 @@ long Figure(const std::vector<std::pair<std::string, long>>& figures, const std:
   return -1;
 }
 
-TEST(MemoryConsoleTest, TheProgramsMemoryTheDriversCodeAndTheFontAtlasesAreShown) {
+TEST(MemoryConsoleTest, TheProgramsOwnMemoryWhatTheSystemCountsAndTheFontAtlasesAreShown) {
   platform::ScratchFolder directory;
   ChildProcess console({ROLLWAY_BINARY, "console", "--data-dir", directory.Path().string()});
   const auto atStart = Figures(console);
   ASSERT_EQ(atStart.size(), 5u);
-  const std::vector<std::string> names{"resident-kib", "peak-kib", "code-kib", "code-releases",
+  const std::vector<std::string> names{"heap-kib", "anonymous-kib", "resident-kib", "peak-kib",
                                        "font-atlas-kib"};
   for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(atStart[i].first, names[i]);
-  EXPECT_EQ(Figure(atStart, "code-releases"), 0) << "nothing drawn yet";
-  EXPECT_GT(Figure(atStart, "resident-kib"), 0);
+  EXPECT_GT(Figure(atStart, "heap-kib"), 0);
+  EXPECT_GT(Figure(atStart, "anonymous-kib"), 0);
+  EXPECT_LE(Figure(atStart, "anonymous-kib"), Figure(atStart, "resident-kib"))
+      << "a part of what is resident";
   EXPECT_GE(Figure(atStart, "peak-kib"), Figure(atStart, "resident-kib"));
 
   const std::string shot = (directory.Path() / "menu.png").string();
@@ -50,7 +52,7 @@ TEST(MemoryConsoleTest, TheProgramsMemoryTheDriversCodeAndTheFontAtlasesAreShown
     EXPECT_EQ(console.ReadLine().value_or("<no answer>"), "ok") << command;
   }
   const auto drawn = Figures(console);
-  EXPECT_GE(Figure(drawn, "code-releases"), 1) << "the driver compiled the menu's programs";
+  EXPECT_GT(Figure(drawn, "heap-kib"), Figure(atStart, "heap-kib")) << "the scene's objects and the driver's";
   EXPECT_EQ(Figure(drawn, "font-atlas-kib"), 0) << "the menu's text is held by the driver alone";
 
   console.WriteLine("memory now");

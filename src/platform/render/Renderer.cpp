@@ -88,9 +88,6 @@ std::unique_ptr<Renderer> Renderer::Create(Engine& engine, std::shared_ptr<Windo
     return nullptr;
   }
   std::unique_ptr<Renderer> renderer(new Renderer(engine, std::move(window), options));
-  // The driver's start-up code (all of LLVM's, for llvmpipe) goes before the first frame compiles,
-  // so the compiler's memory does not come on top of it.
-  if (options.releaseDriverCode) renderer->driverCode_.ReleaseNow();
   auto gpu = std::make_unique<Gpu>();
   gpu->meshes = MeshPass::Create(error);
   if (gpu->meshes) gpu->trails = TrailRibbons::Create(error);
@@ -109,8 +106,6 @@ std::unique_ptr<Renderer> Renderer::Create(Engine& engine, std::shared_ptr<Windo
                                     glm::max(renderer->window_->DrawableSize(), glm::ivec2(1)), error);
   if (!gpu->target) return nullptr;
   renderer->gpu_ = std::move(gpu);
-  // And the code of the compiler's first run.
-  if (options.releaseDriverCode) renderer->driverCode_.Ask();
   return renderer;
 }
 
@@ -163,16 +158,6 @@ void Renderer::DrawFrame() {
   target.Resolve();
   gpu_->cache.Purge();
   CheckContext();
-  if (options_.releaseDriverCode) {
-    // A driver compiles what a frame first draws in a new way: a new texture or mesh, a new target.
-    const std::size_t uploads = gpu_->cache.TextureUploads() + gpu_->cache.MeshUploads();
-    if (uploads != uploadsAtRelease_ || target.Samples() != samplesAtRelease_) {
-      uploadsAtRelease_ = uploads;
-      samplesAtRelease_ = target.Samples();
-      driverCode_.Ask();
-    }
-    driverCode_.Poll();
-  }
 }
 
 void Renderer::DrawWorld(glm::ivec2 size) {

@@ -8,7 +8,6 @@
 #include "platform/core/EngineSystem.h"
 #include "platform/render/Antialiasing.h"
 #include "platform/render/BatchList.h"
-#include "platform/render/CodeReleaser.h"
 #include "platform/render/Image.h"
 #include "platform/ui/Overlay.h"
 
@@ -21,9 +20,6 @@ struct RendererOptions {
   /// Draw into the window's framebuffer and show each frame there; off for screenshots and tests,
   /// which draw into a target of the renderer's own and read it back.
   bool present = true;
-  /// Let go of the code pages the driver ran once (`CodePages`) when it has compiled something; off
-  /// only to measure what that saves.
-  bool releaseDriverCode = true;
 };
 
 /// What the last frame took.
@@ -94,11 +90,6 @@ class Renderer : public EngineSystem {
   const Overlay& LastOverlay() const { return overlay_; }
   bool ContextLost() const { return contextLost_; }
   Window& GetWindow() const { return *window_; }
-  /// The driver's code in memory when the renderer last let go of it (`CodePages`), and how many
-  /// times it has: at once as it is made (the driver's start-up code), once it has built its
-  /// programs, and after each frame that gave the driver something new to draw, which is when a
-  /// driver compiles; all but the first are looked for on a thread of their own.
-  const CodeReleaser& DriverCode() const { return driverCode_; }
 
  private:
   struct Gpu;
@@ -120,10 +111,6 @@ class Renderer : public EngineSystem {
   bool contextLost_ = false;
   bool softwareRasteriser_ = false;
   int maxSamples_ = 0;
-  CodeReleaser driverCode_;
-  // Textures and meshes the driver had been given at the last release, and the frame's shape then.
-  std::size_t uploadsAtRelease_ = 0;
-  int samplesAtRelease_ = -1;
 };
 
 }  // namespace platform

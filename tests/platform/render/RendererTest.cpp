@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <glm/common.hpp>
-#include <thread>
 
 #include "RenderFixture.h"
 #include "platform/render/Texture.h"
@@ -139,39 +137,6 @@ TEST_F(RenderTest, AScreenshotIsTheFrameAsAPngAndABadPathIsAnError) {
   EXPECT_FALSE(renderer->SaveScreenshot(nowhere, error));
   EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
   EXPECT_FALSE(std::filesystem::exists(nowhere.parent_path()));
-}
-
-TEST_F(RenderTest, TheDriversCodeGoesAfterFramesThatBroughtItSomethingNewAndTheFrameIsTheSame) {
-  AddCamera({0, 0, -3});
-  AddBox("box", {0, 0, 0}, {1, 1, 1}, Colored({1, 0, 0, 1}));
-  // Frames until the releases asked for (at the start, by the first frame: a new mesh) are done.
-  const auto settle = [this] {
-    Image last = Frame();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (renderer->DriverCode().Busy() && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      last = Frame();
-    }
-    EXPECT_FALSE(renderer->DriverCode().Busy()) << "within 30 s";
-    return last;
-  };
-  const Image first = settle();
-  const int settled = renderer->DriverCode().Releases();
-  EXPECT_GE(settled, 2) << "while the programs were built, and after the first frame";
-#if defined(__linux__)
-  EXPECT_GT(renderer->DriverCode().Last().resident, 0u);
-#endif
-  for (int i = 0; i < 3; ++i) Frame();
-  EXPECT_EQ(renderer->DriverCode().Releases(), settled) << "frames with nothing new let nothing go";
-
-  MaterialRef textured = Colored({1, 1, 1, 1});
-  textured->mainTexture = Texture::Create("green", 1, 1, {0, 255, 0, 255});
-  MeshRenderer& second = AddBox("second", {2, 0, 0}, {1, 1, 1}, textured);
-  settle();
-  EXPECT_GT(renderer->DriverCode().Releases(), settled) << "a new texture";
-  GetEngine().Destroy(second.Owner());
-  const Image again = Frame();
-  EXPECT_TRUE(again.rgba == first.rgba) << "the same scene draws the same picture";
 }
 
 }  // namespace
