@@ -86,6 +86,10 @@ void Console::AddUiCommands() {
     host_.GetInput().NotifyFocusLost();
     return {};
   });
+  AddCommand("focus-gained", "focus-gained", 0, 0, [this](const Arguments&) -> std::string {
+    host_.GetInput().NotifyFocusGained();
+    return {};
+  });
 
   AddCommand("text", "text PATH", 1, 1, [this](const Arguments& args) -> std::string {
     platform::GameObject& object = ObjectAt(args[0]);

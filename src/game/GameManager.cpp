@@ -79,12 +79,19 @@ void GameManager::GameOverDelay(float delay) { CallLater("GameOver", delay); }
 void GameManager::GameOver() {
   if (state == State::GameOver) return;
   state = State::GameOver;
-  if (ballDistance > GlobalValue::BestDistance()) GlobalValue::SetBestDistance(ballDistance);
+  RecordBestDistance();
   GlobalValue::SyncToDisk();
   Broadcast(&IListener::IGameOver);
 }
 
+void GameManager::RecordBestDistance() {
+  if (ballDistance > GlobalValue::BestDistance()) GlobalValue::SetBestDistance(ballDistance);
+}
+
 void GameManager::Continue() {
+  // A game over still on its way (a second contact after the fall, say) belongs to the run that
+  // ended: the continued run must not end by it during its countdown, its diamonds spent.
+  CancelCallLater("GameOver");
   state = State::Playing;
   Broadcast(&IListener::IOnRespawn);
 }

@@ -60,9 +60,13 @@ class GameManager : public platform::Component {
   void BallFalling();
   /// Game over `delay` seconds later; the state does not change now.
   void GameOverDelay(float delay);
+  /// Stores the run's distance as the best distance when it is better: at game over, and when a
+  /// run is left before it (a restart or the menu from the pause card).
+  void RecordBestDistance();
   /// Ends the run (reached through delayed calls by name): best distance, `IGameOver`.
   void GameOver();
-  /// Resumes the run after a continue: state `Playing`, `IOnRespawn`.
+  /// Resumes the run after a continue: every game over still pending is dropped, state `Playing`,
+  /// `IOnRespawn`.
   void Continue();
 
   static void Describe(platform::ClassBuilder<GameManager>& c);

@@ -9,6 +9,7 @@
 #include "platform/ads/AdServices.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/input/Input.h"
 #include "ui/MenuManager.h"
 
 namespace rollway {
@@ -37,6 +38,10 @@ void AskingContinueUI::OnFrame() {
       diamondBonusTxt->SetText("NO VIDEO AD NOW!");
     }
   }
+  // The player is away (another window, a phone call): the prompt waits for them, as the paused
+  // run does, instead of spending the run's only continue while they cannot answer.
+  const auto* input = GetEngine().GetSystem<platform::Input>();
+  if (input != nullptr && input->Away()) return;
   if (counting > 0) {
     counting = std::clamp(counting - GetEngine().Time().DeltaTime(), 0.0f, time);
     if (timerScale) timerScale->GetTransform().SetLocalScale({time > 0 ? counting / time : 0, 1, 1});

@@ -53,11 +53,14 @@ void PauseMenu::StopTime(bool stop) {
 
 void PauseMenu::RestartRun() {
   StopTime(false);
+  // The run ends here as surely as at a game over: its distance counts.
+  if (GameManager::Instance) GameManager::Instance->RecordBestDistance();
   if (MenuManager::Instance) MenuManager::Instance->Restart();
 }
 
 void PauseMenu::QuitToMenu() {
   StopTime(false);
+  if (GameManager::Instance) GameManager::Instance->RecordBestDistance();
   // Back to the start menu, so the reloaded scene must not start its run at once.
   GlobalValue::restartAndStartGameImmediately = false;
   GlobalValue::SyncToDisk();

@@ -4,6 +4,7 @@
 #include "ads/EngineAds.h"
 #include "game/GlobalValue.h"
 #include "platform/core/Log.h"
+#include "platform/input/Input.h"
 #include "ui/AskingContinueUI.h"
 #include "ui/PlayingUiWorld.h"
 
@@ -65,6 +66,39 @@ TEST_F(AskingContinueUITest, TheBarEmptiesLinearlyAndTheGameOverPanelFollowsAfte
   EXPECT_NEAR(world.Engine().Time().GameTime() - opened, 3.0, 0.1);
   EXPECT_TRUE(Shown("Canvas/GameOverUI"));
   EXPECT_EQ(bar.GetTransform().LocalScale().x, 0.0f);
+}
+
+TEST_F(AskingContinueUITest, ThePromptWaitsWhileThePlayerIsAway) {
+  OpenPrompt(500);
+  platform::GameObject& bar = At("Canvas/AskUI/Card/Timer");
+  platform::Input& input = *world.Engine().GetSystem<platform::Input>();
+  world.Seconds(1);
+  input.NotifyFocusLost();  // a phone call
+  world.Seconds(10);
+  EXPECT_TRUE(Shown("Canvas/AskUI")) << "the continue is not spent while the player is away";
+  EXPECT_NEAR(bar.GetTransform().LocalScale().x, 2.0f / 3, 0.03f);
+  input.NotifyFocusGained();
+  world.Seconds(1.5);
+  EXPECT_TRUE(Shown("Canvas/AskUI")) << "it counts on from where it was";
+  world.Seconds(1);
+  EXPECT_TRUE(Shown("Canvas/GameOverUI"));
+}
+
+TEST_F(AskingContinueUITest, AContinueDropsAGameOverQueuedBeforeIt) {
+  world.Seconds(1);
+  GlobalValue::SetStoreDiamond(500);
+  Menu().Play();
+  world.Step();
+  Game().BallFalling();  // the game over follows in a second
+  world.Seconds(0.5);
+  Game().GameOverDelay(1);  // and an obstacle met while falling queues another, half a second later
+  world.Seconds(0.6);
+  ASSERT_TRUE(Shown("Canvas/AskUI"));
+  Find<AskingContinueUI>().UseDiamond();
+  world.Seconds(2);  // past the moment the second game over would have come, in the countdown
+  EXPECT_EQ(GameState(), State::Playing);
+  EXPECT_EQ(GlobalValue::StoreDiamond(), 0);
+  EXPECT_FALSE(Shown("Canvas/GameOverUI"));
 }
 
 TEST_F(AskingContinueUITest, OnlyAVideoWatchedToItsEndContinuesAndPaysTheBonus) {

@@ -105,5 +105,25 @@ TEST_F(PauseMenuTest, TheRKeyRestartsTheRunForPlayersAndClearsTheStoreForDevelop
   EXPECT_EQ(GlobalValue::StoreDiamond(), 100) << "the developer key cleared the store";
 }
 
+TEST_F(PauseMenuTest, ARunLeftThroughThePauseKeepsItsBestDistance) {
+  const std::function<void()> ways[] = {
+      [&] { Find<PauseMenu>().RestartRun(); },
+      [&] { Find<PauseMenu>().QuitToMenu(); },
+      [&] { Press(Key::R); },
+  };
+  for (const auto& leave : ways) {
+    GlobalValue::SetBestDistance(0);
+    StartRun();
+    world.Seconds(3);
+    const int reached = Game().ballDistance;
+    ASSERT_GT(reached, 0);
+    Press(Key::Escape);
+    leave();
+    world.Seconds(0.5);
+    EXPECT_EQ(GlobalValue::BestDistance(), reached);
+    Load();
+  }
+}
+
 }  // namespace
 }  // namespace rollway

@@ -48,7 +48,13 @@ void Input::BeginFrame() {
   pressed_ = queuedPresses_;
   queuedPresses_.fill(false);
   focusLost_ = queuedFocusLost_;
+  focusGained_ = queuedFocusGained_;
   queuedFocusLost_ = false;
+  queuedFocusGained_ = false;
+  // Both in one frame (a quick switch away and back): what happened last is not known, so the
+  // player counts as back; the loss still pauses the run.
+  if (focusLost_) away_ = true;
+  if (focusGained_) away_ = false;
   pointerEvents_.swap(queuedPointerEvents_);
   queuedPointerEvents_.clear();
 

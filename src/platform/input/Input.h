@@ -62,6 +62,11 @@ class Input : public EngineSystem {
   /// True during the frame after the window lost the focus or was minimised (the player switched
   /// away): what a game pauses on.
   bool FocusLost() const { return focusLost_; }
+  /// True during the frame after the window got the focus back (or came back from minimised).
+  bool FocusGained() const { return focusGained_; }
+  /// True from the frame of a lost focus until the frame the focus comes back: the player is away,
+  /// and what runs on a timer for the player to answer (a prompt) waits for them.
+  bool Away() const { return away_; }
   /// This frame's pointer events, in the order they happened.
   const std::vector<PointerEvent>& PointerEvents() const { return pointerEvents_; }
 
@@ -72,6 +77,8 @@ class Input : public EngineSystem {
   void SetKeyHeld(Key key, bool held) { held_[Index(key)] = held; }
   /// The window lost the focus or was minimised: `FocusLost` reads true during the next frame.
   void NotifyFocusLost() { queuedFocusLost_ = true; }
+  /// The window got the focus back: `FocusGained` reads true during the next frame and `Away` false.
+  void NotifyFocusGained() { queuedFocusGained_ = true; }
   /// Tells event sources whether a press at a point of the window (0 to 1 across and down) lands on
   /// something that takes it (a control of the UI): such a press, held or moved, does not also
   /// steer. Null: nothing takes presses.
@@ -137,6 +144,9 @@ class Input : public EngineSystem {
   std::function<bool(glm::vec2)> pointerClaim_;
   bool focusLost_ = false;
   bool queuedFocusLost_ = false;
+  bool focusGained_ = false;
+  bool queuedFocusGained_ = false;
+  bool away_ = false;
   glm::vec3 reading_ = kRestingReading;
   std::function<void(const Input&)> frameObserver_;
 };

@@ -49,12 +49,14 @@ bool ReadFrame(const std::vector<std::string_view>& words, InputFrame& frame, st
   if (!Read(words[0], frame.seconds) || !(frame.seconds >= 0) || !Read(words[1], frame.reading.x) ||
       !Read(words[2], frame.reading.y) || !Read(words[3], frame.reading.z) ||
       !Read(words[4], frame.pressed, 16) || !Read(words[5], frame.held, 16) || !Read(words[6], focus) ||
-      focus < 0 || focus > 1 || !Read(words[7], frame.marks, 16) || !Read(words[8], pointers) ||
+      focus < 0 || focus > 3 || !Read(words[7], frame.marks, 16) || !Read(words[8], pointers) ||
       pointers > kMostPointers) {
     why = "a value of the frame does not read";
     return false;
   }
-  frame.focusLost = focus == 1;
+  // Bit 0: the focus was lost; bit 1: it came back (recordings before that bit hold only 0 and 1).
+  frame.focusLost = (focus & 1) != 0;
+  frame.focusGained = (focus & 2) != 0;
   if (words.size() != 9 + 4 * pointers) {
     why = fmt::format("{} pointer events need {} values, the line has {}", pointers, 9 + 4 * pointers,
                       words.size());
@@ -86,6 +88,7 @@ void InputRecording::Capture(const Input& input, float seconds) {
     if (input.IsHeld(static_cast<Key>(k))) frame.held |= std::uint64_t{1} << k;
   }
   frame.focusLost = input.FocusLost();
+  frame.focusGained = input.FocusGained();
   frame.pointers = input.PointerEvents();
   frames.push_back(std::move(frame));
 }
@@ -106,7 +109,8 @@ bool InputRecording::Save(const std::filesystem::path& file, std::string& error)
   for (const InputFrame& frame : frames) {
     // {} writes the shortest text that reads back to the same float.
     text += fmt::format("{} {} {} {} {:x} {:x} {} {:x} {}", frame.seconds, frame.reading.x, frame.reading.y,
-                        frame.reading.z, frame.pressed, frame.held, frame.focusLost ? 1 : 0, frame.marks,
+                        frame.reading.z, frame.pressed, frame.held,
+                        (frame.focusLost ? 1 : 0) | (frame.focusGained ? 2 : 0), frame.marks,
                         frame.pointers.size());
     for (const PointerEvent& pointer : frame.pointers) {
       text += fmt::format(" {} {} {} {}", static_cast<int>(pointer.phase), pointer.pointerId,

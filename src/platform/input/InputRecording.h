@@ -23,6 +23,7 @@ struct InputFrame {
   std::uint64_t pressed = 0;
   std::uint64_t held = 0;
   bool focusLost = false;
+  bool focusGained = false;
   std::vector<PointerEvent> pointers;
   /// The program's own flags for the frame (what it did after it, say), kept as they are.
   std::uint32_t marks = 0;

@@ -16,6 +16,7 @@ void InputReplay::Pump(Input& input) {
     input.SetKeyHeld(key, ((frame.held >> k) & 1) != 0);
   }
   if (frame.focusLost) input.NotifyFocusLost();
+  if (frame.focusGained) input.NotifyFocusGained();
   for (const PointerEvent& pointer : frame.pointers) input.PushPointerEvent(pointer);
   input.SetTilt(frame.reading);
 }

@@ -157,10 +157,18 @@ void SdlEventPump::Handle(const void* raw, Input& input, TiltEmulator* emulator)
           event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
         input.NotifyFocusLost();
       }
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+          event.window.event == SDL_WINDOWEVENT_RESTORED) {
+        input.NotifyFocusGained();
+      }
       break;
 
     case SDL_APP_WILLENTERBACKGROUND:  // a phone's app leaving the screen
       input.NotifyFocusLost();
+      break;
+
+    case SDL_APP_DIDENTERFOREGROUND:
+      input.NotifyFocusGained();
       break;
 
     case SDL_MOUSEBUTTONDOWN:

@@ -31,6 +31,7 @@ InputRecording Sample() {
   InputFrame second;
   second.seconds = 0.25f;
   second.focusLost = true;
+  second.focusGained = true;
   second.pointers = {{PointerEvent::Phase::Down, {0.25f, 1.0f / 3}, PointerEvent::kMouse},
                      {PointerEvent::Phase::Up, {1, 0}, 1234567890123LL}};
   recording.frames = {first, second};
