@@ -6,6 +6,7 @@
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "ui/GameUiBuilder.h"
 
 namespace rollway {
 
@@ -33,7 +34,63 @@ using AB = ActionButton;
 
 BallController* TheBall() { return GameManager::Instance ? GameManager::Instance->Ball.Get() : nullptr; }
 
+/// One power-up button of the HUD with its count, cool-down dial and seconds, and its activity bar.
+struct PowerUpControls {
+  platform::Label* count;
+  platform::Button* button;
+  platform::GameObject* bar;
+  platform::Picture* dial;
+  platform::Label* seconds;
+};
+
+PowerUpControls PowerUpButton(GameUiBuilder& ui, platform::GameObject& hud, const char* name,
+                              const char* caption, float right, glm::vec4 color, const char* action) {
+  constexpr glm::vec2 kCentre = GameUiBuilder::kCentre;
+  platform::Button& button = ui.AddButton(hud, name, {1, 1}, {right, -24}, {132, 132}, color, {}, 0, action);
+  platform::GameObject& object = button.Owner();
+  ui.AddLabel(object, "Label", {0.5f, 0}, {0, 24}, {132, 30}, 22, caption);
+  platform::Label& count = ui.AddLabel(object, "Count", kCentre, {0, 16}, {132, 60}, 46, "0");
+  platform::Picture& dial =
+      ui.AddPicture(object, "CoolDown", kCentre, {0, 0}, {132, 132}, {0.02f, 0.02f, 0.05f, 0.65f});
+  dial.fillMethod = platform::FillMethod::Radial360;
+  dial.cornerRadius = 18;
+  dial.blocksPointer = false;
+  platform::Label& seconds = ui.AddLabel(object, "Seconds", kCentre, {0, 0}, {132, 80}, 54, "");
+  seconds.outline = true;
+  // The bar hangs above the button from its left end, so a shrinking scale x empties it leftward.
+  platform::Picture& bar = ui.AddPicture(object, "ActiveBar", {0, 0}, {0, -10}, {132, 12}, Palette::kYellow);
+  bar.pivot = {0, 1};
+  bar.cornerRadius = 6;
+  return {&count, &button, &bar.Owner(), &dial, &seconds};
+}
+
 }  // namespace
+
+ActionButton& ActionButton::Build(GameUiBuilder& ui, platform::GameObject& hud) {
+  auto& buttons = hud.Add<ActionButton>();
+  const PowerUpControls shield = PowerUpButton(ui, hud, "ShieldButton", "SHIELD", -344,
+                                               {0.25f, 0.55f, 0.9f, 1}, "ActionButton.ActiveShield");
+  const PowerUpControls magnet = PowerUpButton(ui, hud, "MagnetButton", "MAGNET", -182,
+                                               {0.85f, 0.3f, 0.32f, 1}, "ActionButton.ActiveMagnet");
+  const PowerUpControls x2 =
+      PowerUpButton(ui, hud, "X2Button", "X2", -20, {0.9f, 0.65f, 0.1f, 1}, "ActionButton.Activex2");
+  buttons.shieldTxt = shield.count;
+  buttons.shieldBut = shield.button;
+  buttons.shieldTimerRec = shield.bar;
+  buttons.shieldTimerImage = shield.dial;
+  buttons.shieldTimerTxt = shield.seconds;
+  buttons.magnetTxt = magnet.count;
+  buttons.magnetBut = magnet.button;
+  buttons.magnetTimerRec = magnet.bar;
+  buttons.magnetTimerImage = magnet.dial;
+  buttons.magnetTimerTxt = magnet.seconds;
+  buttons.x2Txt = x2.count;
+  buttons.x2But = x2.button;
+  buttons.x2TimerRec = x2.bar;
+  buttons.x2TimerImage = x2.dial;
+  buttons.x2TimerTxt = x2.seconds;
+  return buttons;
+}
 
 const ActionButton::Kind& ActionButton::Shield() {
   static const Kind kind{&AB::shieldTxt,

@@ -10,6 +10,8 @@
 
 namespace rollway {
 
+class GameUiBuilder;
+
 /// The HUD's three power-up buttons (shield, magnet, x2): each shows how many the player owns,
 /// takes input while at least one is left, spends one and starts the power-up on the ball when
 /// pressed, shows a shrinking bar while the power-up lasts and then a cool-down (an emptying image
@@ -36,6 +38,10 @@ class ActionButton : public platform::Component, public IListener {
   platform::Ref<platform::GameObject> x2TimerRec;
   platform::Ref<platform::Picture> x2TimerImage;
   platform::Ref<platform::Label> x2TimerTxt;
+
+  /// Puts the three buttons in the top-right corner of the heads-up display `hud`, each with its
+  /// caption, count, cool-down dial and seconds and its activity bar, and this component on `hud`.
+  static ActionButton& Build(GameUiBuilder& ui, platform::GameObject& hud);
 
   void ActiveShield();
   void ActiveMagnet();

@@ -10,6 +10,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/Picture.h"
+#include "ui/GameUiBuilder.h"
 #include "ui/MenuManager.h"
 
 namespace rollway {
@@ -18,6 +21,40 @@ namespace {
 bool RewardedVideoReady() { return EngineAds::Instance && EngineAds::Instance->isRewardedAdReady(); }
 
 }  // namespace
+
+AskingContinueUI& AskingContinueUI::Build(GameUiBuilder& ui, platform::GameObject& canvas) {
+  using platform::TextAnchor;
+  constexpr glm::vec2 kCentre = GameUiBuilder::kCentre;
+  platform::Panel& ask = ui.Screen(canvas, "AskUI");
+  auto& prompt = ask.Owner().Add<AskingContinueUI>();
+  platform::GameObject& card = ui.Card(ask.Owner(), "Card", kCentre, {0, 0}, {720, 540});
+  ui.AddLabel(card, "Title", kCentre, {0, -205}, {640, 80}, 62, "CONTINUE?").outline = true;
+  ui.AddPicture(card, "TimerBack", kCentre, {0, -125}, {600, 26}, {0, 0, 0, 0.45f}).cornerRadius = 13;
+  platform::Picture& timer = ui.AddPicture(card, "Timer", kCentre, {-300, -125}, {600, 26}, Palette::kYellow);
+  timer.pivot = {0, 0.5f};
+  timer.cornerRadius = 13;
+  prompt.timerScale = timer.Owner();
+
+  platform::Button& pay = ui.AddButton(card, "UseGemButton", kCentre, {0, -20}, {560, 104}, Palette::kGreen,
+                                       {}, 0, "AskingContinueUI.UseDiamond");
+  ui.AddLabel(pay.Owner(), "Label", kCentre, {-110, 0}, {160, 80}, 40, "PAY", TextAnchor::MiddleRight);
+  ui.AddPicture(pay.Owner(), "Icon", kCentre, {10, 0}, {44, 44}, Palette::kDiamond,
+                GameUiBuilder::DiamondIcon());
+  prompt.diamondCostTxt =
+      ui.AddLabel(pay.Owner(), "Cost", kCentre, {125, 0}, {170, 80}, 44, "500", TextAnchor::MiddleLeft);
+  prompt.useGemButton = pay;
+
+  platform::Button& video = ui.AddButton(card, "RewardedButton", kCentre, {0, 100}, {560, 104},
+                                         Palette::kBlue, {}, 0, "AskingContinueUI.ShowRewardedAd");
+  ui.AddLabel(video.Owner(), "Label", kCentre, {0, -16}, {540, 50}, 36, "WATCH A VIDEO");
+  prompt.diamondBonusTxt = ui.AddLabel(video.Owner(), "Bonus", kCentre, {0, 26}, {540, 36}, 26, "Bonus +100");
+  prompt.rewardedButton = video;
+
+  platform::Button& skip = ui.AddButton(card, "SkipButton", kCentre, {0, 212}, {320, 72}, Palette::kGrey,
+                                        "NO THANKS", 30, "AskingContinueUI.Skip");
+  ask.backButton = skip;
+  return prompt;
+}
 
 void AskingContinueUI::OnStart() {
   counting = time;

@@ -11,6 +11,8 @@
 
 namespace rollway {
 
+class GameUiBuilder;
+
 /// The continue prompt, offered once per run at its first game over: go on by paying diamonds or by
 /// watching a rewarded video (which also pays a bonus), or give up. A shrinking bar counts the
 /// prompt down; when it runs out the game-over panel follows.
@@ -27,6 +29,11 @@ class AskingContinueUI : public platform::Component {
   /// Diamonds added to the continue when the video is watched to its end.
   std::int32_t bonusWatchVideo = 100;
   platform::Ref<platform::Label> diamondBonusTxt;
+
+  /// Puts the prompt on `canvas` (`AskUI`: a dimmed screen with a card: the title, the countdown
+  /// bar, PAY with the price, the video with its bonus, and NO THANKS, which Escape presses too),
+  /// and this component on it.
+  static AskingContinueUI& Build(GameUiBuilder& ui, platform::GameObject& canvas);
 
   void UseDiamond();
   void ShowRewardedAd();

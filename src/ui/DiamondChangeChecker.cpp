@@ -3,8 +3,24 @@
 #include "game/GlobalValue.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/Picture.h"
+#include "ui/GameUiBuilder.h"
 
 namespace rollway {
+
+platform::Label& DiamondChangeChecker::Badge(GameUiBuilder& ui, platform::GameObject& parent,
+                                             glm::vec2 anchor, glm::vec2 position) {
+  platform::Panel& badge = ui.AddPanel(parent, "Diamonds", anchor, position, {250, 68}, Palette::kCard);
+  ui.AddPicture(badge.Owner(), "Icon", {0, 0.5f}, {16, 0}, {40, 40}, Palette::kDiamond,
+                GameUiBuilder::DiamondIcon());
+  platform::Label& count = ui.AddLabel(badge.Owner(), "Count", {1, 0.5f}, {-18, 0}, {170, 60}, 38, "0",
+                                       platform::TextAnchor::MiddleRight);
+  auto& pulse = badge.Owner().Add<platform::UiAnimation>();
+  pulse.clips.push_back({"collect", platform::UiAnimation::Effect::Pulse, 0.3f, 0.2f, false, false});
+  badge.Owner().Add<DiamondChangeChecker>().anim = pulse;
+  return count;
+}
 
 void DiamondChangeChecker::OnStart() {
   stored.Moved(GetEngine().GetPreferences());

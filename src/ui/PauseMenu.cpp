@@ -5,7 +5,9 @@
 #include "game/GlobalValue.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Panel.h"
 #include "scenes/Scenes.h"
+#include "ui/GameUiBuilder.h"
 #include "ui/MenuManager.h"
 
 namespace rollway {
@@ -16,6 +18,23 @@ bool StateIs(GameManager::State state) {
 }
 
 }  // namespace
+
+void PauseMenu::Build(GameUiBuilder& ui, platform::GameObject& canvas) {
+  constexpr glm::vec2 kCentre = GameUiBuilder::kCentre;
+  platform::Panel& panel = ui.Screen(canvas, "PauseUI");
+  PauseUI = panel.Owner();
+  platform::GameObject& card = ui.Card(panel.Owner(), "Card", kCentre, {0, 0}, {560, 560});
+  ui.AddLabel(card, "Title", kCentre, {0, -205}, {500, 80}, 64, "PAUSED").outline = true;
+  platform::Button& resume = ui.AddButton(card, "ResumeButton", kCentre, {0, -90}, {400, 96}, Palette::kGreen,
+                                          "RESUME", 44, "PauseMenu.Resume");
+  ui.AddButton(card, "RestartButton", kCentre, {0, 22}, {400, 84}, Palette::kBlue, "RESTART", 38,
+               "PauseMenu.RestartRun");
+  ui.AddButton(card, "SettingsButton", kCentre, {0, 122}, {400, 84}, Palette::kBlue, "SETTINGS", 38,
+               "SettingsMenu.Open");
+  ui.AddButton(card, "MenuButton", kCentre, {0, 222}, {400, 76}, Palette::kGrey, "QUIT TO MENU", 34,
+               "PauseMenu.QuitToMenu");
+  panel.backButton = resume;
+}
 
 void PauseMenu::OnCreate() {
   if (PauseUI) PauseUI->SetActive(false);

@@ -7,6 +7,8 @@
 
 namespace rollway {
 
+class GameUiBuilder;
+
 /// Pausing a run: the HUD's pause button, Escape, P and a gamepad's start button, and the window
 /// losing its focus, pause the game (`GameManager.Gamepause`) and show the pause panel (resume,
 /// restart, settings, quit to the menu). While paused game time stands still, so nothing moves and
@@ -16,6 +18,10 @@ namespace rollway {
 class PauseMenu : public platform::Component, public IListener {
  public:
   platform::Ref<platform::GameObject> PauseUI;
+
+  /// Puts the pause panel on `canvas` (`PauseUI`: a dimmed screen with a card of RESUME, which
+  /// Escape presses too, RESTART, SETTINGS and QUIT TO MENU).
+  void Build(GameUiBuilder& ui, platform::GameObject& canvas);
 
   /// Pauses a run that is being played; nothing otherwise.
   void Pause();

@@ -11,7 +11,10 @@
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/storage/Preferences.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Panel.h"
 #include "scenes/Scenes.h"
+#include "ui/GameUiBuilder.h"
 
 namespace rollway {
 namespace {
@@ -37,7 +40,80 @@ int StepOf(Settings::Id id) {
   }
 }
 
+constexpr glm::vec2 kCentre = GameUiBuilder::kCentre;
+
+/// A row of the settings panel: the name, then either - value + or one button showing the value.
+void SettingRow(GameUiBuilder& ui, platform::GameObject& card, SettingsMenu& menu, const char* setting,
+                const char* caption, float x, float y, bool toggle) {
+  using platform::TextAnchor;
+  platform::GameObject& row = ui.Object(card, std::string(setting) + "Row");
+  ui.AddLabel(row, "Name", kCentre, {x - 118, y}, {230, 60}, 28, caption, TextAnchor::MiddleLeft);
+  if (toggle) {
+    platform::Button& change = ui.AddButton(row, "Toggle", kCentre, {x + 132, y}, {220, 64}, Palette::kBlue,
+                                            "", 0, "SettingsMenu.Toggle", setting);
+    platform::Label& value = ui.AddLabel(change.Owner(), "Label", kCentre, {0, 0}, {220, 60}, 28, "");
+    menu.valueLabels.push_back({setting, value});
+    return;
+  }
+  ui.AddButton(row, "Decrease", kCentre, {x + 50, y}, {64, 64}, Palette::kBlue, "-", 40,
+               "SettingsMenu.Decrease", setting);
+  platform::Label& value = ui.AddLabel(row, "Value", kCentre, {x + 132, y}, {100, 60}, 28, "");
+  menu.valueLabels.push_back({setting, value});
+  ui.AddButton(row, "Increase", kCentre, {x + 214, y}, {64, 64}, Palette::kBlue, "+", 40,
+               "SettingsMenu.Increase", setting);
+}
+
+/// The question before the progress is wiped, over the settings card.
+platform::GameObject& BuildConfirmReset(GameUiBuilder& ui, platform::GameObject& settings) {
+  platform::Panel& confirm = ui.Screen(settings, "ConfirmResetUI");
+  platform::GameObject& box = ui.Card(confirm.Owner(), "Card", kCentre, {0, 0}, {760, 380});
+  ui.AddLabel(box, "Title", kCentre, {0, -120}, {700, 70}, 48, "RESET PROGRESS?").outline = true;
+  ui.AddLabel(box, "Text", kCentre, {0, -40}, {700, 80}, 26,
+              "Diamonds, best distance, balls and power-ups\nwill be lost. Settings are kept.");
+  // Cancel first, where the focus starts: two presses of Enter never wipe the progress.
+  platform::Button& cancel = ui.AddButton(box, "CancelButton", kCentre, {160, 100}, {280, 84}, Palette::kGrey,
+                                          "CANCEL", 36, "SettingsMenu.CancelResetProgress");
+  ui.AddButton(box, "ConfirmButton", kCentre, {-160, 100}, {280, 84}, Palette::kRed, "RESET", 36,
+               "SettingsMenu.ConfirmResetProgress");
+  confirm.backButton = cancel;
+  return confirm.Owner();
+}
+
 }  // namespace
+
+void SettingsMenu::Build(GameUiBuilder& ui, platform::GameObject& canvas) {
+  using platform::TextAnchor;
+  platform::Panel& panel = ui.Screen(canvas, "SettingsUI");
+  SettingsUI = panel.Owner();
+  platform::GameObject& card = ui.Card(panel.Owner(), "Card", kCentre, {0, 0}, {1040, 680});
+  ui.AddLabel(card, "Title", kCentre, {0, -285}, {600, 70}, 52, "SETTINGS").outline = true;
+  constexpr float kLeft = -262;
+  constexpr float kRight = 262;
+  const float rows[] = {-195, -105, -15, 75, 165};
+  SettingRow(ui, card, *this, "MusicVolume", "Music", kLeft, rows[0], false);
+  SettingRow(ui, card, *this, "EffectsVolume", "Effects", kLeft, rows[1], false);
+  SettingRow(ui, card, *this, "Muted", "Sound", kLeft, rows[2], true);
+  SettingRow(ui, card, *this, "FrameTimeReadout", "Frame time", kLeft, rows[3], true);
+  SettingRow(ui, card, *this, "AntiAliasing", "Anti-aliasing", kLeft, rows[4], false);
+  SettingRow(ui, card, *this, "TiltSensitivity", "Sensitivity", kRight, rows[0], false);
+  SettingRow(ui, card, *this, "DeadZone", "Dead zone", kRight, rows[1], false);
+  SettingRow(ui, card, *this, "InvertSteering", "Invert", kRight, rows[2], true);
+  SettingRow(ui, card, *this, "Vibration", "Vibration", kRight, rows[3], true);
+  platform::GameObject& centre = ui.Object(card, "TiltCentreRow");
+  ui.AddLabel(centre, "Name", kCentre, {kRight - 118, rows[4]}, {230, 60}, 28, "Centre",
+              TextAnchor::MiddleLeft);
+  valueLabels.push_back(
+      {"TiltCentre", ui.AddLabel(centre, "Value", kCentre, {kRight + 40, rows[4]}, {110, 60}, 28, "")});
+  ui.AddButton(centre, "SetCentre", kCentre, {kRight + 170, rows[4]}, {150, 64}, Palette::kBlue, "SET", 28,
+               "SettingsMenu.SetCentre");
+
+  ui.AddButton(card, "ResetProgressButton", kCentre, {-210, 268}, {360, 76}, Palette::kRed, "RESET PROGRESS",
+               30, "SettingsMenu.AskResetProgress");
+  platform::Button& back = ui.AddButton(card, "BackButton", kCentre, {210, 268}, {300, 76}, Palette::kGrey,
+                                        "BACK", 34, "SettingsMenu.Close");
+  panel.backButton = back;
+  ConfirmResetUI = BuildConfirmReset(ui, panel.Owner());
+}
 
 void SettingsMenu::OnCreate() {
   if (SettingsUI) SettingsUI->SetActive(false);

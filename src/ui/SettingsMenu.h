@@ -10,6 +10,8 @@
 
 namespace rollway {
 
+class GameUiBuilder;
+
 /// The settings panel, opened from the start menu and from the pause panel: volumes, mute, the
 /// steering's sensitivity, dead zone, centre and direction, vibration, the frame-time readout and
 /// anti-aliasing, each stored at once; and "reset progress" behind a confirmation. It sits on the
@@ -24,6 +26,10 @@ class SettingsMenu : public platform::Component {
   std::vector<ValueLabel> valueLabels;
   platform::Ref<platform::GameObject> SettingsUI;
   platform::Ref<platform::GameObject> ConfirmResetUI;
+
+  /// Puts the settings panel on `canvas` (`SettingsUI`: a row per setting, reset progress and
+  /// BACK, which Escape presses too) and, over it, the confirmation of a reset (`ConfirmResetUI`).
+  void Build(GameUiBuilder& ui, platform::GameObject& canvas);
 
   void Open();
   void Close();

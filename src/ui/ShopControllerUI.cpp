@@ -7,7 +7,12 @@
 #include "game/GameManager.h"
 #include "game/GlobalValue.h"
 #include "platform/core/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/Picture.h"
 #include "ui/BallItemPresent.h"
+#include "ui/DiamondChangeChecker.h"
+#include "ui/GameUiBuilder.h"
 #include "ui/MenuManager.h"
 #include "world/CameraFollow.h"
 
@@ -34,9 +39,80 @@ void ShowLabel(const platform::Ref<platform::Label>& label, bool shown) {
   if (label) label->Owner().SetActive(shown);
 }
 
+constexpr glm::vec2 kCentre = GameUiBuilder::kCentre;
+/// The centred ball fills the same share of the screen's height at any width (the camera's field
+/// of view is vertical), so the signs above and the button below it hang at shares of the height.
+constexpr glm::vec2 kAboveBall{0.5f, 0.28f};
+constexpr glm::vec2 kBelowBall{0.5f, 0.705f};
+
+/// One power-up for sale: its name, how many are owned, and a button with its price.
+void PowerUpForSale(GameUiBuilder& ui, platform::GameObject& shop, const char* name, const char* caption,
+                    float x, const char* action, platform::Ref<platform::Label>& ownTxt,
+                    platform::Ref<platform::Label>& priceTxt) {
+  platform::GameObject& card = ui.Card(shop, name, {0.5f, 1}, {x, -16}, {300, 136});
+  ui.AddLabel(card, "Name", {0.5f, 0}, {0, 8}, {280, 40}, 30, caption);
+  ownTxt = ui.AddLabel(card, "Own", {0.5f, 0}, {0, 44}, {280, 28}, 24, "OWN: 0");
+  platform::Button& buy =
+      ui.AddButton(card, "BuyButton", {0.5f, 1}, {0, -10}, {200, 52}, Palette::kGold, {}, 0, action);
+  priceTxt = ui.AddLabel(buy.Owner(), "Label", kCentre, {32, 0}, {100, 48}, 30, "100",
+                         platform::TextAnchor::MiddleLeft);
+  ui.AddPicture(buy.Owner(), "Icon", kCentre, {-42, 0}, {30, 30}, Palette::kDiamond,
+                GameUiBuilder::DiamondIcon());
+}
+
 }  // namespace
 
 platform::Ref<ShopControllerUI> ShopControllerUI::Instance;
+
+ShopControllerUI& ShopControllerUI::Build(GameUiBuilder& ui, platform::GameObject& canvas,
+                                          MenuManager& menu) {
+  using platform::TextAnchor;
+  platform::Panel& shopPanel = ui.Screen(canvas, "ShopUI", Palette::kClear);
+  platform::GameObject& panel = shopPanel.Owner();
+  auto& shop = panel.Add<ShopControllerUI>();
+  platform::Picture& top = ui.AddPicture(panel, "TopBar", {0, 0}, {0, 0}, {0, 104}, Palette::kCard);
+  top.anchorMin = {0, 0};
+  top.anchorMax = {1, 0};
+  top.pivot = {0.5f, 0};
+  top.size = {0, 104};
+  ui.AddLabel(top.Owner(), "Title", kCentre, {0, 0}, {400, 90}, 56, "SHOP").outline = true;
+  platform::Button& back = ui.AddButton(top.Owner(), "BackButton", {0, 0.5f}, {20, 0}, {170, 72},
+                                        Palette::kGrey, "BACK", 32, "MenuManager.CloseShop");
+  shopPanel.backButton = back;
+  menu.diamondTxt.push_back(DiamondChangeChecker::Badge(ui, top.Owner(), {1, 0.5f}, {-20, 0}));
+
+  platform::Label& locked = ui.AddLabel(panel, "LockSign", kAboveBall, {0, 0}, {320, 50}, 36, "LOCKED");
+  locked.color = {1, 0.55f, 0.5f, 1};
+  locked.outline = true;
+  locked.pivot = kCentre;
+  shop.lockObj = locked.Owner();
+  platform::Label& picked = ui.AddLabel(panel, "PickedSign", kAboveBall, {0, 0}, {320, 50}, 36, "IN USE");
+  picked.color = Palette::kYellow;
+  picked.outline = true;
+  picked.pivot = kCentre;
+  shop.pickedObj = picked.Owner();
+  ui.AddButton(panel, "PreButton", {0, 0.5f}, {40, 0}, {112, 112}, Palette::kBlue, "<", 64,
+               "ShopControllerUI.Pre");
+  ui.AddButton(panel, "NextButton", {1, 0.5f}, {-40, 0}, {112, 112}, Palette::kBlue, ">", 64,
+               "ShopControllerUI.Next");
+
+  platform::Button& action = ui.AddButton(panel, "BuyChooseButton", kBelowBall, {0, 0}, {360, 84},
+                                          Palette::kBlue, {}, 0, "ShopControllerUI.Click");
+  action.pivot = kCentre;
+  shop.stateTxt = ui.AddLabel(action.Owner(), "State", kCentre, {0, 0}, {340, 76}, 42, "CHOOSE");
+  shop.gemIcon = ui.AddPicture(action.Owner(), "Icon", kCentre, {-60, 0}, {42, 42}, Palette::kDiamond,
+                               GameUiBuilder::DiamondIcon())
+                     .Owner();
+  shop.priceTxt =
+      ui.AddLabel(action.Owner(), "Price", kCentre, {40, 0}, {160, 76}, 44, "0", TextAnchor::MiddleLeft);
+
+  PowerUpForSale(ui, panel, "Magnet", "MAGNET", -330, "ShopControllerUI.BuyMagnet", shop.magnetOwnTxt,
+                 shop.magnetPriceTxt);
+  PowerUpForSale(ui, panel, "Shield", "SHIELD", 0, "ShopControllerUI.BuyShield", shop.shieldOwnTxt,
+                 shop.shieldPriceTxt);
+  PowerUpForSale(ui, panel, "X2", "X2", 330, "ShopControllerUI.Buyx2", shop.x2OwnTxt, shop.x2PriceTxt);
+  return shop;
+}
 
 BallItemPresent* ShopControllerUI::BallAt(std::int32_t index) const {
   if (index < 0 || static_cast<std::size_t>(index) >= listBall.size()) return nullptr;

@@ -12,6 +12,8 @@
 namespace rollway {
 
 class BallItemPresent;
+class GameUiBuilder;
+class MenuManager;
 
 /// The shop: a carousel of ball skins that the player steps through, one action button that buys
 /// the centred ball or picks it, and the three power-ups for sale. It sits on the shop panel, so
@@ -48,6 +50,12 @@ class ShopControllerUI : public platform::Component {
   glm::vec3 shopTargetPos{0, 0, 0};
   glm::vec3 shopTargetRot{0, 0, 0};
   float moveCameraToShopSpeed = 10;
+
+  /// Puts the shop panel on `canvas` (`ShopUI`: a top bar with BACK, which Escape presses too, the
+  /// title and the diamonds; the signs over the centred ball, < and >, the action button under it
+  /// and the three power-ups for sale) and this component on it; `menu` keeps the diamonds' count
+  /// up to date. The carousel's balls stand in the world (`ShopCarousel`).
+  static ShopControllerUI& Build(GameUiBuilder& ui, platform::GameObject& canvas, MenuManager& menu);
 
   BallItemPresent* currentBallPresent() const { return currentBall.Get(); }
   void SetItem(BallItemPresent* ball) { currentBall = ball; }

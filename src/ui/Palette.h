@@ -1,0 +1,22 @@
+#pragma once
+
+#include <glm/vec4.hpp>
+
+namespace rollway {
+
+/// The interface's colours, linear RGBA: one place for every panel's look.
+struct Palette {
+  /// Over the world behind a dialog.
+  static constexpr glm::vec4 kDim{0.02f, 0.03f, 0.08f, 0.6f};
+  static constexpr glm::vec4 kCard{0.1f, 0.12f, 0.22f, 0.94f};
+  static constexpr glm::vec4 kClear{0, 0, 0, 0};
+  static constexpr glm::vec4 kBlue{0.2f, 0.55f, 0.95f, 1};
+  static constexpr glm::vec4 kGreen{0.18f, 0.68f, 0.34f, 1};
+  static constexpr glm::vec4 kGold{0.93f, 0.66f, 0.12f, 1};
+  static constexpr glm::vec4 kRed{0.82f, 0.28f, 0.28f, 1};
+  static constexpr glm::vec4 kGrey{0.36f, 0.38f, 0.46f, 1};
+  static constexpr glm::vec4 kYellow{1.0f, 235 / 255.0f, 4 / 255.0f, 1};
+  static constexpr glm::vec4 kDiamond{0.35f, 0.85f, 1.0f, 1};
+};
+
+}  // namespace rollway
