@@ -10,11 +10,11 @@
 #include "app/GameHost.h"
 #include "bench/Percentile.h"
 #include "game/GameManager.h"
+#include "game/SceneNames.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/ui/UiBatch.h"
 #include "platform/ui/UiSystem.h"
-#include "scenes/Scenes.h"
 #include "ui/MenuManager.h"
 
 namespace {

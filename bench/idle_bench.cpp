@@ -16,11 +16,11 @@
 #include "OffscreenWindow.h"
 #include "app/GameHost.h"
 #include "bench/Percentile.h"
+#include "game/SceneNames.h"
 #include "platform/app/Window.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/Renderer.h"
-#include "scenes/Scenes.h"
 
 using bench::Percentile;
 

@@ -16,11 +16,11 @@
 #include "ball/Autopilot.h"
 #include "bench/Percentile.h"
 #include "game/GameManager.h"
+#include "game/SceneNames.h"
 #include "platform/app/Window.h"
 #include "platform/core/Log.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
-#include "scenes/Scenes.h"
 
 using bench::Percentile;
 

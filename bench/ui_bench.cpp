@@ -12,6 +12,7 @@
 
 #include "OffscreenWindow.h"
 #include "app/GameHost.h"
+#include "game/SceneNames.h"
 #include "platform/app/Window.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -25,7 +26,6 @@
 #include "platform/ui/UiAnimation.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/Widget.h"
-#include "scenes/Scenes.h"
 
 namespace {
 

@@ -18,11 +18,11 @@
 #include "bench/Percentile.h"
 #include "game/GameManager.h"
 #include "game/GlobalValue.h"
+#include "game/SceneNames.h"
 #include "platform/core/Log.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/bullet/BulletWorld.h"
 #include "platform/physics/bullet/WorldAccess.h"
-#include "scenes/Scenes.h"
 #include "world/HandleSpawnAndSpeed.h"
 
 using bench::Percentile;

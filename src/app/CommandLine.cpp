@@ -213,9 +213,10 @@ Modes:
   --screenshot FILE  render off-screen, with no display, and write the frame to FILE as a PNG
   console            the automation console: one command per line on standard input, one answer
                      per line on standard output (see docs/console.md)
-  --headless         play one run without a display and print a summary, one `key: value` a line
-                     (end, distance, gates, pieces-created, pieces-alive-max, frames, game-seconds,
-                     wall-seconds, diamonds, level, obstacle-hits, shield-saves, falls, ended-by)
+  --headless         play one run without a display, begun as a tap on Play begins it, and print
+                     a summary, one `key: value` a line (end, distance, gates, pieces-created,
+                     pieces-alive-max, diamonds, level, obstacle-hits, shield-saves, falls,
+                     ended-by, frames, game-seconds, ad-seconds, wall-seconds)
   balance            play many headless autopilot runs side by side (one program each, a core
                      each) and write runs.csv, report.md and two charts drawn by gnuplot into a
                      folder; prints the report's path at the end

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/GameHost.h"
+#include "app/Session.h"
 #include "game/DevMode.h"
 #include "game/GameManager.h"
 #include "platform/core/ClassRegistry.h"
@@ -123,7 +124,8 @@ int ParseIntArgument(const std::string& text, std::string_view what) {
   return read.value;
 }
 
-Console::Console(GameHost& host) : host_(host), engine_(host.GetEngine()) {
+Console::Console(Session& session)
+    : session_(session), host_(session.Host()), engine_(session.Host().GetEngine()) {
   // A developer's tool: the debug key R clears every saved value here.
   DevMode::enabled = true;
   AddCoreCommands();
@@ -133,6 +135,18 @@ Console::Console(GameHost& host) : host_(host), engine_(host.GetEngine()) {
   AddUiCommands();
   AddPlaceCommands();
   AddSettingsCommands();
+}
+
+int Console::Serve(std::istream& in, std::FILE* out) {
+  std::string line;
+  while (!QuitRequested() && std::getline(in, line)) {
+    const std::string answer = Execute(line);
+    if (answer.empty()) continue;
+    std::fwrite(answer.data(), 1, answer.size(), out);
+    std::fputc('\n', out);
+    std::fflush(out);
+  }
+  return 0;
 }
 
 void Console::AddCommand(std::string name, std::string usage, std::size_t minArguments,
@@ -185,7 +199,7 @@ void Console::AddCoreCommands() {
       throw CommandError(fmt::format("N must be from 0 to {}", kMaxFrames));
     const float dt = args.size() > 1 ? ParseFloatArgument(args[1], "DT") : 1.0f / 60.0f;
     if (dt < 0 || dt > 10) throw CommandError("DT must be between 0 and 10 seconds");
-    for (int i = 0; i < frames; ++i) engine_.Frame(dt);
+    for (int i = 0; i < frames; ++i) session_.Advance(dt);
     return {};
   });
 
@@ -194,7 +208,7 @@ void Console::AddCoreCommands() {
     if (seconds < 0 || seconds > kMaxSeconds) throw CommandError("S must be between 0 and 86400");
     const double end = engine_.Time().RealTime() + seconds;
     // Whole frames of 1/60 s until S seconds have passed (the last frame may overshoot a little).
-    while (engine_.Time().RealTime() + 1e-6 < end) engine_.Frame(1.0f / 60.0f);
+    while (engine_.Time().RealTime() + 1e-6 < end) session_.Advance(1.0f / 60.0f);
     return {};
   });
 
@@ -308,6 +322,7 @@ void Console::AddCoreCommands() {
 
   AddCommand("quit", "quit", 0, 0, [this](const Arguments&) -> std::string {
     quit_ = true;
+    session_.Quit();
     return {};
   });
 }

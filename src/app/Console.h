@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdio>
 #include <functional>
+#include <istream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -14,6 +16,7 @@ class GameObject;
 namespace rollway {
 
 class GameHost;
+class Session;
 
 /// A console command failed; the message is answered as `error: MESSAGE`.
 class CommandError : public std::runtime_error {
@@ -23,13 +26,18 @@ class CommandError : public std::runtime_error {
 
 /// The automation console: one command per line, one answer per command (`ok` when there is
 /// nothing else to say, `error: WHAT` for a bad command). It drives the real game on the engine it
-/// is given. The commands are listed in docs/console.md.
+/// is given, through its session: `step` and `seconds` advance the session, frame by frame. The
+/// commands are listed in docs/console.md.
 class Console {
  public:
   using Arguments = std::vector<std::string>;
   using Handler = std::function<std::string(const Arguments&)>;
 
-  explicit Console(GameHost& host);
+  explicit Console(Session& session);
+
+  /// Answers every line of `in` on `out`, each answer followed by a newline and flushed, until the
+  /// input ends or `quit`. The exit code: 0.
+  int Serve(std::istream& in, std::FILE* out);
 
   /// Runs one line and gives its answer (without a trailing newline); a blank line is an error too,
   /// so that every line sent gets exactly one answer.
@@ -67,6 +75,7 @@ class Console {
   /// An object by its path from a scene root, or `@Class` for the object of the first such component.
   platform::GameObject& ObjectAt(const std::string& path);
 
+  Session& session_;
   GameHost& host_;
   platform::Engine& engine_;
   std::vector<Command> commands_;

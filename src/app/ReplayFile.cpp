@@ -16,6 +16,13 @@ namespace {
 /// The saved values the recorded run started from, one property each: `store.KEY VALUE`.
 constexpr std::string_view kStorePrefix = "store.";
 
+std::optional<Session::Ending> ParseEnding(const std::string& text) {
+  for (Session::Ending ending : {Session::Ending::GameOver, Session::Ending::Time, Session::Ending::Quit}) {
+    if (text == Session::EndingName(ending)) return ending;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 platform::InputRecording ReplayFile::Begin(std::uint64_t seed, const char* opening) {
@@ -24,6 +31,7 @@ platform::InputRecording ReplayFile::Begin(std::uint64_t seed, const char* openi
   recording.properties["version"] = kVersion;
   recording.properties["seed"] = fmt::format("{}", seed);
   recording.properties["opens"] = opening;
+  recording.properties["form"] = kForm;
   return recording;
 }
 
@@ -45,6 +53,17 @@ std::optional<platform::InputRecording> ReplayFile::Load(const std::filesystem::
     error = fmt::format("{} was recorded by rollway {}; this is rollway {}, which cannot play it back",
                         file.string(),
                         property("version").empty() ? "of no known version" : property("version"), kVersion);
+    return std::nullopt;
+  }
+  if (property("form") != kForm) {
+    error = fmt::format(
+        "{} is a replay of {} form than this rollway plays (its runs began otherwise), so it cannot be "
+        "played back",
+        file.string(), property("form").empty() ? "an older" : "another");
+    return std::nullopt;
+  }
+  if (!ParseEnding(property("ends"))) {
+    error = fmt::format("{} is damaged: how its session ended does not read", file.string());
     return std::nullopt;
   }
   const std::string seed = property("seed");
@@ -83,6 +102,16 @@ std::uint64_t ReplayFile::Seed(const platform::InputRecording& replay) {
 bool ReplayFile::OpensAtBoot(const platform::InputRecording& replay) {
   auto found = replay.properties.find("opens");
   return found != replay.properties.end() && found->second == kOpensAtBoot;
+}
+
+Session::Ending ReplayFile::Ends(const platform::InputRecording& replay) {
+  auto found = replay.properties.find("ends");
+  return ParseEnding(found == replay.properties.end() ? std::string() : found->second)
+      .value_or(Session::Ending::Quit);
+}
+
+void ReplayFile::SetEnds(platform::InputRecording& recording, Session::Ending ending) {
+  recording.properties["ends"] = Session::EndingName(ending);
 }
 
 void ReplayFile::RecordFrames(platform::Input& input, const platform::Engine& engine,

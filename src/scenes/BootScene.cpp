@@ -1,6 +1,7 @@
 #include "assets/TextureFactory.h"
 #include "game/FPSDisplay.h"
 #include "game/FlashScreen.h"
+#include "game/SceneNames.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"

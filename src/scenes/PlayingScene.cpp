@@ -11,6 +11,7 @@
 #include "assets/TextureFactory.h"
 #include "audio/SoundManager.h"
 #include "game/GameManager.h"
+#include "game/SceneNames.h"
 #include "game/SetupGameValue.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"

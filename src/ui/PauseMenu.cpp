@@ -3,10 +3,10 @@
 #include "game/DevMode.h"
 #include "game/GameManager.h"
 #include "game/GlobalValue.h"
+#include "game/SceneNames.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Panel.h"
-#include "scenes/Scenes.h"
 #include "ui/GameUiBuilder.h"
 #include "ui/MenuManager.h"
 

@@ -6,6 +6,7 @@
 
 #include "audio/SoundManager.h"
 #include "game/GlobalValue.h"
+#include "game/SceneNames.h"
 #include "game/Settings.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -13,7 +14,6 @@
 #include "platform/storage/Preferences.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Panel.h"
-#include "scenes/Scenes.h"
 #include "ui/GameUiBuilder.h"
 
 namespace rollway {

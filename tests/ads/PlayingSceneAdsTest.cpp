@@ -6,8 +6,8 @@
 #include "ads/EngineAds.h"
 #include "ads/ReklamInterstitial.h"
 #include "ads/ReklamScript.h"
+#include "game/SceneNames.h"
 #include "platform/ads/SimulatedVideoAdService.h"
-#include "scenes/Scenes.h"
 
 namespace rollway {
 namespace {

@@ -34,9 +34,9 @@ TEST(HeadlessRunTest, TheAutopilotPlaysPastTheThirdGateOnMostSeeds) {
     SCOPED_TRACE(run.output + run.error);
     ASSERT_EQ(run.exitCode, 0);
     auto summary = ParseSummary(run.output);
-    for (const char* key :
-         {"end", "distance", "gates", "pieces-created", "pieces-alive-max", "diamonds", "level",
-          "obstacle-hits", "shield-saves", "falls", "ended-by", "frames", "game-seconds", "wall-seconds"}) {
+    for (const char* key : {"end", "distance", "gates", "pieces-created", "pieces-alive-max", "diamonds",
+                            "level", "obstacle-hits", "shield-saves", "falls", "ended-by", "frames",
+                            "game-seconds", "ad-seconds", "wall-seconds"}) {
       EXPECT_EQ(summary.count(key), 1u) << key;
     }
     // The gates the ball's triggers counted are the gates it got past; diamonds lie all along the way.

@@ -70,6 +70,10 @@ TEST(ReplayTest, AReplayFromAnotherVersionOrDamagedIsRefusedWithAMessage) {
   ASSERT_NE(version, std::string::npos);
   const std::string older =
       text.substr(0, version) + "property version 0.0.1" + text.substr(text.find('\n', version));
+  // A recording of the same version from before its runs began at the menu's Play has no form.
+  const std::size_t form = text.find("property form ");
+  ASSERT_NE(form, std::string::npos);
+  const std::string formless = text.substr(0, form) + text.substr(text.find('\n', form) + 1);
   struct Case {
     const char* what;
     std::string text;
@@ -77,6 +81,7 @@ TEST(ReplayTest, AReplayFromAnotherVersionOrDamagedIsRefusedWithAMessage) {
   };
   const Case cases[] = {
       {"another version", older, "was recorded by rollway 0.0.1; this is rollway "},
+      {"an older form", formless, "is a replay of an older form than this rollway plays"},
       {"cut short", text.substr(0, text.size() / 2), "is cut short"},
       {"not a replay", "hello\n", "is not an input recording"},
       {"another program's recording", "input-recording 1\nframes 0\nend\n", "is not a replay of this game"},

@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "app/Console.h"
-#include "app/GameHost.h"
 #include "game/GlobalValue.h"
 #include "platform/core/Engine.h"
 #include "platform/core/ScratchFolder.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Panel.h"
 #include "support/GlRequired.h"
+#include "support/TestWorld.h"
 
 namespace rollway {
 namespace {
@@ -27,7 +27,7 @@ class UiConsoleTest : public ::testing::Test {
   UiConsoleTest() {
     GlobalValue::restartAndStartGameImmediately = false;
     EXPECT_EQ(console.Execute("load Playing"), "ok");
-    platform::Engine& engine = host.GetEngine();
+    platform::Engine& engine = world.Engine();
     // The game's own interface goes, so that only this menu is on the screen.
     engine.Destroy(*engine.FindObject("Canvas"));
     engine.Frame(0);
@@ -47,20 +47,19 @@ class UiConsoleTest : public ::testing::Test {
 
   platform::Button& Button(const std::string& name, platform::GameObject& parent, glm::vec2 anchor,
                            const std::string& action) {
-    auto& button = host.GetEngine().CreateObject(name, &parent.GetTransform()).Add<platform::Button>();
+    auto& button = world.Engine().CreateObject(name, &parent.GetTransform()).Add<platform::Button>();
     button.Place(anchor, {0, 0}, {240, 80});
     button.action = action;
     return button;
   }
   void Caption(platform::GameObject& button, const std::string& text) {
-    auto& label = host.GetEngine().CreateObject("Label", &button.GetTransform()).Add<platform::Label>();
+    auto& label = world.Engine().CreateObject("Label", &button.GetTransform()).Add<platform::Label>();
     label.Stretch();
     label.SetText(text);
   }
 
-  platform::ScratchFolder data;
-  GameHost host{{data.Path(), 3}};
-  Console console{host};
+  testing::TestWorld world{3};
+  Console console{world.GetSession()};
 };
 
 TEST_F(UiConsoleTest, UiListsTheShownControlsInDrawingOrder) {
@@ -134,14 +133,14 @@ glm::ivec2 PngSize(const std::filesystem::path& file) {
 }
 
 TEST_F(UiConsoleTest, AScreenshotCanBeTakenAtAnotherScreenSize) {
-  const std::filesystem::path phone = data.Path() / "phone.png";
+  const std::filesystem::path phone = world.DataDirectory().Path() / "phone.png";
   const std::string answer = console.Execute("screenshot " + phone.string() + " 1080 2340");
   if (answer.starts_with("error: no off-screen drawing")) {
     ROLLWAY_WITHOUT_GL() << answer;
   }
   ASSERT_EQ(answer, "ok");
   EXPECT_EQ(PngSize(phone), glm::ivec2(1080, 2340));
-  const std::filesystem::path screen = data.Path() / "screen.png";
+  const std::filesystem::path screen = world.DataDirectory().Path() / "screen.png";
   EXPECT_EQ(console.Execute("screenshot " + screen.string()), "ok");
   EXPECT_EQ(PngSize(screen), glm::ivec2(1280, 720)) << "back to the screen's size";
   for (const char* bad : {" 0 720", " 1280 -1", " 5000 720", " wide 720"}) {

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "game/FlashScreen.h"
+#include "game/SceneNames.h"
 #include "platform/core/Engine.h"
-#include "scenes/Scenes.h"
 #include "support/TestWorld.h"
 
 namespace rollway {

@@ -3,8 +3,8 @@
 
 #include "game/GameManager.h"
 #include "game/GlobalValue.h"
+#include "game/SceneNames.h"
 #include "platform/core/Engine.h"
-#include "scenes/Scenes.h"
 #include "support/TestWorld.h"
 
 namespace rollway {

@@ -3,10 +3,10 @@
 #include <limits>
 
 #include "game/GlobalValue.h"
+#include "game/SceneNames.h"
 #include "game/SetupGameValue.h"
 #include "platform/core/Engine.h"
 #include "platform/storage/Preferences.h"
-#include "scenes/Scenes.h"
 #include "support/TestWorld.h"
 
 namespace rollway {

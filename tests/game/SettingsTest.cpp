@@ -2,12 +2,12 @@
 
 #include "audio/SoundManager.h"
 #include "game/GlobalValue.h"
+#include "game/SceneNames.h"
 #include "game/Settings.h"
 #include "platform/app/AppServices.h"
 #include "platform/core/Engine.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/storage/Preferences.h"
-#include "scenes/Scenes.h"
 #include "support/TestWorld.h"
 
 namespace rollway {

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "game/GameManager.h"
+#include "game/SceneNames.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
-#include "scenes/Scenes.h"
 #include "support/TestWorld.h"
 
 namespace rollway {

@@ -84,8 +84,13 @@ TEST(PathPiecesTest, AStraightLineDoesNotOutliveTheFirstWave) {
   for (std::uint64_t seed : {1, 2, 3, 4, 5}) {
     SCOPED_TRACE(seed);
     platform::ScratchFolder data;
-    GameHost host({data.Path(), seed});
-    const HeadlessRun::Summary summary = HeadlessRun::Play(host, 120, false);
+    Session::Options options;
+    options.dataDirectory = data.Path();
+    options.seed = seed;
+    std::string error;
+    auto session = Session::Create(HeadlessRun::SessionOptions(120, std::move(options)), error);
+    ASSERT_NE(session, nullptr) << error;
+    const RunStats::Summary summary = HeadlessRun::Play(*session);
     EXPECT_EQ(summary.end, "gameover");
     EXPECT_LE(summary.level, 1);
   }

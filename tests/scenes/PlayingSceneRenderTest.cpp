@@ -5,11 +5,11 @@
 
 #include "assets/TextureFactory.h"
 #include "game/GameManager.h"
+#include "game/SceneNames.h"
 #include "platform/core/Rotation.h"
 #include "platform/render/RenderFixture.h"
 #include "platform/render/WorldBender.h"
 #include "scenes/PathPieces.h"
-#include "scenes/Scenes.h"
 #include "support/TestWorld.h"
 #include "world/NextLevelPath.h"
 

@@ -1,5 +1,8 @@
 #include "support/TestWorld.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "game/DevMode.h"
 #include "game/GlobalValue.h"
 #include "platform/core/Log.h"
@@ -11,21 +14,26 @@ TestWorld::TestWorld(std::uint64_t seed) {
   DevMode::enabled = false;
   platform::Log::SetEcho(false);
   platform::Log::ClearCaptured();
-  host_ = std::make_unique<GameHost>(GameHost::Options{directory_.Path(), seed});
+  Session::Options options;
+  options.dataDirectory = directory_.Path();
+  options.seed = seed;
+  std::string error;
+  session_ = Session::Create(std::move(options), error);
+  if (!session_) throw std::runtime_error("the test's session could not be set up: " + error);
 }
 
 TestWorld::~TestWorld() {
-  host_.reset();
+  session_.reset();
   GlobalValue::restartAndStartGameImmediately = false;
 }
 
 void TestWorld::Step(int frames, float seconds) {
-  for (int i = 0; i < frames; ++i) Engine().Frame(seconds);
+  for (int i = 0; i < frames; ++i) session_->Advance(seconds);
 }
 
 void TestWorld::Seconds(double seconds) {
   const double end = Engine().Time().RealTime() + seconds;
-  while (Engine().Time().RealTime() + 1e-6 < end) Engine().Frame(1.0f / 60.0f);
+  while (Engine().Time().RealTime() + 1e-6 < end) session_->Advance(1.0f / 60.0f);
 }
 
 }  // namespace rollway::testing

@@ -4,19 +4,22 @@
 #include <memory>
 
 #include "app/GameHost.h"
+#include "app/Session.h"
 #include "platform/core/ScratchFolder.h"
 
 namespace rollway::testing {
 
-/// A fresh game for one test: the engine with its headless backends, every scene registered, a
-/// preferences store in a temporary directory, a fixed seed and a clock the test drives.
-/// Process-wide game state (the restart flag, captured log lines) is reset on construction.
+/// A fresh game for one test, driven as every mode drives it, through a `Session` that opens no
+/// scene: the engine with its headless backends, every scene registered, a preferences store in a
+/// temporary directory, a fixed seed and a clock the test drives. Process-wide game state (the
+/// restart flag, captured log lines) is reset on construction.
 class TestWorld {
  public:
   explicit TestWorld(std::uint64_t seed = 1);
   ~TestWorld();
 
-  platform::Engine& Engine() { return host_->GetEngine(); }
+  platform::Engine& Engine() { return session_->GetEngine(); }
+  Session& GetSession() { return *session_; }
   const platform::ScratchFolder& DataDirectory() const { return directory_; }
 
   /// Runs `frames` frames of `seconds` each.
@@ -26,7 +29,7 @@ class TestWorld {
 
  private:
   platform::ScratchFolder directory_;
-  std::unique_ptr<GameHost> host_;
+  std::unique_ptr<Session> session_;
 };
 
 }  // namespace rollway::testing

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/GameManager.h"
+#include "game/SceneNames.h"
 #include "platform/ads/SimulatedAds.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/RecordingAudioBackend.h"
@@ -13,7 +14,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
-#include "scenes/Scenes.h"
 #include "support/TestWorld.h"
 #include "ui/MenuManager.h"
 

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/SessionObserver.h"
+#include "platform/core/Ref.h"
+
+namespace platform {
+class GameObject;
+class Transform;
+}  // namespace platform
+
+namespace rollway {
+
+/// What a session's runs did, watched frame by frame from outside them: the gates passed, the
+/// falls, the obstacles met, the piece where a run ended, the pieces made. It counts from the first
+/// run's beginning to the session's end, so a session of several runs (a window's, replayed) sums
+/// its gates, falls, hits, diamonds and seconds over all of them, and gives the last run's distance,
+/// level and end. Game seconds are game time: while a full-screen ad covers the game, game time
+/// stands still and the ad's seconds are counted apart (`adSeconds`).
+class RunStats final : public SessionObserver {
+ public:
+  struct Summary {
+    std::string end;  // "gameover", "time" or "quit"
+    int distance = 0;
+    int gates = 0;
+    int piecesCreated = 0;
+    int piecesAliveMax = 0;
+    int diamonds = 0;      // collected in the runs
+    int level = 0;         // gates the ball passed (`GameManager.currentLevel`)
+    int obstacleHits = 0;  // obstacles the ball met, shielded or not
+    int shieldSaves = 0;   // of those, the ones the shield took
+    int falls = 0;         // times a run went to `Falling`
+    std::string endedBy;   // the template of the piece where the run ended, "time" or "quit"
+    long frames = 0;       // every frame of the session, the ones before the run included
+    double gameSeconds = 0;
+    double adSeconds = 0;  // real seconds a full-screen ad covered the game, after the run began
+    double wallSeconds = 0;
+  };
+
+  /// Watches `session` from now on, until this goes.
+  explicit RunStats(Session& session);
+  ~RunStats() override;
+  RunStats(const RunStats&) = delete;
+  RunStats& operator=(const RunStats&) = delete;
+
+  void FrameEnded(Session& session) override;
+  void RunBegan(Session& session) override;
+
+  /// The figures as the session stands now (its end, if it has ended).
+  Summary Summarize() const;
+  /// One `key: value` line each, in a fixed order.
+  static std::string Format(const Summary& summary);
+
+ private:
+  struct PieceMarks {
+    platform::Transform* piece;
+    const platform::Transform* end;
+    platform::Transform* gate;
+  };
+
+  void FindPieceMarks();
+  void CountGates(float ballZ);
+
+  Session& session_;
+  std::chrono::steady_clock::time_point wallStart_;
+  Summary counted_;
+  bool running_ = false;
+  int diamondsAtStart_ = 0;
+  int vibrations_ = 0;
+  bool falling_ = false;
+  std::string lastPiece_ = "PathStart";
+  /// A gate counts once the ball is past its trigger. Weak references: a recycled gate's memory may
+  /// hold the next gate, which must count again.
+  std::vector<platform::Ref<platform::GameObject>> passed_;
+  /// Each piece's end marker and gate trigger, looked up again only once the tree under the spawner
+  /// has changed (its version moved).
+  std::vector<PieceMarks> marks_;
+  std::uint64_t marksVersion_ = ~std::uint64_t{0};
+};
+
+}  // namespace rollway

@@ -1,0 +1,207 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/GameHost.h"
+#include "app/HeadlessRun.h"
+#include "app/ReplayFile.h"
+#include "app/RunStats.h"
+#include "app/Session.h"
+#include "game/GameManager.h"
+#include "game/GlobalValue.h"
+#include "platform/ads/SimulatedAds.h"
+#include "platform/app/AppServices.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/ScratchFolder.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiSystem.h"
+#include "ui/MenuManager.h"
+
+namespace rollway {
+namespace {
+
+using ::testing::Contains;
+using ::testing::HasSubstr;
+
+class SessionTest : public ::testing::Test {
+ protected:
+  SessionTest() {
+    GlobalValue::restartAndStartGameImmediately = false;
+    platform::Log::SetEcho(false);
+    platform::Log::ClearCaptured();
+  }
+
+  std::unique_ptr<Session> Open(Session::Options options) {
+    if (options.dataDirectory.empty()) options.dataDirectory = data.Path();
+    std::string error;
+    auto session = Session::Create(std::move(options), error);
+    EXPECT_NE(session, nullptr) << error;
+    return session;
+  }
+  static void AdvanceUntil(Session& session, const std::function<bool()>& done, int most = 3600) {
+    for (int frame = 0; frame < most && !done() && !session.Ended(); ++frame) session.Advance(1.0f / 60);
+  }
+  /// The answers to the interstitial's shows since the last call.
+  static std::vector<std::string> InterstitialShows(Session& session) {
+    std::vector<std::string> answers;
+    for (const auto& show : session.Host().GetAds().TakeShows())
+      if (show.target == platform::AdTarget::Interstitial)
+        answers.push_back(platform::AdShowAnswerName(show.answer));
+    return answers;
+  }
+
+  platform::ScratchFolder data;
+};
+
+/// A headless run is begun as a player's tap on Play begins one: the click, the run, the HUD in
+/// place of the start menu, and an interstitial shown. The ad stops game time until it ends by
+/// itself; told to keep an ad on the screen for no time, the ad is still shown and game time goes on.
+TEST_F(SessionTest, AHeadlessRunBeginsAsThePlayersTapOnPlayDoes) {
+  struct Case {
+    const char* ads;
+    bool covered;
+  };
+  for (const Case& c : {Case{"", true}, Case{"interstitial.show=0", false}}) {
+    SCOPED_TRACE(c.ads);
+    Session::Options options;
+    options.adSettings = c.ads;
+    auto session = Open(HeadlessRun::SessionOptions(30, std::move(options)));
+    ASSERT_NE(session, nullptr);
+    AdvanceUntil(*session, [&] { return session->RunHasBegun(); });
+    ASSERT_TRUE(session->RunHasBegun());
+    EXPECT_EQ(session->Frames(), 1) << "the run begins after the scene's first whole frame";
+    EXPECT_EQ(GameManager::Instance->state, GameManager::State::Playing);
+    EXPECT_TRUE(MenuManager::Instance->UI->ActiveSelf());
+    EXPECT_FALSE(MenuManager::Instance->StartMenu->ActiveSelf());
+    std::vector<std::string> said;
+    for (const platform::LogLine& line : platform::Log::TakeLines()) said.push_back(line.text);
+    EXPECT_THAT(said, Contains("Click"));
+
+    const double gameTime = session->GetEngine().Time().GameTime();
+    bool covered = false;
+    for (int frame = 0; frame < 120; ++frame) {
+      session->Advance(1.0f / 60);
+      covered = covered || session->GetEngine().Held();
+    }
+    EXPECT_THAT(InterstitialShows(*session), Contains("shown"));
+    EXPECT_EQ(covered, c.covered);
+    if (c.covered) {
+      EXPECT_LT(session->GetEngine().Time().GameTime() - gameTime, 1.0)
+          << "game time stands still under the ad";
+      AdvanceUntil(*session, [&] { return !session->GetEngine().Held(); });
+      EXPECT_FALSE(session->GetEngine().Held()) << "the ad ends by itself";
+    } else {
+      EXPECT_NEAR(session->GetEngine().Time().GameTime() - gameTime, 2.0, 1e-3);
+    }
+  }
+}
+
+/// Each end a session can be given ends it, and only that end: a game over, the game seconds, the
+/// game's own quit, the host's quit; with none given, the session goes on.
+TEST_F(SessionTest, ASessionEndsWhereItWasToldToAndNowhereElse) {
+  struct Case {
+    const char* what;
+    bool endAtGameOver;
+    double seconds;
+    std::function<void(Session&)> act;  // once the run has begun
+    std::optional<Session::Ending> ending;
+  };
+  const auto gameOver = [](Session&) { GameManager::Instance->GameOver(); };
+  const Case cases[] = {
+      {"game over, to end at one", true, 600, gameOver, Session::Ending::GameOver},
+      {"game over, to go on after it", false, 600, gameOver, std::nullopt},
+      {"the game's exit", false, 600, [](Session& s) { s.Host().GetApp().Quit(); }, Session::Ending::Quit},
+      {"the host's quit", false, 600, [](Session& s) { s.Quit(); }, Session::Ending::Quit},
+      {"two game seconds", true, 2, [](Session&) {}, Session::Ending::Time},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Session::Options options;
+    options.opening = Session::Opening::Playing;
+    options.beginRun = true;
+    options.endAtGameOver = c.endAtGameOver;
+    options.seconds = c.seconds;
+    options.adSettings = "interstitial.fill=0";
+    auto session = Open(std::move(options));
+    ASSERT_NE(session, nullptr);
+    AdvanceUntil(*session, [&] { return session->RunHasBegun(); });
+    c.act(*session);
+    for (int frame = 0; frame < 180 && !session->Ended(); ++frame) session->Advance(1.0f / 60);
+    EXPECT_EQ(session->Ended(), c.ending);
+    if (c.ending == Session::Ending::Time) {
+      EXPECT_NEAR(session->GetEngine().Time().GameTime() - session->RunBeganAt(), 2.0, 1e-3);
+    }
+  }
+}
+
+/// Presses and lets go of the start menu's Play through the input, as a finger would.
+void TapPlay(Session& session) {
+  platform::UiSystem& ui = session.Host().GetUi();
+  const glm::ivec2 screen = ui.CurrentScreenSize();
+  ui.LayOut(screen);
+  platform::Button* play = nullptr;
+  for (const platform::UiSystem::Entry& entry : ui.Entries()) {
+    auto* button = dynamic_cast<platform::Button*>(entry.widget);
+    if (button != nullptr && button->action == "MenuManager.Play") play = button;
+  }
+  ASSERT_NE(play, nullptr);
+  const glm::vec2 at = play->ScreenRect().Center() / glm::vec2(screen);
+  for (auto phase : {platform::PointerEvent::Phase::Down, platform::PointerEvent::Phase::Up}) {
+    session.Host().GetInput().PushPointerEvent({phase, at});
+    session.Advance(1.0f / 60);
+  }
+}
+
+/// A session as the window plays one (from the boot scene, the run begun by a tap on Play, and
+/// closed some time later), played back without a display: the replay's figures are the session's
+/// own, counted from the tap on.
+TEST_F(SessionTest, AReplayOfAWindowsSessionCountsWhatTheSessionDid) {
+  const std::filesystem::path file = data.Path() / "window.replay";
+  RunStats::Summary played;
+  {
+    Session::Options options;
+    options.opening = Session::Opening::Boot;
+    options.autopilot = true;
+    options.record = true;
+    auto session = Open(std::move(options));
+    ASSERT_NE(session, nullptr);
+    RunStats stats(*session);
+    AdvanceUntil(*session, [] { return MenuManager::Instance && GameManager::Instance; });
+    session->Advance(1.0f / 60);
+    TapPlay(*session);
+    ASSERT_TRUE(session->RunHasBegun());
+    for (int frame = 0; frame < 1800; ++frame) session->Advance(1.0f / 60);
+    session->Quit();
+    played = stats.Summarize();
+    std::string error;
+    ASSERT_TRUE(session->SaveRecording(file, error)) << error;
+  }
+  ASSERT_GT(played.distance, 50);
+  ASSERT_GT(played.gameSeconds, 20);
+
+  std::string error;
+  Session::Options options;
+  options.replay = ReplayFile::Load(file, error);
+  ASSERT_TRUE(options.replay) << error;
+  auto replay = Open(std::move(options));
+  ASSERT_NE(replay, nullptr);
+  const RunStats::Summary replayed = HeadlessRun::Play(*replay);
+  EXPECT_EQ(replayed.end, "quit");
+  EXPECT_EQ(replayed.distance, played.distance);
+  EXPECT_EQ(replayed.gates, played.gates);
+  EXPECT_EQ(replayed.level, played.level);
+  EXPECT_EQ(replayed.diamonds, played.diamonds);
+  EXPECT_EQ(replayed.falls, played.falls);
+  EXPECT_EQ(replayed.frames, played.frames);
+  EXPECT_DOUBLE_EQ(replayed.gameSeconds, played.gameSeconds);
+}
+
+}  // namespace
+}  // namespace rollway
