@@ -16,6 +16,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/RecordingAudioBackend.h"
 #include "platform/core/Engine.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "scenes/ContactObjects.h"
@@ -131,6 +132,29 @@ TEST_F(BallContactsTest, BoostPadsPushOnceOrSetTheVelocity) {
   PlaceOnBall(Kind::Boost2);
   world.Step(1, 0.02f);
   EXPECT_EQ(Body().Velocity(), Ball().boostForceII);
+}
+
+// Coming down on a path piece faster than the wave allows, the ball leaves it with the wave's landing
+// velocity, also when it comes so fast that its sweep stops it short of the floor in the step of the
+// impact: the landing is heard in that step, while the speed it came with still counts.
+TEST_F(BallContactsTest, AFastLandingTakesTheWavesVelocityWhateverTheSpeed) {
+  GameManager::Instance->speedBallAllow = 15;
+  GameManager::Instance->vecBallHitPath = {0, 8, 0};
+  for (float fall : {17.0f, 24.0f, 32.0f, 45.0f}) {
+    SCOPED_TRACE(fall);
+    Float();
+    platform::GameObject& floor = Engine().CreateObject("Landing");
+    floor.SetTag("Path");
+    floor.GetTransform().SetPosition(BallAt() - glm::vec3(0, 3.3f, 0));
+    floor.Add<platform::BoxCollider>().size = {8, 0.5f, 8};
+    Body().SetVelocity({1, -fall, 2});
+    world.Step(1, 0.02f);  // the speed read by the next frame's landing
+    for (int i = 0; i < 20 && Ball().blockPath != &floor; ++i) world.Step(1, 0.02f);
+    ASSERT_EQ(Ball().blockPath.Get(), &floor);
+    EXPECT_EQ(Body().Velocity(), GameManager::Instance->vecBallHitPath);
+    Engine().Destroy(floor);
+    world.Step(1, 0.02f);
+  }
 }
 
 TEST_F(BallContactsTest, AGateCountsALevelWithItsSound) {

@@ -31,12 +31,13 @@ struct WorldAccess;
 /// bodies enabled or edited since the last step; pushes transforms moved by game code to their bodies
 /// (a teleport) and colliders; applies the forces added since the last step; simulates one step;
 /// writes the dynamic bodies' poses back to their transforms; then finds the pairs of colliders that
-/// started to touch (a contact point at negative distance, in a pair that was not touching the step
-/// before) and hands each of them to the components of both objects involved: `OnTriggerBegin` when
-/// either collider is a trigger, `OnCollisionBegin` otherwise. Only pairs with a body on at least one
-/// side are looked at (see `Collider`): two things without a body never meet. A pair stays touching while its
-/// contact persists, so a ball resting or rolling on a floor reports it once. Hooks may deactivate or destroy
-/// anything: a collider that leaves the world takes its pending reports with it.
+/// started to touch (a contact point at negative distance, or one the step's solver pushed on, so a
+/// landing counts in the step that stops the body, in a pair that was not touching the step before) and hands
+/// each of them to the components of both objects involved: `OnTriggerBegin` when either collider is a
+/// trigger, `OnCollisionBegin` otherwise. Only pairs with a body on at least one side are looked at (see
+/// `Collider`): two things without a body never meet. A pair stays touching while its contact persists, so a
+/// ball resting or rolling on a floor reports it once. Hooks may deactivate or destroy anything: a collider
+/// that leaves the world takes its pending reports with it.
 ///
 /// Static box colliders that are children of one object (a path piece) form one triangle mesh with
 /// internal-edge information, extended across to adjacent meshes (faces pressed against each other are

@@ -146,6 +146,43 @@ TEST_F(PhysicsTest, ACollisionBeginsOncePerTouchAndDescribesTheOtherSide) {
   EXPECT_EQ(floorLog.collisions.size(), 2u);
 }
 
+// A landing is reported in the step in which the floor first acts on the ball, whatever its speed:
+// fast enough for the sweep of continuous collision to slow it to land exactly at the step's end, or
+// slow enough to meet the floor's contact first. The hook then sees the speed it came in with.
+TEST_F(PhysicsTest, ALandingBeginsInTheStepThatStopsTheBall) {
+  CreateFloor("floor", {0, -0.5f, 0}, {20, 1, 20});
+  struct Case {
+    float speed;
+    bool continuous;
+  };
+  for (const Case& c : {Case{3, false}, Case{3, true}, Case{14, true}, Case{25, true}, Case{40, true}}) {
+    SCOPED_TRACE(::testing::PrintToString(c.speed) + (c.continuous ? " swept" : ""));
+    GameObject& ball = CreateBall("ball", {0, 3.1f, 0});
+    auto& body = *ball.Get<RigidBody>();
+    body.continuousCollision = c.continuous;
+    body.useGravity = false;
+    body.SetVelocity({0, -c.speed, 0});
+    auto& log = Record(ball, "ball");
+    glm::vec3 velocityBefore{0}, velocityInHook{0};
+    int stepsBeforeHook = -1;
+    for (int step = 0; step < 100 && log.collisions.empty(); ++step) {
+      velocityBefore = body.Velocity();
+      Steps(1);
+      if (!log.collisions.empty()) {
+        stepsBeforeHook = step;
+        velocityInHook = body.Velocity();
+      }
+    }
+    ASSERT_EQ(log.collisions.size(), 1u);
+    EXPECT_NEAR(-log.collisions[0].relativeVelocity.y, c.speed, 1e-3f);
+    EXPECT_NEAR(velocityBefore.y, -c.speed, 1e-3f) << "reported a step after the ball stopped";
+    EXPECT_GT(velocityInHook.y, -c.speed + 1) << "reported before the floor acted on the ball";
+    EXPECT_GE(stepsBeforeHook, 0);
+    engine.Destroy(ball);
+    Steps(1);
+  }
+}
+
 // The world keeps a small pool of contact records; a crowd of touching pairs takes more from the heap.
 TEST_F(PhysicsTest, MoreTouchingPairsThanThePoolsHoldAllCollideAndReport) {
   GameObject& floor = CreateFloor("floor", {0, -0.5f, 0}, {60, 1, 60});

@@ -1,6 +1,7 @@
 #include "platform/physics/bullet/ContactEvents.h"
 
 #include <algorithm>
+#include <glm/geometric.hpp>
 
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
@@ -23,6 +24,17 @@ std::uint64_t PairKey(int a, int b) {
 
 bool IsTrigger(const btCollisionObject* object) {
   return object->getUserIndex2() == kColliderRole && !object->hasContactResponse();
+}
+
+/// How far `p` lies from a box given by its corners (whose edges meet at right angles).
+float DistanceToBox(const glm::vec3& p, const BoxCorners& box) {
+  glm::vec3 nearest = box[0];
+  for (std::size_t axis : {1u, 2u, 4u}) {
+    const glm::vec3 edge = box[axis] - box[0];
+    const float length2 = glm::dot(edge, edge);
+    if (length2 > 0) nearest += edge * std::clamp(glm::dot(p - box[0], edge) / length2, 0.0f, 1.0f);
+  }
+  return glm::distance(p, nearest);
 }
 
 }  // namespace
@@ -57,6 +69,26 @@ void ContactEvents::Forget(int slot) {
   });
 }
 
+int ContactEvents::ColliderOf(const btCollisionObject* object, int index, const btVector3& point) const {
+  if (index >= 0 || object->getUserIndex2() != kSurfaceRole) return records_.ColliderOf(object, index);
+  // A point the sweep of continuous collision made names no triangle, only where the swept sphere's
+  // centre stopped: the box of the surface nearest to it is the one the sphere met (any other as near
+  // would have stopped it first).
+  const SurfaceRecord& s = records_.SurfaceAt(object->getUserIndex());
+  const Pose toSurface = s.frame.Inverse();
+  const glm::vec3 local = toSurface.position + toSurface.rotation * ToGlm(point);
+  int nearest = -1;
+  float best = 0;
+  for (int member : s.members) {
+    const float d = DistanceToBox(local, records_.ColliderAt(member).corners);
+    if (nearest < 0 || d < best) {
+      nearest = member;
+      best = d;
+    }
+  }
+  return nearest;
+}
+
 glm::vec3 ContactEvents::VelocityAt(int slot, const glm::vec3& point) const {
   const int body = records_.ColliderAt(slot).body;
   if (body < 0) return glm::vec3(0);
@@ -75,20 +107,26 @@ void ContactEvents::Find() {
     const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
     for (int j = 0; j < manifold->getNumContacts(); ++j) {
       const btManifoldPoint& point = manifold->getContactPoint(j);
-      const int a = records_.ColliderOf(manifold->getBody0(), point.m_index0);
-      const int b = records_.ColliderOf(manifold->getBody1(), point.m_index1);
+      const int a = ColliderOf(manifold->getBody0(), point.m_index0, point.m_positionWorldOnA);
+      const int b = ColliderOf(manifold->getBody1(), point.m_index1, point.m_positionWorldOnB);
       if (a < 0 || b < 0 || a == b) continue;
       const int bodyA = records_.ColliderAt(a).body;
       if (bodyA >= 0 && bodyA == records_.ColliderAt(b).body) continue;  // a body and its own trigger
       const glm::vec3 normalOnA = ToGlm(point.m_normalWorldOnB);
-      candidates_.push_back({PairKey(a, b), point.getDistance(), std::min(a, b), std::max(a, b),
+      // The points' distances are those measured as the step began, before it moved anything. A point
+      // still apart then that the solver pushed on is a touch in this step: the bodies would have met
+      // within it (a fast ball whose sweep slows it to land at the step's end).
+      const bool touching = point.getDistance() < 0 || point.getAppliedImpulse() > 0;
+      candidates_.push_back({PairKey(a, b), point.getDistance(), std::min(a, b), std::max(a, b), touching,
                              ToGlm((point.m_positionWorldOnA + point.m_positionWorldOnB) * 0.5f),
                              a < b ? normalOnA : -normalOnA});
     }
   }
   AddTriggerOverlaps();
   std::sort(candidates_.begin(), candidates_.end(), [](const Candidate& x, const Candidate& y) {
-    return x.key != y.key ? x.key < y.key : x.distance < y.distance;
+    if (x.key != y.key) return x.key < y.key;
+    if (x.touching != y.touching) return x.touching;
+    return x.distance < y.distance;
   });
   nextPairs_.clear();
   begins_.clear();
@@ -96,8 +134,8 @@ void ContactEvents::Find() {
     const Candidate& deepest = candidates_[k];
     // A pair begins touching at a negative distance, and stays touching while its contact persists.
     const bool wasTouching = std::binary_search(pairs_.begin(), pairs_.end(), deepest.key);
-    if (wasTouching || deepest.distance < 0) nextPairs_.push_back(deepest.key);
-    if (!wasTouching && deepest.distance < 0) {
+    if (wasTouching || deepest.touching) nextPairs_.push_back(deepest.key);
+    if (!wasTouching && deepest.touching) {
       begins_.push_back({deepest.low, deepest.high, records_.ColliderAt(deepest.low).generation,
                          records_.ColliderAt(deepest.high).generation, deepest.point, deepest.normal,
                          VelocityAt(deepest.low, deepest.point) - VelocityAt(deepest.high, deepest.point)});
@@ -144,7 +182,7 @@ void ContactEvents::AddTriggerOverlaps() {
     memo.count = static_cast<int>(nextMemoMembers_.size()) - memo.first;
     for (int k = memo.first; k < memo.first + memo.count; ++k) {
       const int member = nextMemoMembers_[static_cast<std::size_t>(k)];
-      candidates_.push_back({PairKey(slot, member), -1, std::min(slot, member), std::max(slot, member),
+      candidates_.push_back({PairKey(slot, member), -1, std::min(slot, member), std::max(slot, member), true,
                              ToGlm(b->getWorldTransform().getOrigin()), glm::vec3(0)});
     }
     nextMemos_.push_back(memo);

@@ -33,6 +33,7 @@ class ContactEvents {
     std::uint64_t key;
     float distance;
     int low, high;
+    bool touching;  // at a negative distance, or pushed on by the step's solver
     glm::vec3 point;
     glm::vec3 normal;  // pushes the low slot's collider away from the high one's
   };
@@ -61,6 +62,9 @@ class ContactEvents {
   /// Appends the slots of the surface's boxes that the trigger, at `pose`, overlaps.
   void OverlappedMembers(const SurfaceRecord& s, const ColliderRecord& trigger, const btTransform& pose,
                          std::vector<int>& members);
+  /// The collider a contact point on `object` belongs to (see `WorldRecords::ColliderOf`), also for a
+  /// point on a surface that names no triangle, by where it lies (`point`, in the world).
+  int ColliderOf(const btCollisionObject* object, int index, const btVector3& point) const;
   glm::vec3 VelocityAt(int slot, const glm::vec3& point) const;
   RigidBody* BodyComponent(int slot) const;
 
