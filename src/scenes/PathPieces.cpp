@@ -394,7 +394,7 @@ const std::vector<PieceDef>& HardPieces() {
       {.name = "LongGap",
        .weight = 0,
        .floors = {{.length = 10, .width = 4},
-                  {.length = 12, .width = 4, .slope = 18, .gap = 3.5f, .drop = 0.6f}},
+                  {.length = 12, .width = 4, .slope = 18, .gap = 3.5f, .drop = 1.2f}},
        .things = {{.what = What::Boost, .floor = 0, .along = 0.4f},
                   {.what = What::Diamonds, .floor = 1, .along = 0.3f, .count = 2}}},
       {.name = "SideLane",
