@@ -2,9 +2,12 @@
 // the same pointer path as a mouse or a finger, labels' texts; and the window losing the focus.
 #include <fmt/format.h>
 
+#include <cmath>
+
 #include "app/Console.h"
 #include "app/GameHost.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Value.h"
 #include "platform/input/Input.h"
 #include "platform/input/PointerEvent.h"
 #include "platform/ui/Button.h"
@@ -71,6 +74,20 @@ void Console::AddUiCommands() {
     // A hidden control has no place on the screen: the tap lands nowhere, as a finger's would.
     if (widget->Shown()) PressAndRelease(ui, widget->ScreenRect().Center());
     return {};
+  });
+
+  AddCommand("rect", "rect PATH", 1, 1, [this](const Arguments& args) -> std::string {
+    platform::GameObject& object = ObjectAt(args[0]);
+    auto* widget = object.Get<platform::Widget>();
+    if (widget == nullptr) throw CommandError(fmt::format("\"{}\" is no control", Excerpt(args[0])));
+    platform::UiSystem& ui = host_.GetUi();
+    ui.LayOut(ui.CurrentScreenSize());
+    if (!widget->Shown()) throw CommandError(fmt::format("\"{}\" is not on the screen", Excerpt(args[0])));
+    const platform::Rect& rect = widget->ScreenRect();
+    // To the hundredth of a pixel: the layout's sums leave noise in the digits beyond.
+    auto pixels = [](float value) { return platform::FormatFloat(std::round(value * 100) / 100); };
+    return fmt::format("{} {} {} {}", pixels(rect.x), pixels(rect.y), pixels(rect.width),
+                       pixels(rect.height));
   });
 
   AddCommand("click", "click X Y", 2, 2, [this](const Arguments& args) -> std::string {

@@ -98,6 +98,18 @@ TEST_F(UiConsoleTest, TapAndClickPressThroughThePointerPath) {
   EXPECT_EQ(console.Execute("state"), "Playing");
 }
 
+TEST_F(UiConsoleTest, RectAnswersWhereAControlIsOnTheScreen) {
+  // Play, 240 × 80, hangs by its point 30 % down from the point 30 % down the left half of the
+  // 1280 × 720 screen: its top at 216 - 24.
+  EXPECT_EQ(console.Execute("rect Canvas/Menu/Play"), "200 192 240 80");
+  EXPECT_EQ(console.Execute("rect Canvas/Menu/Play/Label"), "200 192 240 80");
+  EXPECT_EQ(console.Execute("rect Canvas/Menu"), "0 0 640 720");
+  EXPECT_EQ(console.Execute("rect Canvas/Menu/Hidden"), "error: \"Canvas/Menu/Hidden\" is not on the screen");
+  EXPECT_EQ(console.Execute("rect @GameManager"), "error: \"@GameManager\" is no control");
+  EXPECT_EQ(console.Execute("rect Canvas/Nothing"), "error: no object at \"Canvas/Nothing\"");
+  EXPECT_EQ(console.Execute("rect"), "error: usage: rect PATH");
+}
+
 TEST_F(UiConsoleTest, AShownAdCoversTheControls) {
   EXPECT_EQ(console.Execute("ads set interstitial.latency=0,interstitial.show=never"), "ok");
   EXPECT_EQ(console.Execute("send ReklamScript.InterstitialReklamAl"), "ok");
