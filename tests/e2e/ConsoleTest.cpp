@@ -253,6 +253,16 @@ TEST_F(ConsoleTest, NonFiniteAndHugeValuesAreRefusedAndChangeNothing) {
   EXPECT_EQ(Ask(console, "get GameManager.rateRotate"), "-300000000000000000000");
 }
 
+TEST_F(ConsoleTest, AnEmptyTextIsSetAndReadAsTwoQuotes) {
+  ChildProcess console(ConsoleArguments());
+  EXPECT_EQ(Ask(console, "load Playing"), "ok");
+  EXPECT_EQ(Ask(console, "set MenuManager.androidLink https://example.org/app"), "ok");
+  EXPECT_EQ(Ask(console, "get MenuManager.androidLink"), "https://example.org/app");
+  EXPECT_EQ(Ask(console, "set MenuManager.androidLink \"\""), "ok");
+  EXPECT_EQ(Ask(console, "get MenuManager.androidLink"), "\"\"");
+  EXPECT_EQ(Ask(console, "set MenuManager.androidLink"), "error: usage: set Class.field VALUE");
+}
+
 TEST_F(ConsoleTest, EveryManyLineAnswerIsABlockWithItsCount) {
   ChildProcess console(ConsoleArguments());
   EXPECT_EQ(Ask(console, "load Playing"), "ok");

@@ -111,7 +111,8 @@ std::string FormatValue(const Value& value) {
     std::string operator()(bool v) const { return v ? "true" : "false"; }
     std::string operator()(std::int32_t v) const { return std::to_string(v); }
     std::string operator()(float v) const { return FormatFloat(v); }
-    std::string operator()(const std::string& v) const { return v; }
+    // An empty answer would read as none at all.
+    std::string operator()(const std::string& v) const { return v.empty() ? "\"\"" : v; }
     std::string operator()(const glm::vec2& v) const {
       return fmt::format("({}, {})", FormatFloat(v.x), FormatFloat(v.y));
     }
@@ -147,7 +148,8 @@ std::optional<Value> ParseValue(ValueKind kind, std::string_view text, std::stri
       return Value(read.value);
     }
     case ValueKind::Text:
-      return Value(std::string(text));
+      // `""` is the empty text, written as `FormatValue` writes it.
+      return Value(text == "\"\"" ? std::string() : std::string(text));
     case ValueKind::Vector2: {
       auto vector = ParseVector<2>(text, what, error);
       if (!vector) return std::nullopt;

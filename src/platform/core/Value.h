@@ -23,7 +23,7 @@ const char* KindName(ValueKind kind);
 
 /// Plain text: decimals as the shortest digits that read back exactly, written out without an
 /// exponent however large or small (`0.000001`, `100000000000000000000`), `true`/`false`,
-/// `(x, y, z)`, text as it is, an object as its path (or `none`).
+/// `(x, y, z)`, text as it is (the empty text as `""`), an object as its path (or `none`).
 std::string FormatValue(const Value& value);
 std::string FormatFloat(float value);
 

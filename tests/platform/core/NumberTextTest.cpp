@@ -110,5 +110,17 @@ TEST(NumberTextTest, DecimalsPrintPlainWithoutAnExponentAndReadBackExactly) {
   EXPECT_EQ(ParseNumber<float>(written).value, tiniest) << written;
 }
 
+TEST(NumberTextTest, TextReadsBackAsWrittenAndTheEmptyTextIsTwoQuotes) {
+  for (const std::string text : {"", "hello world", "\"quoted\"", " "}) {
+    SCOPED_TRACE(text);
+    const std::string written = FormatValue(Value(text));
+    EXPECT_FALSE(written.empty()) << "an answer that reads as nothing";
+    const std::optional<Value> read = ParseValue(ValueKind::Text, written);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(std::get<std::string>(*read), text);
+  }
+  EXPECT_EQ(FormatValue(Value(std::string())), "\"\"");
+}
+
 }  // namespace
 }  // namespace platform
