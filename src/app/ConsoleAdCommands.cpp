@@ -91,7 +91,10 @@ void Console::AddAdCommands() {
         const double left = ad->closesAt - GetEngine().Time().RealTime();
         lines.push_back(fmt::format(
             "{} {} closes-in={}", platform::AdTargetName(ad->target), IdText(ad->target, ad->adUnitId),
-            std::isinf(left) ? "never" : platform::FormatFloat(static_cast<float>(std::max(0.0, left)))));
+            std::isinf(left)
+                ? "never"
+                // To the hundredth: the clock's own digits say nothing more.
+                : platform::FormatFloat(static_cast<float>(std::round(std::max(0.0, left) * 100) / 100))));
       }
       return BlockAnswer(lines);
     }

@@ -10,6 +10,7 @@ namespace {
 
 using testing::Ask;
 using testing::ChildProcess;
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using testing::RunProgram;
@@ -90,6 +91,34 @@ TEST_F(AdsConsoleTest, TheRunStandsStillUnderAFullScreenAd) {
     EXPECT_NE(Ask(console, "pos @BallController"), before);
     EXPECT_EQ(Ask(console, "state"), "Playing");
   }
+}
+
+TEST_F(AdsConsoleTest, EscapeEndsAFullScreenAdWhoseCloseIsCountedToTheHundredth) {
+  ChildProcess console(Arguments({"--ads", "latency=0,show=5"}));
+  EXPECT_EQ(Ask(console, "load Playing"), "ok");
+  EXPECT_EQ(Ask(console, "step 1"), "ok");
+  EXPECT_EQ(Ask(console, "send ReklamScript.RewardedReklamGoster"), "ok");
+  EXPECT_EQ(Ask(console, "step 7"), "ok");  // 7/60 s: 4.8833... s left
+  const std::string rewarded = "rewarded ca-app-pub-3940256099942544/5224354917";
+  EXPECT_THAT(AskLines(console, "ads showing"),
+              ElementsAre(StartsWith("banner "), rewarded + " closes-in=4.88"));
+  EXPECT_EQ(Ask(console, "key Escape"), "ok");
+  EXPECT_EQ(Ask(console, "step 2"), "ok");
+  EXPECT_THAT(AskLines(console, "ads showing"), ElementsAre(StartsWith("banner ")));
+  EXPECT_THAT(AskLines(console, "ads events"), Contains(rewarded + " closed skipped"));
+  EXPECT_EQ(Ask(console, "state"), "Menu") << "the Escape went to the ad, not to the game";
+}
+
+TEST_F(AdsConsoleTest, ABannerShownBeforeItsAdCameIsRecordedShownWhenItComes) {
+  ChildProcess console(Arguments({"--ads", "banner.latency=1"}));
+  EXPECT_EQ(Ask(console, "load Playing"), "ok");
+  const std::string banner = "banner ca-app-pub-3940256099942544/6300978111";
+  EXPECT_THAT(AskLines(console, "ads shows"), ElementsAre(banner + " not-ready"));
+  EXPECT_EQ(Ask(console, "seconds 0.5"), "ok");
+  EXPECT_THAT(AskLines(console, "ads shows"), ElementsAre());
+  EXPECT_EQ(Ask(console, "seconds 1"), "ok");
+  EXPECT_THAT(AskLines(console, "ads shows"), ElementsAre(banner + " shown"));
+  EXPECT_THAT(AskLines(console, "ads showing"), ElementsAre(banner + " Top"));
 }
 
 TEST_F(AdsConsoleTest, BadAdSettingsAreRefusedAndChangeNothing) {

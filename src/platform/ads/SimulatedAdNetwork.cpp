@@ -44,8 +44,10 @@ void StartLoad(SimulatedAds& ads, const std::shared_ptr<Ad>& ad, AdTarget target
                                                       message = std::move(message)] {
     if (fills) {
       ads.PostToMain([weak, generation] {
-        if (const std::shared_ptr<Ad> self = weak.lock(); self && self->core.Current(generation))
-          self->core.state = LoadState::Loaded;
+        const std::shared_ptr<Ad> self = weak.lock();
+        if (!self || !self->core.Current(generation)) return;
+        self->core.state = LoadState::Loaded;
+        if constexpr (requires { self->Appeared(); }) self->Appeared();
       });
       return;
     }
@@ -77,6 +79,11 @@ class SimulatedAdNetwork::SimBanner final : public Banner, public std::enable_sh
                     core.state == LoadState::Loaded ? AdShowAnswer::Shown : AdShowAnswer::NotReady);
   }
   void Hide() override { shown_ = false; }
+  /// Its ad has loaded: a banner asked to show before it did comes onto the screen now, and that
+  /// showing is recorded as one asked for when loaded is.
+  void Appeared() {
+    if (shown_) ads_.RecordShow(AdTarget::Banner, adUnitId_, AdShowAnswer::Shown);
+  }
   void Destroy() override {
     core.destroyed = true;
     shown_ = false;

@@ -242,7 +242,8 @@ TEST_F(SimulatedAdNetworkTest, ABannerIsDrawnWhileItIsShownAndLoaded) {
   banner->Show();
   banner->Destroy();
   EXPECT_THAT(visible(), IsEmpty());
-  EXPECT_THAT(Shows(), ElementsAre("banner unit-b not-ready", "banner unit-b shown"));
+  // Shown before its ad came, it is recorded as shown when it comes onto the screen.
+  EXPECT_THAT(Shows(), ElementsAre("banner unit-b not-ready", "banner unit-b shown", "banner unit-b shown"));
 }
 
 TEST(AdEventTest, HandlersAreAttachedAndDetachedByIdentity) {
