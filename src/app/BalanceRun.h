@@ -7,8 +7,9 @@
 namespace rollway {
 
 /// `rollway balance`: many headless autopilot runs side by side, one program (one engine) per run
-/// and as many at once as there are cores, gathered into `runs.csv`, `report.md` and two charts
-/// drawn by gnuplot (`distance.png`, `waves.png`), all in one folder.
+/// and as many at once as there are cores, gathered into `runs.csv`, `report.md` (see
+/// `BalanceReport`) and three charts drawn by gnuplot (`survival.png`, `deaths.png`,
+/// `distance.png`), all in one folder.
 class BalanceRun {
  public:
   struct Options {

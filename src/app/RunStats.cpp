@@ -39,16 +39,22 @@ void RunStats::FrameEnded(Session& session) {
   BallController* ball = game.Ball.Get();
   // An obstacle the ball meets shakes the phone, shielded or not; the ball still there took it on
   // its shield.
+  bool unshieldedHit = false;
   if (const platform::HeadlessAppBackend* app = session.Host().GetApp().Headless();
       app != nullptr && app->Vibrations() != vibrations_) {
     const int hits = app->Vibrations() - vibrations_;
     vibrations_ = app->Vibrations();
     counted_.obstacleHits += hits;
-    if (ball != nullptr && ball->Owner().ActiveSelf()) counted_.shieldSaves += hits;
+    if (ball != nullptr && ball->Owner().ActiveSelf()) {
+      counted_.shieldSaves += hits;
+    } else {
+      unshieldedHit = true;
+    }
   }
   const bool nowFalling = game.state == GameManager::State::Falling;
   if (nowFalling && !falling_) ++counted_.falls;
   falling_ = nowFalling;
+  WatchEnding(unshieldedHit);
   if (!HandleSpawnAndSpeed::Instance) return;
   FindPieceMarks();
   // The piece the ball is over (from its start to its end marker): where a fall or a hit is charged.
@@ -57,7 +63,12 @@ void RunStats::FrameEnded(Session& session) {
     const float z = ball->GetTransform().Position().z;
     for (auto piece = marks_.rbegin(); piece != marks_.rend(); ++piece) {
       if (piece->end != nullptr && z >= piece->piece->Position().z && z < piece->end->Position().z) {
-        lastPiece_ = piece->piece->Owner().Name();
+        platform::GameObject& reached = piece->piece->Owner();
+        lastPiece_ = reached.Name();
+        if (lastPieceObject_.Get() != &reached) {
+          lastPieceObject_ = platform::Ref<platform::GameObject>(&reached);
+          ++counted_.encounters[lastPiece_];
+        }
         break;
       }
     }
@@ -65,6 +76,19 @@ void RunStats::FrameEnded(Session& session) {
   counted_.piecesAliveMax = std::max(
       counted_.piecesAliveMax, static_cast<int>(HandleSpawnAndSpeed::Instance->GetTransform().ChildCount()));
   if (game.Ball) CountGates(game.Ball->GetTransform().Position().z);
+}
+
+void RunStats::WatchEnding(bool unshieldedHit) {
+  const GameManager::State state = GameManager::Instance->state;
+  // Back in play after a game over (a continue): what ended the run before no longer does.
+  if (state != GameManager::State::GameOver && overBefore_) endCause_.clear();
+  overBefore_ = state == GameManager::State::GameOver;
+  if (!endCause_.empty()) return;
+  if (state == GameManager::State::Falling) {
+    endCause_ = "fall";
+  } else if (unshieldedHit) {
+    endCause_ = "obstacle";
+  }
 }
 
 void RunStats::FindPieceMarks() {
@@ -89,6 +113,9 @@ void RunStats::CountGates(float ballZ) {
     if (std::none_of(passed_.begin(), passed_.end(), [gate](const auto& p) { return p.Get() == gate; })) {
       passed_.emplace_back(gate);
       ++counted_.gates;
+      const GameManager* game = GameManager::Instance.Get();
+      counted_.waveStarts.emplace_back(game != nullptr ? game->ballDistance : 0,
+                                       session_.GetEngine().Time().GameTime() - session_.RunBeganAt());
     }
   }
 }
@@ -103,6 +130,9 @@ RunStats::Summary RunStats::Summarize() const {
     summary.end = gameOver ? "gameover" : "time";
   }
   summary.endedBy = gameOver ? lastPiece_ : summary.end == "quit" ? "quit" : "time";
+  // A game over with neither a fall nor an unshielded hit seen (one asked for by name) counts as
+  // the obstacle's: the run ended on the path.
+  summary.endCause = gameOver ? (endCause_.empty() ? "obstacle" : endCause_) : summary.end;
   summary.distance = game != nullptr ? game->ballDistance : 0;
   summary.level = game != nullptr ? game->currentLevel : 0;
   summary.diamonds = running_ ? GlobalValue::StoreDiamond() - diamondsAtStart_ : 0;
@@ -114,12 +144,19 @@ RunStats::Summary RunStats::Summarize() const {
 }
 
 std::string RunStats::Format(const Summary& s) {
+  std::string waveStarts;
+  for (const auto& [distance, seconds] : s.waveStarts)
+    waveStarts += fmt::format("{}{}@{:.2f}", waveStarts.empty() ? "" : " ", distance, seconds);
+  std::string encounters;
+  for (const auto& [name, count] : s.encounters)
+    encounters += fmt::format("{}{}={}", encounters.empty() ? "" : " ", name, count);
   return fmt::format(
       "end: {}\ndistance: {}\ngates: {}\npieces-created: {}\npieces-alive-max: {}\ndiamonds: {}\nlevel: {}\n"
-      "obstacle-hits: {}\nshield-saves: {}\nfalls: {}\nended-by: {}\nframes: {}\ngame-seconds: {:.2f}\n"
-      "ad-seconds: {:.2f}\nwall-seconds: {:.3f}\n",
+      "obstacle-hits: {}\nshield-saves: {}\nfalls: {}\nended-by: {}\nend-cause: {}\nwave-starts: {}\n"
+      "encounters: {}\nframes: {}\ngame-seconds: {:.2f}\nad-seconds: {:.2f}\nwall-seconds: {:.3f}\n",
       s.end, s.distance, s.gates, s.piecesCreated, s.piecesAliveMax, s.diamonds, s.level, s.obstacleHits,
-      s.shieldSaves, s.falls, s.endedBy, s.frames, s.gameSeconds, s.adSeconds, s.wallSeconds);
+      s.shieldSaves, s.falls, s.endedBy, s.endCause, waveStarts, encounters, s.frames, s.gameSeconds,
+      s.adSeconds, s.wallSeconds);
 }
 
 }  // namespace rollway

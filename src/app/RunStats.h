@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/SessionObserver.h"
@@ -35,7 +37,15 @@ class RunStats final : public SessionObserver {
     int shieldSaves = 0;   // of those, the ones the shield took
     int falls = 0;         // times a run went to `Falling`
     std::string endedBy;   // the template of the piece where the run ended, "time" or "quit"
-    long frames = 0;       // every frame of the session, the ones before the run included
+    /// How the last run ended: "obstacle" (met without a shield), "fall" (off the path or into a
+    /// falling zone), or as `end` says ("time", "quit").
+    std::string endCause;
+    /// Distance (M) and game seconds of the run at each gate the ball passed: where each wave
+    /// after the first began.
+    std::vector<std::pair<int, double>> waveStarts;
+    /// Pieces the ball reached, by template name (in name order).
+    std::map<std::string, int> encounters;
+    long frames = 0;  // every frame of the session, the ones before the run included
     double gameSeconds = 0;
     double adSeconds = 0;  // real seconds a full-screen ad covered the game, after the run began
     double wallSeconds = 0;
@@ -64,6 +74,9 @@ class RunStats final : public SessionObserver {
 
   void FindPieceMarks();
   void CountGates(float ballZ);
+  /// What ends the run if it is ending now: the first of a fall and an unshielded hit since the
+  /// run last began or was continued.
+  void WatchEnding(bool unshieldedHit);
 
   Session& session_;
   std::chrono::steady_clock::time_point wallStart_;
@@ -73,6 +86,10 @@ class RunStats final : public SessionObserver {
   int vibrations_ = 0;
   bool falling_ = false;
   std::string lastPiece_ = "PathStart";
+  /// The piece the ball was last over, to count each piece once when the ball reaches it.
+  platform::Ref<platform::GameObject> lastPieceObject_;
+  std::string endCause_;
+  bool overBefore_ = false;
   /// A gate counts once the ball is past its trigger. Weak references: a recycled gate's memory may
   /// hold the next gate, which must count again.
   std::vector<platform::Ref<platform::GameObject>> passed_;

@@ -25,6 +25,7 @@
 #include "platform/render/TrailRenderer.h"
 #include "platform/render/WorldBender.h"
 #include "scenes/ContactObjects.h"
+#include "scenes/DifficultyWaves.h"
 #include "scenes/PathPieces.h"
 #include "scenes/PlayerBall.h"
 #include "scenes/PlayingUi.h"
@@ -44,55 +45,6 @@ using platform::GameObject;
 
 constexpr glm::vec3 kCameraStart{0, 5.2f, -10};
 constexpr glm::vec3 kCameraTilt{18, 0, 0};
-
-/// The difficulty waves, easy to hard: each lets harder groups in, lengthens, swings more of the
-/// obstacles that may swing, and lets the ball land faster.
-std::vector<UpdateWave> Waves() {
-  return {
-      {.velocityContactPath = {0, -2, 11},
-       .rateRotate = 10,
-       .speedBallAllow = 14,
-       .path1Weight = 1.0f,
-       .path2Weight = 0,
-       .path3Weight = 0,
-       .spawnPaths = 6},
-      {.velocityContactPath = {0, -2, 12},
-       .rateRotate = 15,
-       .speedBallAllow = 15,
-       .path1Weight = 1.0f,
-       .path2Weight = 0.5f,
-       .path3Weight = 0,
-       .spawnPaths = 8},
-      {.velocityContactPath = {0, -2.5f, 13},
-       .rateRotate = 20,
-       .speedBallAllow = 16,
-       .path1Weight = 0.6f,
-       .path2Weight = 1.0f,
-       .path3Weight = 0.2f,
-       .spawnPaths = 10},
-      {.velocityContactPath = {0, -2.5f, 14},
-       .rateRotate = 25,
-       .speedBallAllow = 17,
-       .path1Weight = 0.4f,
-       .path2Weight = 1.0f,
-       .path3Weight = 0.5f,
-       .spawnPaths = 12},
-      {.velocityContactPath = {0, -3, 15},
-       .rateRotate = 30,
-       .speedBallAllow = 18,
-       .path1Weight = 0.2f,
-       .path2Weight = 0.8f,
-       .path3Weight = 1.0f,
-       .spawnPaths = 14},
-      {.velocityContactPath = {0, -3, 16},
-       .rateRotate = 35,
-       .speedBallAllow = 19,
-       .path1Weight = 0.1f,
-       .path2Weight = 0.6f,
-       .path3Weight = 1.0f,
-       .spawnPaths = 16},
-  };
-}
 
 void BuildCamera(Engine& engine) {
   GameObject& camera = engine.CreateObject("CameraRig");
@@ -126,7 +78,7 @@ void BuildSpawner(Engine& engine) {
   GameObject& begin = engine.CreateObject("BeginPoint");
   begin.GetTransform().SetPosition(PathPieces::StartEnd());
 
-  const std::vector<UpdateWave> waves = Waves();
+  const std::vector<UpdateWave> waves = DifficultyWaves();
   auto& spawner = spawnerObject.Add<HandleSpawnAndSpeed>();
   spawner.pathStart = PathPieces::Start();
   spawner.building = PathPieces::Building();

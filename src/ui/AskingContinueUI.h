@@ -24,7 +24,9 @@ class AskingContinueUI : public platform::Component {
   platform::Ref<platform::Button> useGemButton;
   /// Seconds the prompt waits.
   float time = 3;
-  std::int32_t diamondCost = 500;
+  /// What a continue costs in the Playing scene, where nothing sets another price.
+  static constexpr std::int32_t kContinuePrice = 500;
+  std::int32_t diamondCost = kContinuePrice;
   platform::Ref<platform::Label> diamondCostTxt;
   /// Diamonds added to the continue when the video is watched to its end.
   std::int32_t bonusWatchVideo = 100;

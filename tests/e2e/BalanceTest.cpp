@@ -23,7 +23,7 @@ std::string Read(const std::filesystem::path& path) {
   return text.str();
 }
 
-TEST(BalanceTest, ARoundOfRunsGivesTheTableTheReportAndTwoCharts) {
+TEST(BalanceTest, ARoundOfRunsGivesTheTableTheReportAndItsCharts) {
   platform::ScratchFolder data;
   // A quote in the folder's name reaches gnuplot as a name, not as a command.
   const std::filesystem::path out = data.Path() / "it's here";
@@ -35,16 +35,20 @@ TEST(BalanceTest, ARoundOfRunsGivesTheTableTheReportAndTwoCharts) {
 
   const std::string csv = Read(out / "runs.csv");
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 4) << csv;
-  EXPECT_THAT(csv,
-              HasSubstr("seed,end,distance,level,gates,diamonds,obstacle-hits,shield-saves,falls,ended-by"));
+  EXPECT_THAT(
+      csv, HasSubstr(
+               "seed,end,end-cause,distance,level,gates,diamonds,obstacle-hits,shield-saves,falls,ended-by"));
   for (const char* seed : {"\n7,", "\n8,", "\n9,"}) EXPECT_THAT(csv, HasSubstr(seed));
 
   const std::string report = Read(out / "report.md");
-  for (const char* part : {"# Balance: 3 autopilot runs", "| distance (M) |", "| level reached |",
-                           "| diamonds per minute |", "## Where runs end", "## Runs still alive per wave"}) {
+  for (const char* part :
+       {"# Balance: 3 autopilot runs", "not a player's", "| distance (M) |", "| wave reached |",
+        "| diamonds per minute |", "## How runs end", "## What the shield saved", "## Economy",
+        "A continue costs 500 diamonds", "## Waves", "| 1 | 6 pieces;", "## Where runs end, by template",
+        "| NextLevelPath |"}) {
     EXPECT_THAT(report, HasSubstr(part));
   }
-  for (const char* chart : {"distance.png", "waves.png"}) {
+  for (const char* chart : {"survival.png", "deaths.png", "distance.png"}) {
     SCOPED_TRACE(chart);
     const std::string png = Read(out / chart);
     ASSERT_GT(png.size(), 1000u);

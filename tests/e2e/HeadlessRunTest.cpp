@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 
@@ -34,9 +35,10 @@ TEST(HeadlessRunTest, TheAutopilotPlaysPastTheThirdGateOnMostSeeds) {
     SCOPED_TRACE(run.output + run.error);
     ASSERT_EQ(run.exitCode, 0);
     auto summary = ParseSummary(run.output);
-    for (const char* key : {"end", "distance", "gates", "pieces-created", "pieces-alive-max", "diamonds",
-                            "level", "obstacle-hits", "shield-saves", "falls", "ended-by", "frames",
-                            "game-seconds", "ad-seconds", "wall-seconds"}) {
+    for (const char* key :
+         {"end", "distance", "gates", "pieces-created", "pieces-alive-max", "diamonds", "level",
+          "obstacle-hits", "shield-saves", "falls", "ended-by", "end-cause", "wave-starts", "encounters",
+          "frames", "game-seconds", "ad-seconds", "wall-seconds"}) {
       EXPECT_EQ(summary.count(key), 1u) << key;
     }
     // The gates the ball's triggers counted are the gates it got past; diamonds lie all along the way.
@@ -45,6 +47,21 @@ TEST(HeadlessRunTest, TheAutopilotPlaysPastTheThirdGateOnMostSeeds) {
     EXPECT_LE(std::stoi(summary["shield-saves"]), std::stoi(summary["obstacle-hits"]));
     // A run that ends by time says so; one that ends early names the piece it ended on.
     EXPECT_EQ(summary["ended-by"] == "time", summary["end"] == "time");
+    // How it ended: a fall only where the run fell, an obstacle only where one was met unshielded.
+    if (summary["end"] == "time") {
+      EXPECT_EQ(summary["end-cause"], "time");
+    } else if (summary["end-cause"] == "fall") {
+      EXPECT_GT(std::stoi(summary["falls"]), 0);
+    } else {
+      EXPECT_EQ(summary["end-cause"], "obstacle");
+      EXPECT_GT(std::stoi(summary["obstacle-hits"]), std::stoi(summary["shield-saves"]));
+    }
+    // A wave's start for every gate passed, and the ended-by piece among the pieces reached.
+    EXPECT_EQ(std::count(summary["wave-starts"].begin(), summary["wave-starts"].end(), '@'),
+              std::stoi(summary["gates"]));
+    if (summary["end"] != "time") {
+      EXPECT_THAT(summary["encounters"], ::testing::HasSubstr(summary["ended-by"] + "="));
+    }
     EXPECT_FALSE(summary["ended-by"].empty());
     EXPECT_THAT(summary["end"], ::testing::AnyOf("gameover", "time"));
     EXPECT_LE(std::stoi(summary["pieces-alive-max"]), 12);
