@@ -141,10 +141,13 @@ TEST(SoundSynthMusicTest, StartsOnTheDeviceWithoutAClick) {
   setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
   auto mixer = platform::MixerAudioBackend::Open({.sampleRate = 44100, .channels = 2, .bufferFrames = 512});
   ASSERT_TRUE(mixer);
+  // Making and converting the score takes a while on a loaded machine, while the device writes
+  // silence: listen for two seconds from when it has started.
   mixer->Start(SoundSynth::Music(), 0.5f, true, 0);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   std::error_code error;
-  while (std::filesystem::file_size(output, error) < 2 * 44100 * 4 &&
+  const std::uintmax_t started = std::filesystem::file_size(output, error);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::filesystem::file_size(output, error) < started + 2 * 44100 * 4 &&
          std::chrono::steady_clock::now() < deadline) {
     mixer->Update();
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
