@@ -98,6 +98,14 @@ class ClassBuilder {
          }});
     return *this;
   }
+  /// An operation made when the class is described, for operations alike but for what they capture
+  /// (one per row of a table).
+  ClassBuilder& Operation(std::string name, std::function<void(T&)> operation) {
+    info_.operations_.push_back(
+        {std::move(name), std::nullopt,
+         [operation = std::move(operation)](Component& c, const Value*) { operation(static_cast<T&>(c)); }});
+    return *this;
+  }
   /// A routine started by name on the component.
   ClassBuilder& Operation(std::string name, Routine (T::*routine)()) {
     info_.operations_.push_back({std::move(name), std::nullopt, [routine](Component& c, const Value*) {
