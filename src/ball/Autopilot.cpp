@@ -394,11 +394,11 @@ std::optional<glm::vec3> Autopilot::Poll(float seconds) {
   Refresh();
   bool cornered = false;
   if (const auto target = Choose(ball, forwardSpeed, cornered)) lastTarget = *target;
-  if (cornered && usePowerUps && controller.IsPlaying() && !controller.isUsingShield &&
-      GlobalValue::StoreShield() > 0) {
+  if (cornered && usePowerUps && controller.IsPlaying() && !controller.IsUsing(PowerUpKind::Shield) &&
+      GlobalValue::PowerUpStock(PowerUpKind::Shield) > 0) {
     // As the HUD's button does: spend one owned shield, then fire it.
-    GlobalValue::AddStoreShield(-1);
-    controller.ActiveShield();
+    GlobalValue::AddPowerUpStock(PowerUpKind::Shield, -1);
+    controller.ActivePowerUp(PowerUpKind::Shield);
   }
 
   // Each physics step moves the ball by tilt × speedMobile; close the gap over about six steps

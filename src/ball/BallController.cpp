@@ -77,9 +77,9 @@ void BallController::OnFrame() {
   if (StateIs(GameManager::State::Playing)) {
     GameManager::Instance->ballDistance = DistanceOf(GetTransform().Position().z);
   }
-  if (magnetObj) magnetObj->SetActive(isUsingMagnet);
-  if (shieldObj) shieldObj->SetActive(isUsingShield);
-  if (x2Obj) x2Obj->SetActive(isUsingX2Item);
+  for (const TimedPowerUp& powerUp : powerUps) {
+    if (powerUp.marker) powerUp.marker->SetActive(powerUp.isUsing);
+  }
   if (StateIs(GameManager::State::Playing) && !isFalling) FallCheck();
 }
 
@@ -129,9 +129,7 @@ void BallController::IPlay() {
 }
 
 void BallController::IGameOver() {
-  isUsingShield = false;
-  isUsingMagnet = false;
-  isUsingX2Item = false;
+  for (TimedPowerUp& powerUp : powerUps) powerUp.isUsing = false;
   isPlaying = false;
   StopAllRoutines();
 }
@@ -188,34 +186,21 @@ void BallController::OnCollisionBegin(const platform::Collision& collision) {
   }
 }
 
-void BallController::ActiveShield() {
-  if (!isUsingShield) StartRoutine(ActiveShieldCo());
+PerPowerUp<BallController::TimedPowerUp> BallController::PowerUpsAtRest() {
+  PerPowerUp<TimedPowerUp> atRest;
+  for (const PowerUp& row : PowerUps::All()) atRest[row.kind].time = row.duration;
+  return atRest;
 }
 
-void BallController::ActiveMagnet() {
-  if (!isUsingMagnet) StartRoutine(ActiveMagnetCo());
+void BallController::ActivePowerUp(PowerUpKind kind) {
+  if (!powerUps[kind].isUsing) StartRoutine(ActivePowerUpCo(kind));
 }
 
-void BallController::ActiveX2() {
-  if (!isUsingX2Item) StartRoutine(ActiveX2Co());
-}
-
-platform::Routine BallController::ActiveShieldCo() {
-  isUsingShield = true;
-  co_await platform::WaitSeconds(shieldTime);
-  isUsingShield = false;
-}
-
-platform::Routine BallController::ActiveMagnetCo() {
-  isUsingMagnet = true;
-  co_await platform::WaitSeconds(magnetTime);
-  isUsingMagnet = false;
-}
-
-platform::Routine BallController::ActiveX2Co() {
-  isUsingX2Item = true;
-  co_await platform::WaitSeconds(x2Time);
-  isUsingX2Item = false;
+platform::Routine BallController::ActivePowerUpCo(PowerUpKind kind) {
+  TimedPowerUp& powerUp = powerUps[kind];
+  powerUp.isUsing = true;
+  co_await platform::WaitSeconds(powerUp.time);
+  powerUp.isUsing = false;
 }
 
 void BallController::OnTriggerBegin(platform::Collider& other) {
@@ -243,7 +228,7 @@ void BallController::CollectDiamond(platform::GameObject& diamond) {
   if (SoundManager::Instance)
     SoundManager::PlaySfxAt(SoundManager::Instance->soundCollectGem, 0.35f,
                             diamond.GetTransform().Position());
-  GlobalValue::AddStoreDiamond(isUsingX2Item ? 2 : 1);
+  GlobalValue::AddStoreDiamond(IsUsing(PowerUpKind::X2) ? 2 : 1);
   if (HandlePollObject::Instance) {
     HandlePollObject::Instance->GetAvailableObj(true).GetTransform().SetPosition(
         diamond.GetTransform().Position());
@@ -255,7 +240,7 @@ void BallController::HitObstacle(platform::GameObject& obstacle) {
   platform::Engine& engine = GetEngine();
   if (auto* app = engine.GetSystem<platform::AppServices>()) app->Vibrate();
   if (destroyFX) engine.Instantiate(*destroyFX, GetTransform().Position(), glm::quat(1, 0, 0, 0));
-  if (isUsingShield) {
+  if (IsUsing(PowerUpKind::Shield)) {
     obstacle.SetActive(false);
     return;
   }
@@ -268,21 +253,12 @@ void BallController::HitObstacle(platform::GameObject& obstacle) {
 void BallController::Describe(platform::ClassBuilder<BallController>& c) {
   c.Operation("SetBallSkin", &BallController::SetBallSkin)
       .Operation("IPlay", &BallController::IPlay)
-      .Operation("ActiveShield", &BallController::ActiveShield)
-      .Operation("ActiveMagnet", &BallController::ActiveMagnet)
-      .Operation("ActiveX2", &BallController::ActiveX2)
       .Field("speedMobile", &BallController::speedMobile)
       .Field("speedPC", &BallController::speedPC)
       .Field("speed", &BallController::speed)
       .Field("boostForce", &BallController::boostForce)
       .Field("boostForceII", &BallController::boostForceII)
       .Field("blockPath", &BallController::blockPath)
-      .Field("magnetTime", &BallController::magnetTime)
-      .Field("x2Time", &BallController::x2Time)
-      .Field("shieldTime", &BallController::shieldTime)
-      .Field("isUsingMagnet", &BallController::isUsingMagnet)
-      .Field("isUsingX2Item", &BallController::isUsingX2Item)
-      .Field("isUsingShield", &BallController::isUsingShield)
       .Field(
           "skin", platform::ValueKind::Text,
           [](const BallController& ball) -> platform::Value {
@@ -291,6 +267,24 @@ void BallController::Describe(platform::ClassBuilder<BallController>& c) {
                                                                      : std::string("none");
           },
           [](BallController&, const platform::Value&) { return false; });
+  for (const PowerUp& row : PowerUps::All()) {
+    const PowerUpKind kind = row.kind;
+    c.Operation(row.ballOperation, [kind](BallController& ball) { ball.ActivePowerUp(kind); })
+        .Field(
+            row.ballDuration, platform::ValueKind::Float,
+            [kind](const BallController& ball) -> platform::Value { return ball.powerUps[kind].time; },
+            [kind](BallController& ball, const platform::Value& value) {
+              ball.powerUps[kind].time = std::get<float>(value);
+              return true;
+            })
+        .Field(
+            row.ballFlag, platform::ValueKind::Bool,
+            [kind](const BallController& ball) -> platform::Value { return ball.powerUps[kind].isUsing; },
+            [kind](BallController& ball, const platform::Value& value) {
+              ball.powerUps[kind].isUsing = std::get<bool>(value);
+              return true;
+            });
+  }
 }
 
 }  // namespace rollway

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/IListener.h"
+#include "game/PowerUps.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
@@ -36,25 +37,27 @@ class BallController : public platform::Component, public IListener {
   /// The last path piece collided with: the respawn point.
   platform::Ref<platform::GameObject> blockPath;
   std::vector<platform::MaterialRef> ballSkinMaterials;
-  platform::Ref<platform::GameObject> magnetObj;
-  float magnetTime = 15;
-  platform::Ref<platform::GameObject> x2Obj;
-  float x2Time = 15;
-  platform::Ref<platform::GameObject> shieldObj;
-  float shieldTime = 15;
-  bool isUsingMagnet = false;
-  bool isUsingX2Item = false;
-  bool isUsingShield = false;
+  /// A power-up on the ball. By name (the console's), each is reached as its row in `PowerUps`
+  /// names it: `shieldTime` and `isUsingShield`, `magnetTime` and `isUsingMagnet`, ...
+  struct TimedPowerUp {
+    /// Seconds it runs once fired.
+    float time = 15;
+    /// True while it runs.
+    bool isUsing = false;
+    /// Shown while it runs, hidden otherwise (the magnet's carries its pull).
+    platform::Ref<platform::GameObject> marker;
+  };
+  PerPowerUp<TimedPowerUp> powerUps = PowerUpsAtRest();
 
   /// The picked skin (`GlobalValue.ballPickedID`) on the ball's renderer; an id outside the skins
   /// changes nothing.
   void SetBallSkin();
 
-  /// Fire a power-up for its duration (`shieldTime`, `magnetTime`, `x2Time`). A power-up that is
-  /// running is neither restarted nor extended. The HUD's buttons and the random boxes call these.
-  void ActiveShield();
-  void ActiveMagnet();
-  void ActiveX2();
+  /// Fires a power-up for its `time` (by name, its row's `ballOperation`: `ActiveShield`, ...). A
+  /// power-up that is running is neither restarted nor extended. The HUD's buttons and the random
+  /// boxes call this.
+  void ActivePowerUp(PowerUpKind kind);
+  bool IsUsing(PowerUpKind kind) const { return powerUps[kind].isUsing; }
 
   void IPlay() override;
   void IGameOver() override;
@@ -80,9 +83,8 @@ class BallController : public platform::Component, public IListener {
 
  private:
   platform::Routine FallingCo();
-  platform::Routine ActiveShieldCo();
-  platform::Routine ActiveMagnetCo();
-  platform::Routine ActiveX2Co();
+  platform::Routine ActivePowerUpCo(PowerUpKind kind);
+  static PerPowerUp<TimedPowerUp> PowerUpsAtRest();
   /// An obstacle met: vibration, the burst at the ball, and the shield's rule.
   void HitObstacle(platform::GameObject& obstacle);
   void CollectDiamond(platform::GameObject& diamond);

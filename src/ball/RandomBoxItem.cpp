@@ -3,6 +3,7 @@
 #include "audio/SoundManager.h"
 #include "ball/BallController.h"
 #include "game/GameManager.h"
+#include "game/PowerUps.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/physics/Collider.h"
@@ -25,17 +26,7 @@ void RandomBoxItem::OnTriggerBegin(platform::Collider& other) {
   if (broken) return;
   broken = true;
   if (IsBall(other.Owner())) {
-    switch (static_cast<ITEM>(platform::Random::Range(0, 3))) {
-      case ITEM::MAGNET:
-        ActiveMagnet();
-        break;
-      case ITEM::X2:
-        ActiveX2();
-        break;
-      case ITEM::SHIELD:
-        ActiveShield();
-        break;
-    }
+    Grant(static_cast<ITEM>(platform::Random::Range(0, static_cast<int>(kPowerUpCount))));
   }
   platform::Engine& engine = GetEngine();
   if (destroyFX) engine.Instantiate(*destroyFX, GetTransform().Position(), glm::quat(1, 0, 0, 0));
@@ -43,16 +34,11 @@ void RandomBoxItem::OnTriggerBegin(platform::Collider& other) {
   engine.Destroy(Owner());
 }
 
-void RandomBoxItem::ActiveMagnet() {
-  if (GameManager::Instance && GameManager::Instance->Ball) GameManager::Instance->Ball->ActiveMagnet();
-}
-
-void RandomBoxItem::ActiveX2() {
-  if (GameManager::Instance && GameManager::Instance->Ball) GameManager::Instance->Ball->ActiveX2();
-}
-
-void RandomBoxItem::ActiveShield() {
-  if (GameManager::Instance && GameManager::Instance->Ball) GameManager::Instance->Ball->ActiveShield();
+void RandomBoxItem::Grant(ITEM item) {
+  const PowerUp* row = PowerUps::ForBoxItem(static_cast<std::int32_t>(item));
+  if (row != nullptr && GameManager::Instance && GameManager::Instance->Ball) {
+    GameManager::Instance->Ball->ActivePowerUp(row->kind);
+  }
 }
 
 void RandomBoxItem::Describe(platform::ClassBuilder<RandomBoxItem>& c) {

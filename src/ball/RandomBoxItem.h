@@ -13,6 +13,7 @@ namespace rollway {
 /// random, which runs as if fired from the HUD.
 class RandomBoxItem : public platform::Component {
  public:
+  /// What a box draws: each power-up's row says its value (`PowerUp::boxItem`).
   enum class ITEM : std::int32_t { MAGNET = 0, X2 = 1, SHIELD = 2 };
 
   /// Copied where the box breaks; may be empty.
@@ -25,9 +26,8 @@ class RandomBoxItem : public platform::Component {
   void OnTriggerBegin(platform::Collider& other) override;
 
  private:
-  void ActiveMagnet();
-  void ActiveX2();
-  void ActiveShield();
+  /// Fires the drawn power-up on the ball.
+  void Grant(ITEM item);
 
   bool broken = false;
 };

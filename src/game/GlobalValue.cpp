@@ -45,19 +45,27 @@ std::int32_t GlobalValue::StoreDiamond() { return Read("Diamond", 100); }
 void GlobalValue::SetStoreDiamond(std::int32_t value) { Write("Diamond", value); }
 std::int32_t GlobalValue::BestDistance() { return Read("BestDistance", 0); }
 void GlobalValue::SetBestDistance(std::int32_t value) { Write("BestDistance", value); }
-std::int32_t GlobalValue::StoreMagnet() { return Read("StoreMagnet", 2); }
-void GlobalValue::SetStoreMagnet(std::int32_t value) { Write("StoreMagnet", value); }
-std::int32_t GlobalValue::StoreShield() { return Read("StoreShield", 2); }
-void GlobalValue::SetStoreShield(std::int32_t value) { Write("StoreShield", value); }
-std::int32_t GlobalValue::StoreX2() { return Read("StoreX2", 2); }
-void GlobalValue::SetStoreX2(std::int32_t value) { Write("StoreX2", value); }
+std::int32_t GlobalValue::PowerUpStock(PowerUpKind kind) {
+  const PowerUp& row = PowerUps::Of(kind);
+  return Read(row.storedKey, row.storedDefault);
+}
+void GlobalValue::SetPowerUpStock(PowerUpKind kind, std::int32_t value) {
+  Write(PowerUps::Of(kind).storedKey, value);
+}
+std::int32_t GlobalValue::StoreMagnet() { return PowerUpStock(PowerUpKind::Magnet); }
+void GlobalValue::SetStoreMagnet(std::int32_t value) { SetPowerUpStock(PowerUpKind::Magnet, value); }
+std::int32_t GlobalValue::StoreShield() { return PowerUpStock(PowerUpKind::Shield); }
+void GlobalValue::SetStoreShield(std::int32_t value) { SetPowerUpStock(PowerUpKind::Shield, value); }
+std::int32_t GlobalValue::StoreX2() { return PowerUpStock(PowerUpKind::X2); }
+void GlobalValue::SetStoreX2(std::int32_t value) { SetPowerUpStock(PowerUpKind::X2, value); }
 std::int32_t GlobalValue::ballPickedID() { return Read("ballPickedID", 0); }
 void GlobalValue::SetBallPickedID(std::int32_t value) { Write("ballPickedID", value); }
 
 void GlobalValue::AddStoreDiamond(std::int32_t change) { Add("Diamond", 100, change); }
-void GlobalValue::AddStoreMagnet(std::int32_t change) { Add("StoreMagnet", 2, change); }
-void GlobalValue::AddStoreShield(std::int32_t change) { Add("StoreShield", 2, change); }
-void GlobalValue::AddStoreX2(std::int32_t change) { Add("StoreX2", 2, change); }
+void GlobalValue::AddPowerUpStock(PowerUpKind kind, std::int32_t change) {
+  const PowerUp& row = PowerUps::Of(kind);
+  Add(row.storedKey, row.storedDefault, change);
+}
 void GlobalValue::SpendStoreDiamond(std::int32_t price) { Add("Diamond", 100, -std::int64_t{price}); }
 
 std::int32_t GlobalValue::SaturatingAdd(std::int32_t value, std::int64_t change) {

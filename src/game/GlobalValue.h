@@ -2,14 +2,17 @@
 
 #include <cstdint>
 
+#include "game/PowerUps.h"
+
 namespace rollway {
 
 /// Everything the game keeps from one launch to the next, read and written through the engine's
 /// preferences store at every access (nothing is cached here), plus the one process-wide flag that
 /// carries a restart across a scene reload.
 ///
-/// Keys and defaults: "Diamond" 100, "BestDistance" 0, "StoreMagnet" 2, "StoreShield" 2,
-/// "StoreX2" 2, "ballPickedID" 0, and "UnlockBall<id>" (1 when that ball is bought).
+/// Keys and defaults: "Diamond" 100, "BestDistance" 0, "ballPickedID" 0, "UnlockBall<id>" (1 when
+/// that ball is bought), and each power-up's stock under the key and default of its row in
+/// `PowerUps` ("StoreMagnet", "StoreShield", "StoreX2", 2 each).
 /// No accessor checks a range: callers keep counts from going below zero. Every change of a stored
 /// count by an amount (a diamond picked up, a reward, a purchase, a power-up used) goes through
 /// `Add...`, which holds the result at the limits of a 32-bit count rather than letting it wrap.
@@ -32,6 +35,9 @@ class GlobalValue {
   static void SetStoreDiamond(std::int32_t value);
   static std::int32_t BestDistance();
   static void SetBestDistance(std::int32_t value);
+  /// How many of a power-up the player owns, under its row's key.
+  static std::int32_t PowerUpStock(PowerUpKind kind);
+  static void SetPowerUpStock(PowerUpKind kind, std::int32_t value);
   static std::int32_t StoreMagnet();
   static void SetStoreMagnet(std::int32_t value);
   static std::int32_t StoreShield();
@@ -40,9 +46,7 @@ class GlobalValue {
   static void SetStoreX2(std::int32_t value);
   /// The stored count plus `change` (negative to spend), saturated at the 32-bit limits.
   static void AddStoreDiamond(std::int32_t change);
-  static void AddStoreMagnet(std::int32_t change);
-  static void AddStoreShield(std::int32_t change);
-  static void AddStoreX2(std::int32_t change);
+  static void AddPowerUpStock(PowerUpKind kind, std::int32_t change);
   /// The stored diamonds less `price` (a purchase, a paid continue), saturated in the same way.
   static void SpendStoreDiamond(std::int32_t price);
   /// `value` + `change`, held at the 32-bit limits: the one rule by which stored counts change.

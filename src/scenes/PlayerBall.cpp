@@ -8,6 +8,7 @@
 #include "ball/BallController.h"
 #include "ball/BallMagnet.h"
 #include "ball/BallShadow.h"
+#include "game/PowerUps.h"
 #include "hazards/AutoRotateAround.h"
 #include "hazards/KeepUpright.h"
 #include "platform/core/Engine.h"
@@ -75,30 +76,23 @@ GameObject& PlayerBall::Build(Engine& engine) {
   controller.ballSkinMaterials = BallSkins::Materials();
   controller.destroyFX = ContactObjects::Explosion();
 
-  // The magnet: a wide trigger that catches diamonds, shown as a level red ring round the ball.
-  GameObject& magnet = Marker(engine, ball, "Magnet");
+  // A marker for each power-up, shown while it runs.
+  for (const PowerUp& row : PowerUps::All()) {
+    GameObject& marker = Marker(engine, ball, row.name);
+    const MarkerLook& look = row.marker;
+    if (look.upright) marker.Add<KeepUpright>();
+    GameObject& visual = Visual(engine, marker, look.visualName, look.scale, look.mesh(),
+                                Glow(std::string(row.name) + look.visualName, look.color,
+                                     look.texture != nullptr ? look.texture() : nullptr));
+    visual.GetTransform().SetLocalPosition(look.offset);
+    controller.powerUps[row.kind].marker = marker;
+  }
+  // The magnet's pull: a wide trigger on its marker that catches diamonds.
+  GameObject& magnet = *controller.powerUps[PowerUpKind::Magnet].marker;
   auto& reach = magnet.Add<platform::SphereCollider>();
   reach.isTrigger = true;
   reach.radius = kMagnetReach;
   magnet.Add<BallMagnet>();
-  GameObject& ring = Visual(engine, magnet, "Ring", {2.2f, 1, 2.2f}, MeshFactory::Ring(),
-                            Glow("MagnetRing", {1.0f, 0.25f, 0.25f, 0.9f}));
-  ring.Add<KeepUpright>();
-  controller.magnetObj = magnet;
-
-  // The shield: a pale blue bubble round the ball.
-  GameObject& shield = Marker(engine, ball, "Shield");
-  Visual(engine, shield, "Bubble", {1.6f, 1.6f, 1.6f}, MeshFactory::Sphere(),
-         Glow("ShieldBubble", {0.4f, 0.75f, 1.0f, 0.3f}));
-  controller.shieldObj = shield;
-
-  // Double diamonds: a gold "x2" badge over the ball, facing the camera.
-  GameObject& x2 = Marker(engine, ball, "X2");
-  x2.Add<KeepUpright>();
-  GameObject& badge = Visual(engine, x2, "Badge", {0.9f, 0.6f, 1}, MeshFactory::Quad(),
-                             Glow("X2Badge", {1.0f, 0.85f, 0.2f, 1}, TextureFactory::X2Badge()));
-  badge.GetTransform().SetLocalPosition({0, 1.1f, 0});
-  controller.x2Obj = x2;
 
   GameObject& shadow = engine.CreateObject("BallShadow");
   auto& spot = shadow.Add<platform::MeshRenderer>();

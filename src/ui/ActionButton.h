@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/IListener.h"
+#include "game/PowerUps.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
@@ -12,42 +13,39 @@ namespace rollway {
 
 class GameUiBuilder;
 
-/// The HUD's three power-up buttons (shield, magnet, x2): each shows how many the player owns,
+/// The HUD's power-up buttons, one for each row of `PowerUps`: each shows how many the player owns,
 /// takes input while at least one is left, spends one and starts the power-up on the ball when
 /// pressed, shows a shrinking bar while the power-up lasts and then a cool-down (an emptying image
 /// and whole seconds) during which pressing it does nothing. A continue clears the cool-downs.
 class ActionButton : public platform::Component, public IListener {
  public:
-  platform::Ref<platform::Label> shieldTxt;
-  platform::Ref<platform::Button> shieldBut;
-  float shieldCoolDown = 30;
-  platform::Ref<platform::GameObject> shieldTimerRec;
-  platform::Ref<platform::Picture> shieldTimerImage;
-  platform::Ref<platform::Label> shieldTimerTxt;
+  /// One power-up's button. By name (the console's), its cool-down and cooling flag are reached as
+  /// its row names them: `shieldCoolDown` and `cooldownShield`, ...
+  struct Controls {
+    /// How many the player owns.
+    platform::Ref<platform::Label> countTxt;
+    platform::Ref<platform::Button> button;
+    /// Seconds the button stays locked once the power-up is over.
+    float coolDown = 30;
+    /// The activity bar: its local scale x is the share of the power-up's time left.
+    platform::Ref<platform::GameObject> timerRec;
+    /// The cool-down overlay of the button: fill 1 with the whole cool-down ahead, 0 with none.
+    platform::Ref<platform::Picture> timerImage;
+    /// Whole seconds of cool-down left.
+    platform::Ref<platform::Label> timerTxt;
+  };
+  PerPowerUp<Controls> controls = ControlsAtRest();
 
-  platform::Ref<platform::Label> magnetTxt;
-  platform::Ref<platform::Button> magnetBut;
-  float magnetCoolDown = 30;
-  platform::Ref<platform::GameObject> magnetTimerRec;
-  platform::Ref<platform::Picture> magnetTimerImage;
-  platform::Ref<platform::Label> magnetTimerTxt;
-
-  platform::Ref<platform::Label> x2Txt;
-  platform::Ref<platform::Button> x2But;
-  float x2CoolDown = 30;
-  platform::Ref<platform::GameObject> x2TimerRec;
-  platform::Ref<platform::Picture> x2TimerImage;
-  platform::Ref<platform::Label> x2TimerTxt;
-
-  /// Puts the three buttons in the top-right corner of the heads-up display `hud`, each with its
-  /// caption, count, cool-down dial and seconds and its activity bar, and this component on `hud`.
-  static ActionButton& Build(GameUiBuilder& ui, platform::GameObject& hud);
-
-  void ActiveShield();
-  void ActiveMagnet();
-  void Activex2();
+  /// Spends one owned power-up and fires it on the ball, unless it is running or cooling down (by
+  /// name, its row's `buttonOperation`: `ActiveShield`, `ActiveMagnet`, `Activex2`).
+  void Fire(PowerUpKind kind);
 
   void IOnRespawn() override;
+
+  /// Puts a button for each power-up in the bottom-right corner of the heads-up display `hud`, each
+  /// with its caption, count, cool-down dial and seconds and its activity bar, and this component on
+  /// `hud`.
+  static ActionButton& Build(GameUiBuilder& ui, platform::GameObject& hud);
 
   static void Describe(platform::ClassBuilder<ActionButton>& c);
 
@@ -56,24 +54,19 @@ class ActionButton : public platform::Component, public IListener {
   void OnFrame() override;
 
  private:
-  /// One power-up's controls and state (ActionButton.cpp), so the three kinds share one path.
-  struct Kind;
-  static const Kind& Shield();
-  static const Kind& Magnet();
-  static const Kind& X2();
+  struct State {
+    /// Seconds the power-up has been running since this button fired it.
+    float timer = 0;
+    /// From the moment the button fires until its cool-down has run out.
+    bool cooling = false;
+    /// Seconds of cool-down gone.
+    float coolingCounter = 0;
+  };
 
-  void Fire(const Kind& kind);
-  void Refresh(const Kind& kind, float frameTime);
+  static PerPowerUp<Controls> ControlsAtRest();
+  void Refresh(PowerUpKind kind, float frameTime);
 
-  float shieldTimer = 0;
-  float magnetTimer = 0;
-  float x2Timer = 0;
-  bool cooldownMagnet = false;
-  float cooldownMagnetCounter = 0;
-  bool cooldownShield = false;
-  float cooldownShieldCounter = 0;
-  bool cooldownX2 = false;
-  float cooldownX2Counter = 0;
+  PerPowerUp<State> state;
 };
 
 }  // namespace rollway

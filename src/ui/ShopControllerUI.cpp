@@ -45,17 +45,17 @@ constexpr glm::vec2 kCentre = GameUiBuilder::kCentre;
 constexpr glm::vec2 kAboveBall{0.5f, 0.28f};
 constexpr glm::vec2 kBelowBall{0.5f, 0.705f};
 
-/// One power-up for sale: its name, how many are owned, and a button with its price.
-void PowerUpForSale(GameUiBuilder& ui, platform::GameObject& shop, const char* name, const char* caption,
-                    float x, const char* action, platform::Ref<platform::Label>& ownTxt,
-                    platform::Ref<platform::Label>& priceTxt) {
-  platform::GameObject& card = ui.Card(shop, name, {0.5f, 1}, {x, -16}, {300, 136});
-  ui.AddLabel(card, "Name", {0.5f, 0}, {0, 8}, {280, 40}, 30, caption);
-  ownTxt = ui.AddLabel(card, "Own", {0.5f, 0}, {0, 44}, {280, 28}, 24, "OWN: 0");
-  platform::Button& buy =
-      ui.AddButton(card, "BuyButton", {0.5f, 1}, {0, -10}, {200, 52}, Palette::kGold, {}, 0, action);
-  priceTxt = ui.AddLabel(buy.Owner(), "Label", kCentre, {32, 0}, {100, 48}, 30, "100",
-                         platform::TextAnchor::MiddleLeft);
+/// One power-up for sale, `x` from the middle and `width` wide: its name, how many are owned, and a
+/// button with its price.
+void AddPowerUpCard(GameUiBuilder& ui, platform::GameObject& shop, const PowerUp& row, float x, float width,
+                    ShopControllerUI::PowerUpForSale& item) {
+  platform::GameObject& card = ui.Card(shop, row.name, {0.5f, 1}, {x, -16}, {width, 136});
+  ui.AddLabel(card, "Name", {0.5f, 0}, {0, 8}, {width - 20, 40}, 30, row.caption);
+  item.ownTxt = ui.AddLabel(card, "Own", {0.5f, 0}, {0, 44}, {width - 20, 28}, 24, "OWN: 0");
+  platform::Button& buy = ui.AddButton(card, "BuyButton", {0.5f, 1}, {0, -10}, {200, 52}, Palette::kGold, {},
+                                       0, std::string("ShopControllerUI.") + row.buyOperation);
+  item.priceTxt = ui.AddLabel(buy.Owner(), "Label", kCentre, {32, 0}, {100, 48}, 30, "100",
+                              platform::TextAnchor::MiddleLeft);
   ui.AddPicture(buy.Owner(), "Icon", kCentre, {-42, 0}, {30, 30}, Palette::kDiamond,
                 GameUiBuilder::DiamondIcon());
 }
@@ -106,11 +106,13 @@ ShopControllerUI& ShopControllerUI::Build(GameUiBuilder& ui, platform::GameObjec
   shop.priceTxt =
       ui.AddLabel(action.Owner(), "Price", kCentre, {40, 0}, {160, 76}, 44, "0", TextAnchor::MiddleLeft);
 
-  PowerUpForSale(ui, panel, "Magnet", "MAGNET", -330, "ShopControllerUI.BuyMagnet", shop.magnetOwnTxt,
-                 shop.magnetPriceTxt);
-  PowerUpForSale(ui, panel, "Shield", "SHIELD", 0, "ShopControllerUI.BuyShield", shop.shieldOwnTxt,
-                 shop.shieldPriceTxt);
-  PowerUpForSale(ui, panel, "X2", "X2", 330, "ShopControllerUI.Buyx2", shop.x2OwnTxt, shop.x2PriceTxt);
+  // A card a power-up across the top, centred, as wide as the screen leaves them.
+  const float step = std::min(330.0f, 1240.0f / static_cast<float>(kPowerUpCount));
+  for (std::size_t place = 0; place < kPowerUpCount; ++place) {
+    const PowerUp& row = PowerUps::InShopPlace(place);
+    const float x = (static_cast<float>(place) - (kPowerUpCount - 1) / 2.0f) * step;
+    AddPowerUpCard(ui, panel, row, x, step - 30, shop.forSale[row.kind]);
+  }
   return shop;
 }
 
@@ -168,12 +170,11 @@ void ShopControllerUI::OnFrame() {
     stateTxt->SetText(picked ? "PICKED" : "CHOOSE");
     stateTxt->color = picked ? glm::vec4(255, 235, 4, 255) / 255.0f : glm::vec4(1, 1, 1, 1);
   }
-  SetNumber(magnetPriceTxt, magnetPrice);
-  SetNumber(shieldPriceTxt, shieldPrice);
-  SetNumber(x2PriceTxt, x2Price);
-  SetOwned(magnetOwnTxt, GlobalValue::StoreMagnet());
-  SetOwned(shieldOwnTxt, GlobalValue::StoreShield());
-  SetOwned(x2OwnTxt, GlobalValue::StoreX2());
+  for (const PowerUp& row : PowerUps::All()) {
+    const PowerUpForSale& item = forSale[row.kind];
+    SetNumber(item.priceTxt, item.price);
+    SetOwned(item.ownTxt, GlobalValue::PowerUpStock(row.kind));
+  }
   if (ballContainer) {
     platform::Transform& container = ballContainer->GetTransform();
     const glm::vec3 from = container.Position();
@@ -236,24 +237,16 @@ void ShopControllerUI::Pick() {
   if (GameManager::Instance && GameManager::Instance->Ball) GameManager::Instance->Ball->SetBallSkin();
 }
 
-void ShopControllerUI::BuyMagnet() {
-  if (!Spend(magnetPrice)) return;
-  PlayShopSound(&SoundManager::soundBuyItem);
-  GlobalValue::AddStoreMagnet(1);
-  GlobalValue::SyncToDisk();
+PerPowerUp<ShopControllerUI::PowerUpForSale> ShopControllerUI::ForSaleAtRest() {
+  PerPowerUp<PowerUpForSale> atRest;
+  for (const PowerUp& row : PowerUps::All()) atRest[row.kind].price = row.price;
+  return atRest;
 }
 
-void ShopControllerUI::BuyShield() {
-  if (!Spend(shieldPrice)) return;
+void ShopControllerUI::BuyPowerUp(PowerUpKind kind) {
+  if (!Spend(forSale[kind].price)) return;
   PlayShopSound(&SoundManager::soundBuyItem);
-  GlobalValue::AddStoreShield(1);
-  GlobalValue::SyncToDisk();
-}
-
-void ShopControllerUI::Buyx2() {
-  if (!Spend(x2Price)) return;
-  PlayShopSound(&SoundManager::soundBuyItem);
-  GlobalValue::AddStoreX2(1);
+  GlobalValue::AddPowerUpStock(kind, 1);
   GlobalValue::SyncToDisk();
 }
 
@@ -261,12 +254,6 @@ void ShopControllerUI::Describe(platform::ClassBuilder<ShopControllerUI>& c) {
   c.Operation("Click", &ShopControllerUI::Click)
       .Operation("Next", &ShopControllerUI::Next)
       .Operation("Pre", &ShopControllerUI::Pre)
-      .Operation("BuyMagnet", &ShopControllerUI::BuyMagnet)
-      .Operation("BuyShield", &ShopControllerUI::BuyShield)
-      .Operation("Buyx2", &ShopControllerUI::Buyx2)
-      .Field("magnetPrice", &ShopControllerUI::magnetPrice)
-      .Field("shieldPrice", &ShopControllerUI::shieldPrice)
-      .Field("x2Price", &ShopControllerUI::x2Price)
       .Field("ballContainer", &ShopControllerUI::ballContainer)
       .Field("step", &ShopControllerUI::step)
       .Field("moveSpeed", &ShopControllerUI::moveSpeed)
@@ -279,6 +266,17 @@ void ShopControllerUI::Describe(platform::ClassBuilder<ShopControllerUI>& c) {
           "moveToX", platform::ValueKind::Float,
           [](const ShopControllerUI& s) -> platform::Value { return s.moveToX; },
           [](ShopControllerUI&, const platform::Value&) { return false; });
+  for (const PowerUp& row : PowerUps::All()) {
+    const PowerUpKind kind = row.kind;
+    c.Operation(row.buyOperation, [kind](ShopControllerUI& shop) { shop.BuyPowerUp(kind); })
+        .Field(
+            row.priceField, platform::ValueKind::Int,
+            [kind](const ShopControllerUI& shop) -> platform::Value { return shop.forSale[kind].price; },
+            [kind](ShopControllerUI& shop, const platform::Value& value) {
+              shop.forSale[kind].price = std::get<std::int32_t>(value);
+              return true;
+            });
+  }
 }
 
 }  // namespace rollway

@@ -4,6 +4,7 @@
 #include <glm/vec3.hpp>
 #include <vector>
 
+#include "game/PowerUps.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
@@ -16,23 +17,24 @@ class GameUiBuilder;
 class MenuManager;
 
 /// The shop: a carousel of ball skins that the player steps through, one action button that buys
-/// the centred ball or picks it, and the three power-ups for sale. It sits on the shop panel, so
-/// showing the panel enables it (the camera glides to the shop view) and hiding it disables it (the
-/// camera glides back).
+/// the centred ball or picks it, and a card for each power-up for sale (the rows of `PowerUps`). It sits on
+/// the shop panel, so showing the panel enables it (the camera glides to the shop view) and hiding it
+/// disables it (the camera glides back).
 class ShopControllerUI : public platform::Component {
  public:
   /// Set before the shop's first frame.
   static platform::Ref<ShopControllerUI> Instance;
 
-  std::int32_t magnetPrice = 100;
-  platform::Ref<platform::Label> magnetOwnTxt;
-  platform::Ref<platform::Label> magnetPriceTxt;
-  std::int32_t shieldPrice = 100;
-  platform::Ref<platform::Label> shieldOwnTxt;
-  platform::Ref<platform::Label> shieldPriceTxt;
-  std::int32_t x2Price = 100;
-  platform::Ref<platform::Label> x2OwnTxt;
-  platform::Ref<platform::Label> x2PriceTxt;
+  /// One power-up for sale. By name (the console's), its price is reached as its row names it:
+  /// `magnetPrice`, `shieldPrice`, `x2Price`.
+  struct PowerUpForSale {
+    /// Diamonds for one.
+    std::int32_t price = 100;
+    /// "OWN: " and how many the player owns.
+    platform::Ref<platform::Label> ownTxt;
+    platform::Ref<platform::Label> priceTxt;
+  };
+  PerPowerUp<PowerUpForSale> forSale = ForSaleAtRest();
   /// The carousel's balls, left to right, standing `step` apart along x.
   std::vector<platform::Ref<BallItemPresent>> listBall;
   platform::Ref<platform::GameObject> ballContainer;
@@ -64,9 +66,8 @@ class ShopControllerUI : public platform::Component {
   void Click();
   void Next();
   void Pre();
-  void BuyMagnet();
-  void BuyShield();
-  void Buyx2();
+  /// Buys one power-up for its price (by name, its row's `buyOperation`: `BuyMagnet`, ...).
+  void BuyPowerUp(PowerUpKind kind);
 
   float TargetX() const { return moveToX; }
 
@@ -79,6 +80,7 @@ class ShopControllerUI : public platform::Component {
   void OnFrame() override;
 
  private:
+  static PerPowerUp<PowerUpForSale> ForSaleAtRest();
   void Buy();
   void Pick();
   /// Spends `price` diamonds if there are that many; otherwise the refusal and the video offer.

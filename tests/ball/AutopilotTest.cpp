@@ -111,7 +111,7 @@ TEST_F(AutopilotTest, ItFiresAnOwnedShieldWhenNothingElseWillDo) {
     GlobalValue::SetStoreShield(owned);
     pilot = Autopilot();
     Tilt();
-    EXPECT_EQ(ball->isUsingShield, owned > 0);
+    EXPECT_EQ(ball->IsUsing(PowerUpKind::Shield), owned > 0);
     EXPECT_EQ(GlobalValue::StoreShield(), owned > 0 ? owned - 1 : 0);  // spent as the HUD's button does
   }
 }

@@ -10,6 +10,7 @@
 #include "ball/MoveToPlayer_Magnet.h"
 #include "game/GameManager.h"
 #include "game/GlobalValue.h"
+#include "game/PowerUps.h"
 #include "game/SceneNames.h"
 #include "platform/app/AppServices.h"
 #include "platform/app/HeadlessAppBackend.h"
@@ -57,6 +58,14 @@ class BallContactsTest : public ::testing::Test {
     }
     return clips;
   }
+  /// The power-ups running on the ball.
+  std::vector<PowerUpKind> Running() {
+    std::vector<PowerUpKind> on;
+    for (const PowerUp& row : PowerUps::All()) {
+      if (Ball().IsUsing(row.kind)) on.push_back(row.kind);
+    }
+    return on;
+  }
   int Vibrations() { return Engine().GetSystem<platform::AppServices>()->Headless()->Vibrations(); }
   /// Moves the ball into empty air with no gravity, still, so that a contact's effect on its velocity
   /// stands alone.
@@ -73,7 +82,7 @@ class BallContactsTest : public ::testing::Test {
 TEST_F(BallContactsTest, ADiamondCountsOneOrTwoWithDoubleDiamondsAndBurstsFromThePool) {
   for (const auto& [x2, total] : std::vector<std::pair<bool, int>>{{false, 1}, {true, 3}}) {
     SCOPED_TRACE(x2);
-    if (x2) Ball().ActiveX2();
+    if (x2) Ball().ActivePowerUp(PowerUpKind::X2);
     platform::Ref<platform::GameObject> diamond(&PlaceOnBall(Kind::Diamond));
     const glm::vec3 where = diamond->GetTransform().Position();
     world.Step();
@@ -103,7 +112,7 @@ TEST_F(BallContactsTest, AnObstacleEndsTheRunASecondLaterUnlessTheShieldIsUp) {
 }
 
 TEST_F(BallContactsTest, WithTheShieldAnObstacleGoesAndTheBallRollsOn) {
-  Ball().ActiveShield();
+  Ball().ActivePowerUp(PowerUpKind::Shield);
   world.Step();
   const float speed = glm::length(Body().Velocity());
   platform::Ref<platform::GameObject> obstacle(&PlaceOnBall(Kind::Obstacle));
@@ -198,7 +207,7 @@ TEST_F(BallContactsTest, ADiamondTheMagnetCaughtFliesToTheBallAtThirtyUnitsASeco
 }
 
 TEST_F(BallContactsTest, TheMagnetCatchesADiamondOnceAndOnlyDiamonds) {
-  Ball().ActiveMagnet();
+  Ball().ActivePowerUp(PowerUpKind::Magnet);
   world.Step();  // the marker with its trigger shows
   platform::Ref<platform::GameObject> diamond(&PlaceOnBall(Kind::Diamond, {4, 3, 0}));
   platform::Ref<platform::GameObject> boost(&PlaceOnBall(Kind::Boost, {-4, 3, 0}));
@@ -207,7 +216,7 @@ TEST_F(BallContactsTest, TheMagnetCatchesADiamondOnceAndOnlyDiamonds) {
   EXPECT_EQ(diamond->GetAll<MoveToPlayer_Magnet>().size(), 1u);
   EXPECT_EQ(boost->GetAll<MoveToPlayer_Magnet>().size(), 0u);
   // The magnet switched off and on while the diamond is inside it: no second pull.
-  Ball().magnetObj->SetActive(false);
+  Ball().powerUps[PowerUpKind::Magnet].marker->SetActive(false);
   world.Step(1, 0.02f);
   EXPECT_EQ(diamond->GetAll<MoveToPlayer_Magnet>().size(), 1u);
   world.Seconds(0.5);
@@ -216,7 +225,7 @@ TEST_F(BallContactsTest, TheMagnetCatchesADiamondOnceAndOnlyDiamonds) {
 }
 
 TEST_F(BallContactsTest, ABoxTheBallBreaksGrantsThePowerUpItDrew) {
-  std::set<int> kinds;
+  std::set<PowerUpKind> kinds;
   for (int i = 0; i < 8; ++i) {
     SCOPED_TRACE(i);
     platform::Ref<platform::GameObject> box(&PlaceOnBall(Kind::Box));
@@ -224,9 +233,9 @@ TEST_F(BallContactsTest, ABoxTheBallBreaksGrantsThePowerUpItDrew) {
     EXPECT_FALSE(box);
     EXPECT_EQ(Sounds(), std::vector<std::string>{"BuyItem"});
     EXPECT_NE(Engine().FindObject("BoxFX"), nullptr);
-    const bool on[] = {Ball().isUsingMagnet, Ball().isUsingX2Item, Ball().isUsingShield};
-    EXPECT_EQ(std::count(std::begin(on), std::end(on), true), 1);
-    kinds.insert(static_cast<int>(std::find(std::begin(on), std::end(on), true) - std::begin(on)));
+    const std::vector<PowerUpKind> on = Running();
+    ASSERT_EQ(on.size(), 1u);
+    kinds.insert(on[0]);
     Ball().IGameOver();  // the power-ups off again for the next box
   }
   EXPECT_GT(kinds.size(), 1u);  // drawn, not always the same
@@ -244,38 +253,39 @@ TEST_F(BallContactsTest, ABoxTheRecyclerSweepsBreaksTheSameWayWithoutAGift) {
   EXPECT_FALSE(swept);
   EXPECT_TRUE(aside);
   EXPECT_EQ(Sounds(), std::vector<std::string>{"BuyItem"});
-  EXPECT_FALSE(Ball().isUsingMagnet || Ball().isUsingShield || Ball().isUsingX2Item);
+  EXPECT_TRUE(Running().empty());
 }
 
 TEST_F(BallContactsTest, PowerUpsRunFifteenSecondsEachAndAreNotRestarted) {
-  Ball().ActiveShield();
+  Ball().ActivePowerUp(PowerUpKind::Shield);
   world.Seconds(5);
-  Ball().ActiveShield();  // ignored: still ends 15 s after the first
-  Ball().ActiveMagnet();
-  Ball().ActiveX2();
+  Ball().ActivePowerUp(PowerUpKind::Shield);  // ignored: still ends 15 s after the first
+  Ball().ActivePowerUp(PowerUpKind::Magnet);
+  Ball().ActivePowerUp(PowerUpKind::X2);
   world.Seconds(9.9);
-  EXPECT_TRUE(Ball().isUsingShield && Ball().isUsingMagnet && Ball().isUsingX2Item);
+  EXPECT_EQ(Running().size(), kPowerUpCount);
   world.Seconds(0.2);
-  EXPECT_FALSE(Ball().isUsingShield);
-  EXPECT_TRUE(Ball().isUsingMagnet && Ball().isUsingX2Item);
-  EXPECT_TRUE(Ball().shieldObj->ActiveSelf() == false && Ball().magnetObj->ActiveSelf());
+  EXPECT_FALSE(Ball().IsUsing(PowerUpKind::Shield));
+  EXPECT_TRUE(Ball().IsUsing(PowerUpKind::Magnet) && Ball().IsUsing(PowerUpKind::X2));
+  EXPECT_TRUE(Ball().powerUps[PowerUpKind::Shield].marker->ActiveSelf() == false &&
+              Ball().powerUps[PowerUpKind::Magnet].marker->ActiveSelf());
   world.Seconds(5);
-  EXPECT_FALSE(Ball().isUsingMagnet || Ball().isUsingX2Item);
+  EXPECT_FALSE(Ball().IsUsing(PowerUpKind::Magnet) || Ball().IsUsing(PowerUpKind::X2));
 }
 
 TEST_F(BallContactsTest, AGameOverSwitchesEveryPowerUpOffAndAContinueGivesNoneBack) {
-  Ball().ActiveShield();
-  Ball().ActiveMagnet();
-  Ball().ActiveX2();
+  Ball().ActivePowerUp(PowerUpKind::Shield);
+  Ball().ActivePowerUp(PowerUpKind::Magnet);
+  Ball().ActivePowerUp(PowerUpKind::X2);
   world.Seconds(5);
   GameManager::Instance->GameOver();
-  EXPECT_FALSE(Ball().isUsingShield || Ball().isUsingMagnet || Ball().isUsingX2Item);
+  EXPECT_TRUE(Running().empty());
   GameManager::Instance->Continue();
   world.Seconds(12);
-  EXPECT_FALSE(Ball().isUsingShield || Ball().isUsingMagnet || Ball().isUsingX2Item);
-  Ball().ActiveShield();  // fired afresh after the continue, it runs its full time
+  EXPECT_TRUE(Running().empty());
+  Ball().ActivePowerUp(PowerUpKind::Shield);  // fired afresh after the continue, it runs its full time
   world.Seconds(14.9);
-  EXPECT_TRUE(Ball().isUsingShield);
+  EXPECT_TRUE(Ball().IsUsing(PowerUpKind::Shield));
 }
 
 }  // namespace

@@ -40,8 +40,12 @@ TEST_F(GlobalValueTest, ACountChangedByAnAmountStopsAtTheLimitsInsteadOfWrapping
       {100, 1, 101},        {100, -500, -400},  {kMax - 1, 2, kMax}, {kMax, 200, kMax},
       {kMin + 1, -2, kMin}, {kMin, kMin, kMin}, {kMax, kMin, -1},
   };
-  void (*const adders[])(std::int32_t) = {GlobalValue::AddStoreDiamond, GlobalValue::AddStoreMagnet,
-                                          GlobalValue::AddStoreShield, GlobalValue::AddStoreX2};
+  // The keys as stored files hold them.
+  void (*const adders[])(std::int32_t) = {
+      GlobalValue::AddStoreDiamond,
+      [](std::int32_t n) { GlobalValue::AddPowerUpStock(PowerUpKind::Magnet, n); },
+      [](std::int32_t n) { GlobalValue::AddPowerUpStock(PowerUpKind::Shield, n); },
+      [](std::int32_t n) { GlobalValue::AddPowerUpStock(PowerUpKind::X2, n); }};
   const char* const keys[] = {"Diamond", "StoreMagnet", "StoreShield", "StoreX2"};
   for (const Case& c : cases) {
     for (std::size_t i = 0; i < std::size(keys); ++i) {

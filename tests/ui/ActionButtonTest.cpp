@@ -21,7 +21,7 @@ class ActionButtonTest : public testing::PlayingUiWorld {
   }
   /// The shield's power-up ends on the ball, and a frame passes: the first frame of the cool-down.
   void UntilShieldCools() {
-    Game().Ball->isUsingShield = false;
+    Game().Ball->powerUps[PowerUpKind::Shield].isUsing = false;
     world.Step();
     ASSERT_TRUE(Shown("Canvas/HUD/ShieldButton/Seconds"));
   }
@@ -37,7 +37,7 @@ TEST_F(ActionButtonTest, TheStockGatesTheButtonAndEachFireSpendsOne) {
   GlobalValue::SetStoreShield(1);
   world.Step();
   EXPECT_TRUE(Interactable("Canvas/HUD/ShieldButton"));
-  buttons->ActiveShield();
+  buttons->Fire(PowerUpKind::Shield);
   world.Step();
   EXPECT_EQ(GlobalValue::StoreShield(), 0);
   EXPECT_FALSE(Interactable("Canvas/HUD/ShieldButton"));
@@ -46,25 +46,25 @@ TEST_F(ActionButtonTest, TheStockGatesTheButtonAndEachFireSpendsOne) {
 
 TEST_F(ActionButtonTest, PressingWhileActiveOrCoolingSpendsNothingAndOtherKindsStillFire) {
   StartRun(3, 3);
-  buttons->ActiveShield();
+  buttons->Fire(PowerUpKind::Shield);
   world.Step();
-  buttons->ActiveShield();
+  buttons->Fire(PowerUpKind::Shield);
   world.Step();
   EXPECT_EQ(GlobalValue::StoreShield(), 2);
   EXPECT_TRUE(Interactable("Canvas/HUD/ShieldButton")) << "stock remains";
-  buttons->ActiveMagnet();
+  buttons->Fire(PowerUpKind::Magnet);
   EXPECT_EQ(GlobalValue::StoreMagnet(), 2) << "one kind's cool-down never blocks another";
 }
 
 TEST_F(ActionButtonTest, TheCoolDownCountsWholeSecondsDownAndThenTheButtonFiresAgain) {
   StartRun(3);
-  buttons->ActiveShield();
+  buttons->Fire(PowerUpKind::Shield);
   EXPECT_EQ(ShieldFill(), 1.0f);
-  ASSERT_TRUE(Game().Ball->isUsingShield) << "the ball's shield is up";
+  ASSERT_TRUE(Game().Ball->IsUsing(PowerUpKind::Shield)) << "the ball's shield is up";
   world.Seconds(0.5);
   EXPECT_TRUE(Shown("Canvas/HUD/ShieldButton/ActiveBar"));
   EXPECT_NEAR(At("Canvas/HUD/ShieldButton/ActiveBar").GetTransform().LocalScale().x,
-              1 - 0.5f / Game().Ball->shieldTime, 0.02f)
+              1 - 0.5f / Game().Ball->powerUps[PowerUpKind::Shield].time, 0.02f)
       << "the bar shrinks over the power-up's time";
   EXPECT_FALSE(Shown("Canvas/HUD/ShieldButton/Seconds")) << "no cool-down while it lasts";
   UntilShieldCools();
@@ -79,19 +79,19 @@ TEST_F(ActionButtonTest, TheCoolDownCountsWholeSecondsDownAndThenTheButtonFiresA
   }
   EXPECT_EQ(last, "0") << "the last second reads 0";
   EXPECT_EQ(ShieldFill(), 0.0f);
-  buttons->ActiveShield();
+  buttons->Fire(PowerUpKind::Shield);
   EXPECT_EQ(GlobalValue::StoreShield(), 1);
 }
 
 TEST_F(ActionButtonTest, AContinueClearsTheCoolDowns) {
   StartRun(3);
-  buttons->ActiveShield();
+  buttons->Fire(PowerUpKind::Shield);
   UntilShieldCools();
   Game().Continue();
   world.Step();
   EXPECT_FALSE(Shown("Canvas/HUD/ShieldButton/Seconds"));
   EXPECT_EQ(ShieldFill(), 0.0f);
-  buttons->ActiveShield();
+  buttons->Fire(PowerUpKind::Shield);
   EXPECT_EQ(GlobalValue::StoreShield(), 1) << "fired again at once";
 }
 

@@ -39,9 +39,7 @@ class ShopControllerUITest : public testing::PlayingUiWorld {
     GlobalValue::SetStoreDiamond(Ball(2).price - 1);
     shop->Click();
     GlobalValue::SetStoreDiamond(99);
-    shop->BuyShield();
-    shop->BuyMagnet();
-    shop->Buyx2();
+    for (const PowerUp& row : PowerUps::All()) shop->BuyPowerUp(row.kind);
     world.Step();
     EXPECT_FALSE(GlobalValue::isBallUnlocked(2));
     EXPECT_EQ(GlobalValue::StoreMagnet(), 2);
@@ -111,9 +109,7 @@ TEST_F(ShopControllerUITest, EachPowerUpPurchaseAddsExactlyOneWithoutAnUpperBoun
   OpenShop();
   GlobalValue::SetStoreDiamond(350);
   GlobalValue::SetStoreX2(1000);
-  shop->BuyMagnet();
-  shop->BuyShield();
-  shop->Buyx2();
+  for (const PowerUp& row : PowerUps::All()) shop->BuyPowerUp(row.kind);
   world.Step();
   EXPECT_EQ(GlobalValue::StoreDiamond(), 50);
   EXPECT_EQ(GlobalValue::StoreMagnet(), 3);
