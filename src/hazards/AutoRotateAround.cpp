@@ -1,11 +1,11 @@
 #include "hazards/AutoRotateAround.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Rotation.h"
+#include "platform/core/StdCompat.h"  // bit_cast
 
 namespace rollway {
 namespace {

@@ -7,6 +7,8 @@
 #include <limits>
 #include <type_traits>
 
+#include "platform/core/StdCompat.h"  // from_chars of floating-point numbers
+
 namespace platform {
 
 std::string_view Trim(std::string_view text) {

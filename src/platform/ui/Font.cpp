@@ -13,6 +13,7 @@
 
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
+#include "platform/core/StdCompat.h"  // make_shared_for_overwrite
 
 namespace platform {
 
