@@ -1,12 +1,12 @@
 #include "platform/app/Window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 #include <fmt/format.h>
 
 #include <string_view>
 
 #include "platform/core/Log.h"
+#include "platform/render/GlApi.h"
 #include "platform/render/Image.h"
 
 // GCC names an AddressSanitizer build with a macro, clang with a feature test.
@@ -130,7 +130,7 @@ std::shared_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     error = fmt::format("the OpenGL ES context could not be made current: {}", SDL_GetError());
     return nullptr;
   }
-  if (epoxy_is_desktop_gl() || epoxy_gl_version() < 30) {
+  if (!GlIsEs3()) {
     error = fmt::format("the driver gave {} where OpenGL ES 3.0 is needed", GlString(GL_VERSION));
     return nullptr;
   }

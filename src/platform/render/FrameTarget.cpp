@@ -1,11 +1,12 @@
 #include "platform/render/FrameTarget.h"
 
-#include <epoxy/gl.h>
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <vector>
+
+#include "platform/render/GlApi.h"
 
 namespace platform {
 

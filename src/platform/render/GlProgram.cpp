@@ -1,9 +1,10 @@
 #include "platform/render/GlProgram.h"
 
-#include <epoxy/gl.h>
 #include <fmt/format.h>
 
 #include <vector>
+
+#include "platform/render/GlApi.h"
 
 namespace platform {
 namespace {

@@ -1,8 +1,8 @@
 #include "platform/render/GlResourceCache.h"
 
-#include <epoxy/gl.h>
-
 #include <vector>
+
+#include "platform/render/GlApi.h"
 
 namespace platform {
 namespace {
@@ -22,12 +22,9 @@ GLuint Upload(int width, int height, const void* pixels, Texture::Format format,
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   // Rows go up top first, so texture coordinate v = 0 is the picture's top row, as meshes expect.
   if (format == Texture::Format::Coverage8) {
-    // One byte a pixel in the driver too; shaders sample it as white with the coverage in alpha.
+    // One byte a pixel in the driver too. WebGL2 has no swizzles, so the shaders that sample such a
+    // texture read its red channel as the coverage, with white (`TextureIsCoverage`).
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
   } else {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
   }

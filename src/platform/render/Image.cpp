@@ -24,6 +24,22 @@ namespace fs = std::filesystem;
 
 std::string Why(int error) { return std::generic_category().message(error); }
 
+/// Renames `from` to `to`; with `noReplace`, only if `to` does not exist. Where the C library has no
+/// renameat2 (the browser's), the absence is checked just before the rename: a file appearing in
+/// between would be replaced, which nothing else writing the same folder can cause there.
+int RenameInto(const char* from, const char* to, bool noReplace) {
+#if defined(RENAME_NOREPLACE)
+  return renameat2(AT_FDCWD, from, AT_FDCWD, to, noReplace ? RENAME_NOREPLACE : 0);
+#else
+  struct stat there {};
+  if (noReplace && lstat(to, &there) == 0) {
+    errno = EEXIST;
+    return -1;
+  }
+  return rename(from, to);
+#endif
+}
+
 const char* KindOf(mode_t mode) {
   if (S_ISDIR(mode)) return "a folder";
   if (S_ISFIFO(mode)) return "a FIFO";
@@ -162,8 +178,7 @@ bool Image::SavePng(const std::filesystem::path& file, std::string& error) const
   if (close(fd) != 0 && failure == 0) failure = errno;
   if (failure == 0) {
     // A file that was missing must still be missing: whatever appeared there meanwhile is kept.
-    const unsigned flags = exists ? 0 : RENAME_NOREPLACE;
-    if (renameat2(AT_FDCWD, partial.c_str(), AT_FDCWD, target->c_str(), flags) != 0) failure = errno;
+    if (RenameInto(partial.c_str(), target->c_str(), !exists) != 0) failure = errno;
   }
   if (failure != 0) {
     error = fmt::format("cannot write {}: {}", file.string(), Why(failure));

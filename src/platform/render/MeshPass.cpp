@@ -1,11 +1,10 @@
 #include "platform/render/MeshPass.h"
 
-#include <epoxy/gl.h>
-
 #include <cstddef>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/render/BatchList.h"
+#include "platform/render/GlApi.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/GlResourceCache.h"
 #include "platform/render/Renderer.h"

@@ -1,6 +1,5 @@
 #include "platform/render/Renderer.h"
 
-#include <epoxy/gl.h>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/FrameTarget.h"
 #include "platform/render/Frustum.h"
+#include "platform/render/GlApi.h"
 #include "platform/render/GlResourceCache.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshPass.h"
@@ -205,7 +205,7 @@ void Renderer::DrawUi(glm::ivec2 size) {
 }
 
 void Renderer::CheckContext() {
-  const GLenum error = glGetError();
+  const GLenum error = GlPendingError();
   if (error == GL_NO_ERROR) return;
   if (error == GL_CONTEXT_LOST) {
     contextLost_ = true;
@@ -216,7 +216,7 @@ void Renderer::CheckContext() {
   static GLenum reported = GL_NO_ERROR;
   if (error != reported) Log::Error(fmt::format("renderer: GL error 0x{:04x} in a frame", error));
   reported = error;
-  while (glGetError() != GL_NO_ERROR) {
+  while (GlPendingError() != GL_NO_ERROR) {
   }
 }
 

@@ -1,10 +1,9 @@
 #include "platform/render/SkyPass.h"
 
-#include <epoxy/gl.h>
-
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/render/GlApi.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/GlResourceCache.h"
 #include "platform/render/ShaderSources.h"

@@ -1,13 +1,12 @@
 #include "platform/render/TrailRibbons.h"
 
-#include <epoxy/gl.h>
-
 #include <cstddef>
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/StepPoses.h"
 #include "platform/core/Transform.h"
+#include "platform/render/GlApi.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/ShaderSources.h"
 #include "platform/render/TrailRenderer.h"

@@ -1,11 +1,11 @@
 #include "platform/render/UiBatchPainter.h"
 
-#include <epoxy/gl.h>
 #include <fmt/format.h>
 
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/render/GlApi.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/GlResourceCache.h"
 #include "platform/ui/UiBatch.h"
@@ -30,7 +30,8 @@ void main() {
 }
 )";
 
-// GLSL ES 3.00 indexes sampler arrays only by constants, hence the switch.
+// GLSL ES 3.00 indexes sampler arrays only by constants, hence the switch. A coverage texture (a font
+// atlas) is one red channel, read as white with that coverage as alpha.
 constexpr const char* kFragmentShader = R"(#version 300 es
 precision mediump float;
 uniform sampler2D uTexture0;
@@ -41,6 +42,7 @@ uniform sampler2D uTexture4;
 uniform sampler2D uTexture5;
 uniform sampler2D uTexture6;
 uniform sampler2D uTexture7;
+uniform int uCoverageSlots;  // bit i: slot i holds a one-channel coverage texture
 in vec2 vUv;
 in vec4 vColor;
 flat in int vSlot;
@@ -57,6 +59,7 @@ void main() {
     case 6: texel = texture(uTexture6, vUv); break;
     default: texel = texture(uTexture7, vUv); break;
   }
+  if (((uCoverageSlots >> vSlot) & 1) != 0) texel = vec4(1.0, 1.0, 1.0, texel.r);
   fragColor = texel * vColor;
 }
 )";
@@ -111,8 +114,17 @@ int UiBatchPainter::Paint(const UiBatch& batch, glm::ivec2 screenSize, GlResourc
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiBatch::Vertex)),
                vertices.data(), GL_STREAM_DRAW);
   int calls = 0;
+  const GLint coverageSlots = program_->Uniform("uCoverageSlots");
+  GLint lastCoverage = -1;
   for (const UiBatch::Draw& draw : batch.Draws()) {
     if (draw.count == 0) continue;
+    GLint coverage = 0;
+    for (int i = 0; i < draw.textureCount; ++i) {
+      const TextureRef& texture = draw.textures[static_cast<std::size_t>(i)];
+      if (texture && texture->PixelFormat() == Texture::Format::Coverage8) coverage |= 1 << i;
+    }
+    if (coverage != lastCoverage) glUniform1i(coverageSlots, coverage);
+    lastCoverage = coverage;
     for (int i = 0; i < UiBatch::kTextureSlots; ++i) {
       glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
       // Unused units get the first texture: every sampler must name a complete texture.
