@@ -33,8 +33,8 @@ GameHost::GameHost(const Options& options) {
   app_ = &engine_.AddSystem(std::make_unique<platform::AppServices>());
   renderSettings_ = &engine_.AddSystem(std::make_unique<platform::RenderSettings>());
   ads_ = &engine_.AddSystem(std::make_unique<platform::SimulatedAds>(
-      engine_.Time(),
-      platform::SimulatedAds::Options{options.seed, AdProductIds::Build().secondNetwork, options.realTime}));
+      engine_.Time(), platform::SimulatedAds::Options{options.seed, AdProductIds::Build().secondNetwork,
+                                                      options.realTime, options.adThread}));
   ads_->VideoSimulation().AddPlacement(EngineAds::kRewardedPlacement);
   // A shown ad covers the screen: taps and keys are the ad's, never the controls' under it.
   ui_->SetCoveredWhen([ads = ads_] { return ads->Showing().has_value(); });

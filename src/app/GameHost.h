@@ -29,6 +29,9 @@ class GameHost {
     std::uint64_t seed = 1;
     /// The real clock drives the engine (the window): the ad services keep time by themselves.
     bool realTime = false;
+    /// The ad services raise their events on a thread of their own; false in a browser's page,
+    /// which has no threads: they are raised on the frame's thread at their due times.
+    bool adThread = true;
   };
 
   explicit GameHost(const Options& options);

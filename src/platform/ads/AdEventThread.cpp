@@ -26,6 +26,7 @@ void AdEventThread::Schedule(double due, Job job) {
   {
     std::lock_guard lock(mutex_);
     pending_.emplace(std::pair(due, nextOrder_++), std::move(job));
+    if (timing_ == Timing::FrameThread) return;
     if (!worker_.joinable()) {
       worker_ = std::thread(&AdEventThread::Work, this);
       workerId_ = worker_.get_id();
@@ -35,6 +36,10 @@ void AdEventThread::Schedule(double due, Job job) {
 }
 
 void AdEventThread::AdvanceTo(double now) {
+  if (timing_ == Timing::FrameThread) {
+    RunDueHere(now);
+    return;
+  }
   std::unique_lock lock(mutex_);
   toldTime_ = now;
   if (timing_ == Timing::Real) toldAt_ = Steady::now();
@@ -42,6 +47,20 @@ void AdEventThread::AdvanceTo(double now) {
   if (SettledLocked(now)) return;
   wake_.notify_all();
   if (timing_ == Timing::Driven) settled_.wait(lock, [this, now] { return SettledLocked(now); });
+}
+
+void AdEventThread::RunDueHere(double now) {
+  std::unique_lock lock(mutex_);
+  toldTime_ = now;
+  while (!SettledLocked(now)) {
+    Job job = std::move(pending_.begin()->second);
+    pending_.erase(pending_.begin());
+    workerId_ = std::this_thread::get_id();
+    lock.unlock();  // a job may schedule another
+    job();
+    job = nullptr;
+    lock.lock();
+  }
 }
 
 std::thread::id AdEventThread::WorkerId() const {

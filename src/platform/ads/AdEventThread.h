@@ -25,12 +25,16 @@ namespace platform {
 ///   only until every job already due has run. A job due at once (a close, an answer to a show)
 ///   runs on the worker straight away, alongside the rest of the frame. So each frame hears exactly
 ///   the events due by its clock, however the threads are scheduled, and a run replays for a seed.
+/// - `Timing::FrameThread` (a host without threads, such as a browser's page): there is no worker.
+///   Each frame start runs, on the frame's own thread and in order, every job due by the time it is
+///   told, including jobs those jobs schedule for no later; the events they post are heard at that
+///   same frame start. A job due at once waits for the next frame start.
 ///
 /// The worker starts with the first job and is joined by the destructor.
 class AdEventThread {
  public:
   using Job = std::function<void()>;
-  enum class Timing { Driven, Real };
+  enum class Timing { Driven, Real, FrameThread };
 
   explicit AdEventThread(Timing timing = Timing::Driven);
   ~AdEventThread();
@@ -41,9 +45,10 @@ class AdEventThread {
   /// time run in the order scheduled.
   void Schedule(double due, Job job);
   /// Main thread, at the start of a frame: the engine's real time is now `now`. Driven, returns once
-  /// every job due by `now` has run; real, returns at once.
+  /// every job due by `now` has run; real, returns at once; frame thread, runs them here first.
   void AdvanceTo(double now);
-  /// The worker's id (a default id until the worker has started).
+  /// The thread the jobs run on: the worker's id (a default id until the worker has started), or
+  /// with `Timing::FrameThread` the frame's (a default id until a job has run).
   std::thread::id WorkerId() const;
   Timing GetTiming() const { return timing_; }
 
@@ -51,6 +56,7 @@ class AdEventThread {
   using Steady = std::chrono::steady_clock;
 
   void Work();
+  void RunDueHere(double now);
   /// The time as the worker sees it (mutex held).
   double NowLocked() const;
   bool DueLocked() const;

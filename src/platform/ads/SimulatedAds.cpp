@@ -37,7 +37,10 @@ const char* AdShowAnswerName(AdShowAnswer answer) {
 }
 
 SimulatedAds::SimulatedAds(const Clock& clock, Options options)
-    : clock_(clock), thread_(options.realTime ? AdEventThread::Timing::Real : AdEventThread::Timing::Driven) {
+    : clock_(clock),
+      thread_(!options.ownThread ? AdEventThread::Timing::FrameThread
+              : options.realTime ? AdEventThread::Timing::Real
+                                 : AdEventThread::Timing::Driven) {
   for (std::size_t i = 0; i < kAdTargetCount; ++i)
     fillStreams_[i].seed(SplitMix(options.seed * kAdTargetCount + i));
   video_ = std::make_unique<SimulatedVideoAdService>(*this);

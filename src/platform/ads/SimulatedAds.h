@@ -106,6 +106,10 @@ class SimulatedAds final : public EngineSystem, public AdServices {
     SecondAdNetworkConfig secondNetwork;
     /// The engine runs on the real clock: the service thread keeps time by itself.
     bool realTime = false;
+    /// The services' events are raised on a thread of their own, as a real SDK's are; false where
+    /// the host has no threads (a browser's page): they are raised at the frame start they fall due
+    /// by, on the frame's thread, through the same queue.
+    bool ownThread = true;
   };
 
   /// `clock` is the engine's clock, which must outlive the services.

@@ -79,6 +79,33 @@ TEST(AdEventThreadTest, RealTimeJobsRunAtTheirTimeWithoutTheFrameLoop) {
   EXPECT_GE(future.get() - start, 45ms);
 }
 
+// Without threads (a browser's page) each frame start runs the jobs due by its time, here, in due
+// order; a job that schedules another one already due has it run at the same frame start, and one
+// scheduled for later waits for its own.
+TEST(AdEventThreadTest, FrameThreadJobsRunAtTheFrameStartTheyFallDueBy) {
+  AdEventQueue queue;
+  AdEventThread thread(AdEventThread::Timing::FrameThread);
+  std::vector<int> ran;
+  thread.Schedule(1.0, [&] {
+    ran.push_back(2);
+    thread.Schedule(1.0, [&] { ran.push_back(3); });
+    thread.Schedule(2.0, [&] { ran.push_back(4); });
+  });
+  thread.Schedule(0.5, [&] {
+    ran.push_back(1);
+    queue.Post([&] { ran.push_back(10); });
+  });
+  thread.AdvanceTo(0.4);
+  EXPECT_THAT(ran, ElementsAre());
+  thread.AdvanceTo(0.9999999);
+  EXPECT_THAT(ran, ElementsAre(1, 2, 3)) << "every job due by the time, on this thread, before it returns";
+  EXPECT_EQ(thread.WorkerId(), std::this_thread::get_id());
+  queue.Drain();
+  EXPECT_THAT(ran, ElementsAre(1, 2, 3, 10));
+  thread.AdvanceTo(2.0);
+  EXPECT_THAT(ran, ElementsAre(1, 2, 3, 10, 4));
+}
+
 TEST(AdEventQueueTest, CallsPostedFromAnyThreadRunOnTheDrainingThreadOldestFirst) {
   AdEventQueue queue;
   std::vector<int> order;
