@@ -571,7 +571,11 @@ void Preferences::Changed() {
 }
 
 void Preferences::Committed() {
-  if (!syncsEveryCommit) ++unsynced;
+  if (syncsEveryCommit) {
+    ++syncs;
+  } else {
+    ++unsynced;
+  }
 }
 
 bool Preferences::SyncToDisk() {
@@ -584,6 +588,7 @@ bool Preferences::SyncToDisk() {
     return false;
   }
   unsynced = 0;
+  ++syncs;
   return true;
 }
 

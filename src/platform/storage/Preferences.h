@@ -90,6 +90,10 @@ class Preferences {
   /// when its log has grown long). Always 0 in a store whose writes are not saved, and where every
   /// commit is synced.
   int64_t UnsyncedWrites() const;
+  /// How many times writes have been made to survive a power cut (a `SyncToDisk` that had writes to
+  /// sync, or a commit where every commit is synced): a host whose disk is itself a copy (a
+  /// browser's IndexedDB) copies the files out whenever it changes.
+  uint64_t SyncCount() const { return syncs; }
 
   /// A number that changes whenever a value is stored, changed or removed, and that no other state
   /// of this or any other store in the process has had (never 0): whoever derives something from
@@ -128,6 +132,7 @@ class Preferences {
   /// Whether each commit is synced on its own (the file could not use a write-ahead log).
   bool syncsEveryCommit = false;
   int64_t unsynced = 0;
+  uint64_t syncs = 0;
   uint64_t revision = 0;
 };
 

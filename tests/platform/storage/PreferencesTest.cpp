@@ -410,11 +410,14 @@ TEST_F(PreferencesTest, SyncPutsEveryCommittedWriteIntoTheDatabaseFile) {
   EXPECT_THAT(DatabaseFileAlone(StoreFile(), temporary.Path() / "before.db"), IsEmpty())
       << "the writes should still be in the log only";
 
+  EXPECT_EQ(preferences->SyncCount(), 0u);
   EXPECT_TRUE(preferences->SyncToDisk());
   EXPECT_EQ(preferences->UnsyncedWrites(), 0);
+  EXPECT_EQ(preferences->SyncCount(), 1u) << "a host copying the files out must hear of the sync";
   EXPECT_THAT(DatabaseFileAlone(StoreFile(), temporary.Path() / "after.db"),
               ElementsAre(Pair("Diamond", "2"), Pair("UnlockBall3", "1")));
   EXPECT_TRUE(preferences->SyncToDisk()) << "nothing left to sync is no failure";
+  EXPECT_EQ(preferences->SyncCount(), 1u) << "nothing new reached the disk";
 
   ASSERT_TRUE(preferences->SetInt("Diamond", 9));
   EXPECT_EQ(preferences->UnsyncedWrites(), 1);
