@@ -68,7 +68,12 @@ void FPSDisplay::Describe(platform::ClassBuilder<FPSDisplay>& c) {
       // Every pixel is drawn (and a screenshot holds four samples of each): up to a 4K screen.
       .Field("resolution", &FPSDisplay::resolution)
       .Range(1, 4096)
-      .Field("setFPS", &FPSDisplay::setFPS);
+      .Field("setFPS", &FPSDisplay::setFPS)
+      // The smoothed frame time the readout shows, in seconds: measured, so only read.
+      .Field(
+          "deltaTime", platform::ValueKind::Float,
+          [](const FPSDisplay& display) -> platform::Value { return display.deltaTime; },
+          [](FPSDisplay&, const platform::Value&) { return false; });
 }
 
 }  // namespace rollway
