@@ -58,7 +58,8 @@ std::unique_ptr<Session> Session::Create(Options options, std::string& error) {
     o.record = false;
     session->replayEnding_ = ReplayFile::Ends(*o.replay);
   }
-  session->host_ = std::make_unique<GameHost>(GameHost::Options{o.dataDirectory, o.seed, o.realTime});
+  session->host_ =
+      std::make_unique<GameHost>(GameHost::Options{o.dataDirectory, o.seed, o.realTime, o.adThread});
   GameHost& host = *session->host_;
   if (!o.adSettings.empty()) {
     std::string refused;

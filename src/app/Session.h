@@ -55,6 +55,9 @@ class Session {
     std::uint64_t seed = 1;
     /// The real clock drives the frames (the window): the ad services keep time by themselves.
     bool realTime = false;
+    /// The ad services raise their events on a thread of their own; false in a browser's page,
+    /// which has no threads (see `GameHost::Options`).
+    bool adThread = true;
     Opening opening = Opening::Nothing;
     /// Begin a run, as the menu's Play does, once the game manager has been through one whole
     /// frame (however long the boot scene takes to get there).

@@ -3,6 +3,13 @@
 #include <SDL.h>
 #include <fmt/format.h>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+
+EM_JS(bool, BrowserVibrate, (int milliseconds),
+      { return typeof navigator.vibrate == 'function' && navigator.vibrate(milliseconds); });
+#endif
+
 #include <cmath>
 #include <glm/common.hpp>
 
@@ -40,6 +47,11 @@ void SdlAppBackend::RequestResolution(glm::ivec2 size, bool fullScreen) {
   (void)size;
   (void)fullScreen;
   window_->SetFullScreen(true);
+#elif defined(__EMSCRIPTEN__)
+  // In a browser the page sizes the canvas (the whole window, as it turns and resizes); a size
+  // asked for here would stretch the picture over it.
+  (void)size;
+  (void)fullScreen;
 #else
   (void)fullScreen;
   if (window_->FullScreen()) return;  // the player's choice of full screen stands
@@ -71,6 +83,12 @@ bool SdlAppBackend::OpenUrl(const std::string& url) {
 }
 
 void SdlAppBackend::Vibrate() {
+#if defined(__EMSCRIPTEN__)
+  // A browser has no haptic devices for SDL: a phone's page vibrates through the page's own call,
+  // which desktop browsers (and phones that keep it off) lack or refuse.
+  if (!BrowserVibrate(kRumbleMilliseconds)) Log::Info("app: vibrate (no haptic device)");
+  return;
+#endif
   if (!hapticsSearched_) {
     hapticsSearched_ = true;
     hapticsStarted_ = SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0;
