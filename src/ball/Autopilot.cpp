@@ -21,6 +21,12 @@ namespace {
 
 constexpr float kBallRadius = 0.5f;
 constexpr float kLookAhead = 11;
+/// How far ahead the floor lies whose lanes a look chooses among.
+constexpr float kProbeDz = 2.5f;
+/// The distances ahead at which a look reads the floors across the way, and what a lane off them
+/// costs there: the near ones weigh most.
+constexpr float kSampleDz[] = {1.5f, 3.5f, 6.0f, 9.0f};
+constexpr float kSampleWeight[] = {6.0f, 4.0f, 2.0f, 0.8f};
 
 /// The world x-span and z-span of an object drawn as a scaled unit box.
 void BoxSpan(const platform::GameObject& object, float& minX, float& maxX, float& minZ, float& maxZ) {
@@ -191,47 +197,65 @@ std::pair<float, float> Autopilot::SpanAt(const Hazard& hazard, float seconds) {
 }
 
 std::optional<float> Autopilot::Choose(const glm::vec3& ball, float speed, bool& cornered) const {
-  // The floor the ball will be on a little ahead: candidates are lanes across it.
-  const Floor* ahead = nullptr;
-  float aheadScore = std::numeric_limits<float>::max();
-  const float probeZ = ball.z + 2.5f;
-  // Every floor this look reads lies between half a unit and nine units ahead (a sum with a larger
+  FindNearViews(ball);
+  const Floor* ahead = FloorAhead(ball);
+  if (ahead == nullptr) return std::nullopt;
+  ReadHazardsAndPickups(ball, speed);
+  SampleFloors(ball);
+  LayLanes(*ahead, ball);
+  CostOffFloor();
+  CostHazards(ball);
+  CostPickups();
+  return Cheapest(ball, cornered);
+}
+
+float Autopilot::CentreOf(const Floor& floor, float z) {
+  const float along =
+      std::clamp((z - floor.back.z) / std::max(floor.front.z - floor.back.z, 1e-3f), 0.0f, 1.0f);
+  return floor.back.x + (floor.front.x - floor.back.x) * along;
+}
+
+void Autopilot::FindNearViews(const glm::vec3& ball) const {
+  // Every floor a look reads lies between half a unit and nine units ahead (a sum with a larger
   // step is never smaller): the pieces wholly outside that are left out once, not at every sample.
   std::vector<const PieceView*>& nearViews = scratch.nearViews;
   nearViews.clear();
-  {
-    const float nearest = ball.z + 0.5f, farthest = ball.z + 9.0f;
-    for (const PieceView& view : views) {
-      if (!(farthest < view.minZ - 1 || nearest > view.maxZ + 1)) nearViews.push_back(&view);
-    }
+  const float nearest = ball.z + 0.5f, farthest = ball.z + 9.0f;
+  for (const PieceView& view : views) {
+    if (!(farthest < view.minZ - 1 || nearest > view.maxZ + 1)) nearViews.push_back(&view);
   }
-  auto floorAt = [&](float z, const Floor*& best, float& bestScore) {
-    for (const PieceView* nearView : nearViews) {
-      const PieceView& view = *nearView;
-      if (z < view.minZ - 1 || z > view.maxZ + 1) continue;
-      for (const Floor& floor : view.floors) {
-        if (!floor.object || z < floor.back.z || z > floor.front.z) continue;
-        const float along = (z - floor.back.z) / std::max(floor.front.z - floor.back.z, 1e-3f);
-        const float height = floor.back.y + (floor.front.y - floor.back.y) * along;
-        if (height > ball.y + 1.0f) continue;  // a floor above the ball is not the one it rolls to
-        const float score = std::abs(ball.y - kBallRadius - height);
-        if (score < bestScore) {
-          bestScore = score;
-          best = &floor;
-        }
+}
+
+const Autopilot::Floor* Autopilot::FloorAt(const glm::vec3& ball, float z) const {
+  const Floor* best = nullptr;
+  float bestScore = std::numeric_limits<float>::max();
+  for (const PieceView* nearView : scratch.nearViews) {
+    const PieceView& view = *nearView;
+    if (z < view.minZ - 1 || z > view.maxZ + 1) continue;
+    for (const Floor& floor : view.floors) {
+      if (!floor.object || z < floor.back.z || z > floor.front.z) continue;
+      const float along = (z - floor.back.z) / std::max(floor.front.z - floor.back.z, 1e-3f);
+      const float height = floor.back.y + (floor.front.y - floor.back.y) * along;
+      if (height > ball.y + 1.0f) continue;  // a floor above the ball is not the one it rolls to
+      const float score = std::abs(ball.y - kBallRadius - height);
+      if (score < bestScore) {
+        bestScore = score;
+        best = &floor;
       }
     }
-  };
-  floorAt(probeZ, ahead, aheadScore);
-  if (ahead == nullptr) floorAt(ball.z + 0.5f, ahead, aheadScore);
-  if (ahead == nullptr) return std::nullopt;
+  }
+  return best;
+}
 
-  auto centreOf = [](const Floor& f, float z) {
-    const float along = std::clamp((z - f.back.z) / std::max(f.front.z - f.back.z, 1e-3f), 0.0f, 1.0f);
-    return f.back.x + (f.front.x - f.back.x) * along;
-  };
-  // What lies ahead, read once for this look: each obstacle's span when the ball gets there, and
-  // the pickups, with what each adds to a lane's cost worked out here rather than once per lane.
+const Autopilot::Floor* Autopilot::FloorAhead(const glm::vec3& ball) const {
+  // The floor the ball will be on a little ahead, or else the one just in front of it.
+  const Floor* ahead = FloorAt(ball, ball.z + kProbeDz);
+  return ahead != nullptr ? ahead : FloorAt(ball, ball.z + 0.5f);
+}
+
+void Autopilot::ReadHazardsAndPickups(const glm::vec3& ball, float speed) const {
+  // Each obstacle's span when the ball gets there, and the pickups, with what each adds to a lane's
+  // cost worked out here rather than once per lane.
   std::vector<Span>& spans = scratch.spans;
   std::vector<Pickup>& pickups = scratch.pickups;
   spans.clear();
@@ -265,45 +289,52 @@ std::optional<float> Autopilot::Choose(const glm::vec3& ball, float speed, bool&
       pickups.push_back({p.x, worth / (1.0f + dz * 0.2f)});
     }
   }
-  // The floors across the way at a few distances ahead (a lane off them is a fall), the near ones
-  // weighing most.
-  constexpr float kSampleWeight[] = {6.0f, 4.0f, 2.0f, 0.8f};
-  constexpr float kSampleDz[] = {1.5f, 3.5f, 6.0f, 9.0f};
+}
+
+void Autopilot::SampleFloors(const glm::vec3& ball) const {
+  // The floors across the way at a few distances ahead: a lane off them is a fall.
   for (std::size_t i = 0; i < std::size(kSampleDz); ++i) {
     std::vector<std::pair<float, float>>& lanes = scratch.lanes[i];  // (centre, half width left for the ball)
     lanes.clear();
     const float z = ball.z + kSampleDz[i];
-    for (const PieceView* nearView : nearViews) {
+    for (const PieceView* nearView : scratch.nearViews) {
       const PieceView& view = *nearView;
       if (z < view.minZ - 1 || z > view.maxZ + 1) continue;
       for (const Floor& floor : view.floors) {
         if (!floor.object || z < floor.back.z || z > floor.front.z) continue;
-        lanes.emplace_back(centreOf(floor, z), floor.halfWidth - 0.45f);
+        lanes.emplace_back(CentreOf(floor, z), floor.halfWidth - 0.45f);
       }
     }
   }
+}
 
-  const float centre = centreOf(*ahead, probeZ);
-  const float reach = std::max(ahead->halfWidth + 2.5f, 3.0f);
-  // The candidate lanes, and each one's cost, built up term by term over all lanes at once: each
-  // lane adds its terms in the same order as if it were costed alone.
+void Autopilot::LayLanes(const Floor& ahead, const glm::vec3& ball) const {
+  // The candidate lanes across the floor ahead, and each one's cost, built up term by term over
+  // all lanes at once by the steps that follow: each lane adds its terms in the same order as if it
+  // were costed alone.
+  const float centre = CentreOf(ahead, ball.z + kProbeDz);
+  const float reach = std::max(ahead.halfWidth + 2.5f, 3.0f);
   std::vector<float>& xs = scratch.xs;
   xs.clear();
   for (float x = centre - reach; x <= centre + reach + 1e-3f; x += 0.2f) xs.push_back(x);
   const std::size_t count = xs.size();
   std::vector<float>& costs = scratch.costs;
-  std::vector<float>& hazardCosts = scratch.hazardCosts;
-  std::vector<std::pair<std::size_t, std::size_t>>& onFloor = scratch.onFloor;
   costs.resize(count);
-  hazardCosts.assign(count, 0.0f);
+  scratch.hazardCosts.assign(count, 0.0f);
   // Steering costs a little, changing one's mind a little more.
   for (std::size_t i = 0; i < count; ++i) {
     costs[i] = 0.12f * std::abs(xs[i] - ball.x) + 0.15f * std::abs(xs[i] - lastTarget);
   }
+}
+
+void Autopilot::CostOffFloor() const {
   // Keep to floors: the near samples matter most. The lanes on one floor are a run of neighbours
   // (the distance to its centre falls, then rises, as the lanes go across), so its edges are found by
   // halving rather than by testing every lane, and only the lanes between the runs pay.
   // A straight floor shows the same centre and width at every sample: its run is found once.
+  const std::vector<float>& xs = scratch.xs;
+  std::vector<float>& costs = scratch.costs;
+  std::vector<std::pair<std::size_t, std::size_t>>& onFloor = scratch.onFloor;
   struct Run {
     float centre = std::numeric_limits<float>::quiet_NaN(), halfWidth = 0;  // NaN: none yet
     std::size_t first = 0, last = 0;
@@ -335,10 +366,15 @@ std::optional<float> Autopilot::Choose(const glm::vec3& ball, float speed, bool&
       offFloor(first);
       from = std::max(from, last);
     }
-    offFloor(count);
+    offFloor(xs.size());
   }
-  for (const Span& span : spans) {
-    for (std::size_t i = 0; i < count; ++i) {
+}
+
+void Autopilot::CostHazards(const glm::vec3& ball) const {
+  const std::vector<float>& xs = scratch.xs;
+  std::vector<float>& hazardCosts = scratch.hazardCosts;
+  for (const Span& span : scratch.spans) {
+    for (std::size_t i = 0; i < xs.size(); ++i) {
       const float x = xs[i];
       const float from = span.sweeps ? std::min(ball.x, x) : x;
       const float to = span.sweeps ? std::max(ball.x, x) : x;
@@ -349,7 +385,12 @@ std::optional<float> Autopilot::Choose(const glm::vec3& ball, float speed, bool&
       }
     }
   }
-  for (const Pickup& pickup : pickups) {
+}
+
+void Autopilot::CostPickups() const {
+  const std::vector<float>& xs = scratch.xs;
+  std::vector<float>& costs = scratch.costs;
+  for (const Pickup& pickup : scratch.pickups) {
     // The lanes within reach of a pickup are neighbours too: pickup.x − x falls as the lanes go
     // across, so those below 0.7 and above −0.7 follow one another.
     const auto near =
@@ -359,15 +400,18 @@ std::optional<float> Autopilot::Choose(const glm::vec3& ball, float speed, bool&
       costs[i] -= pickup.gain;
     }
   }
+}
+
+float Autopilot::Cheapest(const glm::vec3& ball, bool& cornered) const {
   float best = ball.x;
   float bestCost = std::numeric_limits<float>::max();
   float bestHazardCost = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    const float cost = costs[i] + hazardCosts[i];
+  for (std::size_t i = 0; i < scratch.xs.size(); ++i) {
+    const float cost = scratch.costs[i] + scratch.hazardCosts[i];
     if (cost < bestCost) {
       bestCost = cost;
-      best = xs[i];
-      bestHazardCost = hazardCosts[i];
+      best = scratch.xs[i];
+      bestHazardCost = scratch.hazardCosts[i];
     }
   }
   // The best lane still runs into something close ahead: nothing steering can do.

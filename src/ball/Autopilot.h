@@ -67,7 +67,24 @@ class Autopilot : public platform::TiltSource {
   static PieceView Look(platform::GameObject& piece);
   /// The sideways span a hazard will cover when the ball reaches it `seconds` from now.
   static std::pair<float, float> SpanAt(const Hazard& hazard, float seconds);
+  /// The lane to steer for: the cheapest of the lanes across the floor ahead (off the floors, into
+  /// obstacles, far from the ball or from the last choice, away from pickups all cost). `cornered`:
+  /// even that one runs into an obstacle close ahead. Nothing when there is no floor ahead.
   std::optional<float> Choose(const glm::vec3& ball, float forwardSpeed, bool& cornered) const;
+  // The steps of a look, in order; each fills its part of `scratch`.
+  void FindNearViews(const glm::vec3& ball) const;
+  /// The floor under `z` nearest below the ball (one above it is not the one it rolls to).
+  const Floor* FloorAt(const glm::vec3& ball, float z) const;
+  const Floor* FloorAhead(const glm::vec3& ball) const;
+  void ReadHazardsAndPickups(const glm::vec3& ball, float speed) const;
+  void SampleFloors(const glm::vec3& ball) const;
+  void LayLanes(const Floor& ahead, const glm::vec3& ball) const;
+  void CostOffFloor() const;
+  void CostHazards(const glm::vec3& ball) const;
+  void CostPickups() const;
+  float Cheapest(const glm::vec3& ball, bool& cornered) const;
+  /// The floor's centre across the way at `z`, held to its ends.
+  static float CentreOf(const Floor& floor, float z);
 
   /// An obstacle ahead as one look at the lanes reads it: the sideways bounds a lane (or, close
   /// ahead, the way over to it) must keep out of, and what a lane within them costs.
