@@ -4,6 +4,7 @@
 // browser emscripten links WebGL2 under the same names. Only what WebGL2 also allows is used: no
 // texture swizzles (a one-channel texture is read as coverage by the shaders instead).
 
+#include <string>
 #include <string_view>
 
 #if defined(__EMSCRIPTEN__)
@@ -29,6 +30,11 @@ inline bool GlIsEs3() {
   return !epoxy_is_desktop_gl() && epoxy_gl_version() >= 30;
 #endif
 }
+
+/// The name of what rasterises (GL_RENDERER). A browser answers GL_RENDERER with its own name
+/// ("WebKit WebGL"); the rasteriser's (SwiftShader, a GPU's) comes from its debug-info extension
+/// where it gives one.
+std::string GlRendererName();
 
 /// The first GL error pending, or GL_NO_ERROR; GL_CONTEXT_LOST once the context is gone. In a
 /// browser every glGetError waits for the GPU process, so there only a debug build asks for

@@ -100,8 +100,7 @@ std::unique_ptr<Renderer> Renderer::Create(Engine& engine, std::shared_ptr<Windo
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
   renderer->maxSamples_ = static_cast<int>(maxSamples);
-  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  renderer->softwareRasteriser_ = name != nullptr && IsSoftwareRasteriser(name);
+  renderer->softwareRasteriser_ = IsSoftwareRasteriser(GlRendererName());
   gpu->target = FrameTarget::Create(options.present, renderer->WantedSamples(),
                                     glm::max(renderer->window_->DrawableSize(), glm::ivec2(1)), error);
   if (!gpu->target) return nullptr;
