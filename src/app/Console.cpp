@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <cerrno>
+#include <cstring>
 #include <sstream>
 
 #include "app/GameHost.h"
@@ -10,6 +12,7 @@
 #include "game/GameManager.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Engine.h"
+#include "platform/core/LineReader.h"
 #include "platform/core/Log.h"
 #include "platform/core/NumberText.h"
 #include "platform/core/Value.h"
@@ -137,16 +140,28 @@ Console::Console(Session& session)
   AddSettingsCommands();
 }
 
-int Console::Serve(std::istream& in, std::FILE* out) {
+bool Console::Serve(std::istream& in, std::FILE* out, std::string& lost) {
+  platform::LineReader reader(in);
   std::string line;
-  while (!QuitRequested() && std::getline(in, line)) {
-    const std::string answer = Execute(line);
+  while (!QuitRequested()) {
+    const platform::LineReader::Read read = reader.Next(line);
+    if (read == platform::LineReader::Read::End) break;
+    // A line over the bound is read past without being kept, and answered like any bad line.
+    const std::string answer =
+        read == platform::LineReader::Read::TooLong
+            ? fmt::format("error: line longer than {} bytes (1 MiB), skipped", reader.Longest())
+            : Execute(line);
     if (answer.empty()) continue;
+    errno = 0;
     std::fwrite(answer.data(), 1, answer.size(), out);
     std::fputc('\n', out);
-    std::fflush(out);
+    // An answer that cannot reach the caller ends the console: nobody reads what it does.
+    if (std::fflush(out) != 0 || std::ferror(out) != 0) {
+      lost = std::strerror(errno);
+      return false;
+    }
   }
-  return 0;
+  return true;
 }
 
 void Console::AddCommand(std::string name, std::string usage, std::size_t minArguments,

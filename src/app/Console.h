@@ -36,8 +36,10 @@ class Console {
   explicit Console(Session& session);
 
   /// Answers every line of `in` on `out`, each answer followed by a newline and flushed, until the
-  /// input ends or `quit`. The exit code: 0.
-  int Serve(std::istream& in, std::FILE* out);
+  /// input ends or `quit`. A line longer than 1 MiB is answered with an error and skipped, unread.
+  /// False, with `lost` saying why, when an answer could not be written (the caller's end is gone,
+  /// the disk is full): the console stops there.
+  bool Serve(std::istream& in, std::FILE* out, std::string& lost);
 
   /// Runs one line and gives its answer (without a trailing newline); a blank line is an error too,
   /// so that every line sent gets exactly one answer.

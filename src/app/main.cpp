@@ -1,9 +1,12 @@
 // The rollway program: reads the command line and runs the mode it asks for.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/BalanceRun.h"
@@ -20,6 +23,39 @@
 
 namespace {
 
+/// Standard output counts as written only once it has been flushed and closed without an error:
+/// a summary lost to a full disk or a closed pipe is a failure, said once on standard error.
+class Output {
+ public:
+  /// Writes `text` and flushes it; false (with the message said) when it could not be written.
+  static bool Print(std::string_view text) {
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0)
+      return true;
+    return Lost(std::strerror(errno));
+  }
+  /// Flushes and closes standard output; nothing may print to it after this.
+  static bool Close() {
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) return Lost(std::strerror(errno));
+    errno = 0;
+    return std::fclose(stdout) == 0 || Lost(std::strerror(errno));
+  }
+  /// The exit code once the output is closed: `code`, or 1 when what was printed was lost.
+  static int Finish(int code) { return Close() || code != 0 ? code : 1; }
+  /// Says, the first time only, that what was printed was lost, and why.
+  static bool Lost(const std::string& why) {
+    if (!said_) {
+      said_ = true;
+      std::fprintf(stderr, "rollway: standard output could not be written: %s\n", why.c_str());
+    }
+    return false;
+  }
+
+ private:
+  static inline bool said_ = false;
+};
+
 /// Writes the session's recording where the command line asked; false, with a message, when it
 /// cannot be written.
 bool SaveRecording(rollway::Session& session, const rollway::CommandLine& line) {
@@ -29,6 +65,8 @@ bool SaveRecording(rollway::Session& session, const rollway::CommandLine& line) 
   std::fprintf(stderr, "rollway: %s\n", error.c_str());
   return false;
 }
+
+int Play(rollway::Session& session, const rollway::CommandLine& line);
 
 }  // namespace
 
@@ -45,13 +83,11 @@ int main(int argc, char** argv) {
   }
   switch (line.mode) {
     case Mode::Help:
-      std::fputs(rollway::CommandLine::HelpText().c_str(), stdout);
-      return 0;
+      return Output::Finish(Output::Print(rollway::CommandLine::HelpText()) ? 0 : 1);
     case Mode::Version:
-      std::printf("rollway %s\n", rollway::kVersion);
-      return 0;
+      return Output::Finish(Output::Print(std::string("rollway ") + rollway::kVersion + "\n") ? 0 : 1);
     case Mode::CheckDisplay:
-      return rollway::WindowRun::CheckDisplay();
+      return Output::Finish(rollway::WindowRun::CheckDisplay());
     case Mode::Balance: {
       // The runs are this same program, found through the process itself (not the search path).
       std::error_code unknown;
@@ -63,7 +99,7 @@ int main(int argc, char** argv) {
       balance.seedFrom = line.seedFrom;
       balance.out = line.out;
       balance.jobs = line.jobs;
-      return rollway::BalanceRun::Play(balance, self);
+      return Output::Finish(rollway::BalanceRun::Play(balance, self));
     }
     default:
       break;
@@ -74,30 +110,41 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "rollway: %s\n", error.c_str());
     return 1;
   }
+  const int code = Play(*session, line);
+  // The game is torn down before the output is closed: nothing of it prints there any more.
+  session.reset();
+  return Output::Finish(code);
+}
+
+namespace {
+
+int Play(rollway::Session& session, const rollway::CommandLine& line) {
+  using Mode = rollway::CommandLine::Mode;
   switch (line.mode) {
     case Mode::Window: {
-      const int code = rollway::WindowRun::Play(*session, line);
+      const int code = rollway::WindowRun::Play(session, line);
       rollway::GlobalValue::SyncToDisk();
       // A session that never opened has nothing worth keeping.
       if (code != 0) return code;
-      return SaveRecording(*session, line) ? 0 : 1;
+      return SaveRecording(session, line) ? 0 : 1;
     }
     case Mode::Screenshot:
-      return rollway::WindowRun::Screenshot(*session, line);
+      return rollway::WindowRun::Screenshot(session, line);
     case Mode::Headless: {
-      const rollway::RunStats::Summary summary = rollway::HeadlessRun::Play(*session);
+      const rollway::RunStats::Summary summary = rollway::HeadlessRun::Play(session);
       rollway::GlobalValue::SyncToDisk();
-      if (!SaveRecording(*session, line)) return 1;
-      std::fputs(rollway::RunStats::Format(summary).c_str(), stdout);
+      if (!SaveRecording(session, line)) return 1;
       // Out before the game is torn down, so nothing that goes wrong in the teardown can lose it.
-      std::fflush(stdout);
-      return 0;
+      return Output::Print(rollway::RunStats::Format(summary)) ? 0 : 1;
     }
     default: {
-      rollway::Console console(*session);
-      const int code = console.Serve(std::cin, stdout);
+      rollway::Console console(session);
+      std::string lost;
+      const bool answered = console.Serve(std::cin, stdout, lost);
       rollway::GlobalValue::SyncToDisk();
-      return code;
+      return answered || Output::Lost(lost) ? 0 : 1;
     }
   }
 }
+
+}  // namespace

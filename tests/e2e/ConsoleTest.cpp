@@ -116,6 +116,21 @@ TEST_F(ConsoleTest, AHugeWordIsQuotedCutShortInItsError) {
             "error: GameManager.rateRotate must be a number, got \"quick\"");
 }
 
+/// A line over 1 MiB is answered with an error and skipped, and the console goes on; one that never
+/// ends (the input ends first) is answered too, and the console ends cleanly.
+TEST_F(ConsoleTest, ALineOverAMebibyteIsRefusedAndTheConsoleGoesOn) {
+  const std::string tooLong = "error: line longer than 1048576 bytes (1 MiB), skipped";
+  ChildProcess console(ConsoleArguments());
+  EXPECT_EQ(Ask(console, "pref " + std::string(3 << 20, 'x')), tooLong);
+  EXPECT_EQ(Ask(console, "pref " + std::string((1 << 20) - 6, 'k')), "none") << "a line of 1 MiB is read";
+  EXPECT_EQ(Ask(console, "load Playing"), "ok");
+  EXPECT_EQ(console.Wait(), 0);
+
+  const auto endless = RunProgram(ConsoleArguments(), "load Playing\n" + std::string(5 << 20, 'y'));
+  EXPECT_EQ(endless.exitCode, 0);
+  EXPECT_EQ(endless.output, "ok\n" + tooLong + "\n");
+}
+
 // The start menu's Play and a script's StartGame both start the run: the receivers are collected
 // once, so the menu still hears the game over once and offers the continue, not the end panel.
 TEST_F(ConsoleTest, ASecondStartHasEveryReceiverHearEachLaterEventOnce) {
