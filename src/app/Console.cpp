@@ -213,7 +213,8 @@ void Console::AddCoreCommands() {
     if (frames < 0 || frames > kMaxFrames)
       throw CommandError(fmt::format("N must be from 0 to {}", kMaxFrames));
     const float dt = args.size() > 1 ? ParseFloatArgument(args[1], "DT") : 1.0f / 60.0f;
-    if (dt < 0 || dt > 10) throw CommandError("DT must be between 0 and 10 seconds");
+    if (dt < 0 || dt > Session::kLongestFrame)
+      throw CommandError(fmt::format("DT must be between 0 and {} seconds", Session::kLongestFrame));
     for (int i = 0; i < frames; ++i) session_.Advance(dt);
     return {};
   });

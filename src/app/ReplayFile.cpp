@@ -72,6 +72,15 @@ std::optional<platform::InputRecording> ReplayFile::Load(const std::filesystem::
     error = fmt::format("{} is damaged: its seed or its opening scene does not read", file.string());
     return std::nullopt;
   }
+  // No frame a session plays is longer: a longer one is a damaged or a made-up file, and would
+  // play seconds of physics in one frame that no recorded session ever did.
+  for (std::size_t i = 0; i < replay->frames.size(); ++i) {
+    if (replay->frames[i].seconds > Session::kLongestFrame) {
+      error = fmt::format("{} is damaged: frame {} lasts {} s, longer than any frame plays ({} s)",
+                          file.string(), i + 1, replay->frames[i].seconds, Session::kLongestFrame);
+      return std::nullopt;
+    }
+  }
   for (const auto& [name, text] : replay->properties) {
     if (name.starts_with(kStorePrefix) && !platform::ParseNumber<std::int32_t>(text)) {
       error = fmt::format("{} is damaged: the saved value {} does not read", file.string(), name);

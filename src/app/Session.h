@@ -46,6 +46,10 @@ class Session {
     Time,      // the run played the game seconds it was given
     Quit,      // the game quit (its exit button) or the host asked to
   };
+  /// The longest frame a host may ask for, in seconds: the console's `step` goes up to it, the
+  /// window holds its frames far below it, and a recording's frames must keep to it.
+  static constexpr float kLongestFrame = 10;
+
   /// "gameover", "time", "quit": as summaries and recordings write it.
   static const char* EndingName(Ending ending);
 

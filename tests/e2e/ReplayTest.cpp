@@ -3,9 +3,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sstream>
 
 #include "platform/core/ScratchFolder.h"
+#include "platform/input/InputRecording.h"
 #include "support/ChildProcess.h"
 #include "support/TextFile.h"
 
@@ -58,6 +61,12 @@ TEST(ReplayTest, AHeadlessReplayEndsWithTheSummaryOfTheRunThatRecordedIt) {
   }
 }
 
+/// A replay as this program wrote it before replays had a form and a checksum.
+constexpr const char* kOlderProgramsReplay =
+    "input-recording 1\nproperty opens playing\nproperty program rollway\nproperty seed 3\nproperty version "
+    "0.1\n"
+    "frames 2\n0.016666668 0 0 -1 0 0 0 1 0\n0.016666668 0 0 -1 0 0 0 0 0\nend\n";
+
 TEST(ReplayTest, AReplayFromAnotherVersionOrDamagedIsRefusedWithAMessage) {
   platform::ScratchFolder data;
   const std::filesystem::path good = data.Path() / "good.replay";
@@ -66,25 +75,42 @@ TEST(ReplayTest, AReplayFromAnotherVersionOrDamagedIsRefusedWithAMessage) {
                 .exitCode,
             0);
   const std::string text = ReadText(good);
-  const std::size_t version = text.find("property version ");
-  ASSERT_NE(version, std::string::npos);
-  const std::string older =
-      text.substr(0, version) + "property version 0.0.1" + text.substr(text.find('\n', version));
-  // A recording of the same version from before its runs began at the menu's Play has no form.
-  const std::size_t form = text.find("property form ");
-  ASSERT_NE(form, std::string::npos);
-  const std::string formless = text.substr(0, form) + text.substr(text.find('\n', form) + 1);
+  // Changed as the file's own values, and written again with a checksum that matches them.
+  std::string error;
+  const std::optional<platform::InputRecording> recorded = platform::InputRecording::Load(good, error);
+  ASSERT_TRUE(recorded) << error;
+  const auto changed = [&](const std::function<void(platform::InputRecording&)>& change) {
+    platform::InputRecording recording = *recorded;
+    change(recording);
+    const std::filesystem::path file = data.Path() / "changed.replay";
+    EXPECT_TRUE(recording.Save(file, error)) << error;
+    return ReadText(file);
+  };
+  // One bit of a frame's length, which still reads as a length (0.0166... to 0.0176...).
+  std::string flipped = text;
+  const std::size_t length = text.find("\n0.016", text.size() / 2);
+  ASSERT_NE(length, std::string::npos);
+  flipped[length + 5] ^= 0x01;
   struct Case {
     const char* what;
     std::string text;
     const char* says;
   };
   const Case cases[] = {
-      {"another version", older, "was recorded by rollway 0.0.1; this is rollway "},
-      {"an older form", formless, "is a replay of an older form than this rollway plays"},
+      {"another version", changed([](auto& r) { r.properties["version"] = "0.0.1"; }),
+       "was recorded by rollway 0.0.1; this is rollway "},
+      {"another form", changed([](auto& r) { r.properties.erase("form"); }),
+       "is a replay of an older form than this rollway plays"},
+      // Written by this version before runs began at the menu's Play and recordings had a checksum.
+      {"the older program's", kOlderProgramsReplay,
+       "is an input recording of an older form (input-recording 1)"},
+      {"a frame longer than a step may be", changed([](auto& r) { r.frames[5].seconds = 10.5f; }),
+       "is damaged: frame 6 lasts 10.5 s, longer than any frame plays (10 s)"},
+      {"a bit flipped", flipped, "is damaged"},
       {"cut short", text.substr(0, text.size() / 2), "is cut short"},
       {"not a replay", "hello\n", "is not an input recording"},
-      {"another program's recording", "input-recording 1\nframes 0\nend\n", "is not a replay of this game"},
+      {"another program's recording", changed([](auto& r) { r.properties.clear(); }),
+       "is not a replay of this game"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

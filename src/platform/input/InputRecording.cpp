@@ -3,19 +3,41 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string_view>
 
+#include "platform/core/LineReader.h"
 #include "platform/core/NumberText.h"
+#include "platform/core/RegularFileReader.h"
 #include "platform/input/Input.h"
 
 namespace platform {
 namespace {
 
-constexpr std::string_view kFirstLine = "input-recording 1";
+/// Form 2 ends with the checksum of everything before its last line; form 1 had none.
+constexpr std::string_view kFirstLine = "input-recording 2";
+constexpr std::string_view kFormerFirstLine = "input-recording 1";
 constexpr std::size_t kMostFrames = 100'000'000;  // about 19 days at 60 frames a second
 constexpr std::size_t kMostPointers = 1000;
+
+/// FNV-1a, 64 bits: enough to tell a file that changed on the way (a flipped bit, a line lost)
+/// from the one written, which is all it is for.
+class Checksum {
+ public:
+  void Add(std::string_view text) {
+    for (const char c : text) {
+      hash_ ^= static_cast<unsigned char>(c);
+      hash_ *= 0x100000001b3ULL;
+    }
+  }
+  std::string Text() const { return fmt::format("{:016x}", hash_); }
+
+ private:
+  std::uint64_t hash_ = 0xcbf29ce484222325ULL;
+};
 
 /// Splits a line at spaces; a value never holds one, except a property's, which is the rest.
 std::vector<std::string_view> Words(std::string_view line) {
@@ -118,7 +140,9 @@ bool InputRecording::Save(const std::filesystem::path& file, std::string& error)
     }
     text += '\n';
   }
-  text += "end\n";
+  Checksum checksum;
+  checksum.Add(text);
+  text += fmt::format("end {}\n", checksum.Text());
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out << text;
   out.close();
@@ -130,28 +154,50 @@ bool InputRecording::Save(const std::filesystem::path& file, std::string& error)
 }
 
 std::optional<InputRecording> InputRecording::Load(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = fmt::format("cannot read {}", file.string());
-    return std::nullopt;
-  }
+  const std::unique_ptr<RegularFileReader> opened = RegularFileReader::Open(file, error);
+  if (!opened) return std::nullopt;
+  LineReader in(opened->Stream());
   const auto fail = [&](std::size_t line, const std::string& why) {
     error = fmt::format("{} line {}: {}", file.string(), line, why);
     return std::nullopt;
   };
   InputRecording recording;
+  Checksum checksum;
   std::string line;
   std::size_t number = 1;
-  if (!std::getline(in, line) || line != kFirstLine) {
+  LineReader::Read read = in.Next(line);
+  if (read == LineReader::Read::Line && line == kFormerFirstLine) {
+    error = fmt::format("{} is an input recording of an older form ({}), which this program no longer reads",
+                        file.string(), kFormerFirstLine);
+    return std::nullopt;
+  }
+  if (read != LineReader::Read::Line || line != kFirstLine) {
     error = fmt::format("{} is not an input recording (it should begin \"{}\")", file.string(), kFirstLine);
     return std::nullopt;
   }
+  checksum.Add(line);
+  checksum.Add("\n");
   std::optional<std::size_t> promised;
-  bool ended = false;
-  while (std::getline(in, line)) {
+  std::optional<std::string> ended;  // the checksum the last line gives
+  for (read = in.Next(line); read != LineReader::Read::End; read = in.Next(line)) {
     ++number;
+    if (read == LineReader::Read::TooLong)
+      return fail(number, fmt::format("longer than {} bytes, which no line of a recording is", in.Longest()));
     if (ended) return fail(number, "nothing may follow \"end\"");
     const std::string_view text = line;
+    // A last line with no line break is where the writing stopped.
+    if (read == LineReader::Read::Last) {
+      error =
+          fmt::format("{} is cut short: {} of {} frames, the last line part way", file.string(),
+                      recording.frames.size(), promised ? fmt::format("{}", *promised) : std::string("?"));
+      return std::nullopt;
+    }
+    if (text == "end" || text.starts_with("end ")) {
+      ended = std::string(text.substr(std::min<std::size_t>(4, text.size())));
+      continue;
+    }
+    checksum.Add(text);
+    checksum.Add("\n");
     if (!promised) {
       if (text.starts_with("property ")) {
         const std::string_view rest = text.substr(9);
@@ -171,29 +217,22 @@ std::optional<InputRecording> InputRecording::Load(const std::filesystem::path& 
       recording.frames.reserve(std::min<std::size_t>(count, 1 << 16));
       continue;
     }
-    if (text == "end") {
-      ended = true;
-      continue;
-    }
     if (recording.frames.size() == *promised)
       return fail(number, fmt::format("more than the {} frames promised", *promised));
     InputFrame frame;
     std::string why;
-    if (!ReadFrame(Words(text), frame, why)) {
-      // A last line with no line break is where the writing stopped, not a damaged frame.
-      if (in.eof()) {
-        error = fmt::format("{} is cut short: {} of {} frames, the last one part way", file.string(),
-                            recording.frames.size(), *promised);
-        return std::nullopt;
-      }
-      return fail(number, why);
-    }
+    if (!ReadFrame(Words(text), frame, why)) return fail(number, why);
     recording.frames.push_back(std::move(frame));
   }
   if (!promised || !ended || recording.frames.size() != *promised) {
     error = fmt::format("{} is cut short: {} of {} frames{}", file.string(), recording.frames.size(),
                         promised ? fmt::format("{}", *promised) : std::string("?"),
                         ended ? "" : ", and no \"end\"");
+    return std::nullopt;
+  }
+  // Read whole and well formed, it must still be what was written: a changed value reads as well.
+  if (*ended != checksum.Text()) {
+    error = fmt::format("{} is damaged: what it holds does not match its checksum", file.string());
     return std::nullopt;
   }
   return recording;

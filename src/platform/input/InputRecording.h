@@ -32,9 +32,10 @@ struct InputFrame {
 };
 
 /// Every frame's input of a run, with the program's own properties (its version, the seed), as a
-/// text file: a first line `input-recording 1`, `property NAME VALUE` lines, `frames N`, one line a
-/// frame, and `end`. Numbers are written so that they read back to the same bits, so a run driven
-/// by a recording steps exactly as the recorded one did.
+/// text file: a first line `input-recording 2`, `property NAME VALUE` lines, `frames N`, one line a
+/// frame, and `end CHECKSUM` (FNV-1a of every byte before that line, 16 hex digits). Numbers are
+/// written so that they read back to the same bits, so a run driven by a recording steps exactly as
+/// the recorded one did.
 class InputRecording {
  public:
   std::map<std::string, std::string> properties;
@@ -47,7 +48,8 @@ class InputRecording {
   /// Writes the file. False, with `error` saying why, when it cannot be written.
   bool Save(const std::filesystem::path& file, std::string& error) const;
   /// Reads a file written by `Save`. Nothing, with `error` naming the file and what is wrong
-  /// (not a recording, a line that does not read, fewer frames than it promises), otherwise.
+  /// (not a regular file, not a recording or one of the older form, a line over 1 MiB or that does
+  /// not read, fewer frames than it promises, a checksum that does not match), otherwise.
   static std::optional<InputRecording> Load(const std::filesystem::path& file, std::string& error);
 };
 

@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "platform/core/ScratchFolder.h"
 #include "platform/input/Input.h"
@@ -92,6 +94,13 @@ TEST(InputRecordingTest, ADamagedOrShortenedFileIsAClearError) {
       {"a frame count far above the frames", lines[0] + "\nframes 99999999\nend\n",
        "cut short: 0 of 99999999"},
       {"something after the end", good + "more\n", "nothing may follow"},
+      {"a value changed", good.substr(0, good.find(frame)) + "0.5" + good.substr(good.find(frame) + 4),
+       "is damaged: what it holds does not match its checksum"},
+      {"no checksum", without(lines.size() - 1) + "end\n", "is damaged"},
+      {"the older form, which had no checksum", "input-recording 1\nframes 0\nend\n",
+       "is an input recording of an older form (input-recording 1)"},
+      {"a line over 1 MiB", lines[0] + "\nproperty note " + std::string(2 << 20, 'x') + "\n",
+       "line 2: longer than 1048576 bytes"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -103,6 +112,22 @@ TEST(InputRecordingTest, ADamagedOrShortenedFileIsAClearError) {
   }
   EXPECT_FALSE(InputRecording::Load(folder.Path() / "missing", error));
   EXPECT_THAT(error, HasSubstr("cannot read"));
+}
+
+/// Only a regular file is read: a folder is named as one, and a FIFO nobody writes to is refused at
+/// once instead of blocking the reader for ever.
+TEST(InputRecordingTest, OnlyARegularFileIsRead) {
+  platform::ScratchFolder folder;
+  const std::filesystem::path fifo = folder.Path() / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const auto& [file, says] :
+       {std::pair{folder.Path(), "it is a folder"}, std::pair{fifo, "it is a FIFO"},
+        std::pair{std::filesystem::path("/dev/zero"), "it is a device"}}) {
+    SCOPED_TRACE(file.string());
+    std::string error;
+    EXPECT_FALSE(InputRecording::Load(file, error));
+    EXPECT_EQ(error, "cannot read " + file.string() + ": " + says);
+  }
 }
 
 // Recorded from an input system and played back into a fresh one, every frame reads the same.
