@@ -1,5 +1,7 @@
 #include "ui/ActionButton.h"
 
+#include <algorithm>
+
 #include "ball/BallController.h"
 #include "game/GameManager.h"
 #include "game/GlobalValue.h"
@@ -21,14 +23,18 @@ void PowerUpButton(GameUiBuilder& ui, platform::GameObject& hud, const PowerUp& 
       ui.AddButton(hud, std::string(row.name) + "Button", {1, 1}, {right, -24}, {132, 132}, row.buttonColor,
                    {}, 0, std::string("ActionButton.") + row.buttonOperation);
   platform::GameObject& object = button.Owner();
-  ui.AddLabel(object, "Label", {0.5f, 0}, {0, 24}, {132, 30}, 22, row.caption);
-  platform::Label& count = ui.AddLabel(object, "Count", kCentre, {0, 16}, {132, 60}, 46, "0");
+  // The dial first, under the caption and the count, so that they stay as legible while it turns.
   platform::Picture& dial =
       ui.AddPicture(object, "CoolDown", kCentre, {0, 0}, {132, 132}, {0.02f, 0.02f, 0.05f, 0.65f});
   dial.fillMethod = platform::FillMethod::Radial360;
   dial.cornerRadius = 18;
   dial.blocksPointer = false;
-  platform::Label& seconds = ui.AddLabel(object, "Seconds", kCentre, {0, 0}, {132, 80}, 54, "");
+  ui.AddLabel(object, "Label", {0.5f, 0}, {0, 24}, {132, 30}, 22, row.caption);
+  platform::Label& count = ui.AddLabel(object, "Count", kCentre, {0, 16}, {132, 60}, 46, "0");
+  // Above the button, where the activity bar hangs while the power-up lasts: the bar and the
+  // seconds never show at once, and neither covers the caption or the count.
+  platform::Label& seconds = ui.AddLabel(object, "Seconds", {0.5f, 0}, {0, -6}, {132, 44}, 38, "");
+  seconds.pivot = {0.5f, 1};
   seconds.outline = true;
   // The bar hangs above the button from its left end, so a shrinking scale x empties it leftward.
   platform::Picture& bar = ui.AddPicture(object, "ActiveBar", {0, 0}, {0, -10}, {132, 12}, Palette::kYellow);
@@ -98,10 +104,16 @@ void ActionButton::Refresh(PowerUpKind kind, float frameTime) {
   const Controls& c = controls[kind];
   State& s = state[kind];
   if (ball != nullptr && ball->IsUsing(kind)) {
+    // A power-up the ball got without a press (a random box's) starts its bar full too: the timer
+    // would otherwise go on from the last one's.
+    if (c.timerRec && !c.timerRec->ActiveSelf()) s.timer = 0;
     if (c.timerRec) c.timerRec->SetActive(true);
+    // The seconds of a cool-down it interrupts sit where the bar is.
+    if (c.timerTxt) c.timerTxt->Owner().SetActive(false);
     s.timer += frameTime;
     const float duration = ball->powerUps[kind].time;
-    const float left = duration > 0 ? 1 - s.timer / duration : 0;
+    // Within 0 to 1 whatever the timer says, so the bar never grows backwards across the path.
+    const float left = duration > 0 ? std::clamp(1 - s.timer / duration, 0.0f, 1.0f) : 0;
     if (c.timerRec) c.timerRec->GetTransform().SetLocalScale({left, 1, 1});
     return;
   }

@@ -3,6 +3,7 @@
 #include "ball/BallController.h"
 #include "game/GlobalValue.h"
 #include "platform/ui/Picture.h"
+#include "platform/ui/UiSystem.h"
 #include "ui/ActionButton.h"
 #include "ui/PlayingUiWorld.h"
 
@@ -81,6 +82,54 @@ TEST_F(ActionButtonTest, TheCoolDownCountsWholeSecondsDownAndThenTheButtonFiresA
   EXPECT_EQ(ShieldFill(), 0.0f);
   buttons->Fire(PowerUpKind::Shield);
   EXPECT_EQ(GlobalValue::StoreShield(), 1);
+}
+
+TEST_F(ActionButtonTest, AShieldFromABoxStartsItsBarFullAndTheBarStaysWithinTheButton) {
+  StartRun(3);
+  buttons->Fire(PowerUpKind::Shield);
+  world.Seconds(Game().Ball->powerUps[PowerUpKind::Shield].time + 1);  // worn out, cooling down
+  ASSERT_FALSE(Game().Ball->IsUsing(PowerUpKind::Shield));
+  ASSERT_TRUE(Shown("Canvas/HUD/ShieldButton/Seconds"));
+  Game().Ball->ActivePowerUp(PowerUpKind::Shield);  // as a random box grants it, with no press
+  const platform::Transform& bar = At("Canvas/HUD/ShieldButton/ActiveBar").GetTransform();
+  for (int frame = 0; Game().Ball->IsUsing(PowerUpKind::Shield); ++frame) {
+    world.Step();
+    if (!Game().Ball->IsUsing(PowerUpKind::Shield)) break;
+    ASSERT_GE(bar.LocalScale().x, 0) << "frame " << frame;
+    ASSERT_LE(bar.LocalScale().x, 1) << "frame " << frame;
+    if (frame == 0) {
+      EXPECT_GT(bar.LocalScale().x, 0.99f) << "full as it starts";
+    }
+    EXPECT_FALSE(Shown("Canvas/HUD/ShieldButton/Seconds")) << "the bar's place is the seconds' too";
+  }
+  EXPECT_EQ(GlobalValue::StoreShield(), 2) << "the box's shield is free";
+}
+
+TEST_F(ActionButtonTest, TheCoolDownSecondsNeverCoverTheCaptionOrTheCount) {
+  StartRun(3, 3);
+  GlobalValue::SetStoreX2(3);
+  for (const PowerUpKind kind : {PowerUpKind::Shield, PowerUpKind::Magnet, PowerUpKind::X2})
+    buttons->Fire(kind);
+  world.Step();
+  for (const PowerUpKind kind : {PowerUpKind::Shield, PowerUpKind::Magnet, PowerUpKind::X2}) {
+    Game().Ball->powerUps[kind].isUsing = false;
+  }
+  world.Step();
+  auto overlap = [](const platform::Rect& a, const platform::Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+  };
+  auto rect = [&](const std::string& path) { return At(path).Get<platform::Widget>()->ScreenRect(); };
+  auto& ui = *world.Engine().GetSystem<platform::UiSystem>();
+  for (const glm::ivec2 screen : {glm::ivec2(1280, 720), glm::ivec2(1080, 2340), glm::ivec2(2560, 1080)}) {
+    ui.LayOut(screen);
+    for (const char* button : {"Canvas/HUD/ShieldButton", "Canvas/HUD/MagnetButton", "Canvas/HUD/X2Button"}) {
+      SCOPED_TRACE(std::string(button) + " at " + std::to_string(screen.x) + "x" + std::to_string(screen.y));
+      const std::string at(button);
+      ASSERT_TRUE(Shown(at + "/Seconds"));
+      EXPECT_FALSE(overlap(rect(at + "/Seconds"), rect(at + "/Count")));
+      EXPECT_FALSE(overlap(rect(at + "/Seconds"), rect(at + "/Label")));
+    }
+  }
 }
 
 TEST_F(ActionButtonTest, AContinueClearsTheCoolDowns) {
