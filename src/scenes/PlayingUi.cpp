@@ -30,7 +30,7 @@ void BuildPlayingUi(platform::Engine& engine) {
   // Drawn in this order, later on top: the HUD under every panel, the offers and settings over all.
   BuildHud(ui, canvas, menu);
   BuildStartMenu(ui, canvas, menu);
-  menu.AskUI = AskingContinueUI::Build(ui, canvas).Owner();
+  menu.AskUI = AskingContinueUI::Build(ui, canvas, menu).Owner();
   BuildGameOverPanel(ui, canvas, menu);
   ShopControllerUI& shop = ShopControllerUI::Build(ui, canvas, menu);
   menu.ShopUI = shop.Owner();

@@ -12,6 +12,7 @@
 #include "platform/input/Input.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/Picture.h"
+#include "ui/DiamondChangeChecker.h"
 #include "ui/GameUiBuilder.h"
 #include "ui/MenuManager.h"
 
@@ -22,11 +23,14 @@ bool RewardedVideoReady() { return EngineAds::Instance && EngineAds::Instance->i
 
 }  // namespace
 
-AskingContinueUI& AskingContinueUI::Build(GameUiBuilder& ui, platform::GameObject& canvas) {
+AskingContinueUI& AskingContinueUI::Build(GameUiBuilder& ui, platform::GameObject& canvas,
+                                          MenuManager& menu) {
   using platform::TextAnchor;
   constexpr glm::vec2 kCentre = GameUiBuilder::kCentre;
   platform::Panel& ask = ui.Screen(canvas, "AskUI");
   auto& prompt = ask.Owner().Add<AskingContinueUI>();
+  // What PAY would spend out of, where the other panels show it.
+  menu.diamondTxt.push_back(DiamondChangeChecker::Badge(ui, ask.Owner(), {1, 0}, {-20, 20}));
   platform::GameObject& card = ui.Card(ask.Owner(), "Card", kCentre, {0, 0}, {720, 540});
   ui.AddLabel(card, "Title", kCentre, {0, -205}, {640, 80}, 62, "CONTINUE?").outline = true;
   ui.AddPicture(card, "TimerBack", kCentre, {0, -125}, {600, 26}, {0, 0, 0, 0.45f}).cornerRadius = 13;
@@ -56,20 +60,29 @@ AskingContinueUI& AskingContinueUI::Build(GameUiBuilder& ui, platform::GameObjec
   return prompt;
 }
 
+void AskingContinueUI::OpenButtons() {
+  if (diamondCostTxt) diamondCostTxt->SetNumber(diamondCost);
+  if (useGemButton) useGemButton->interactable = GlobalValue::StoreDiamond() >= diamondCost;
+  if (rewardedButton) rewardedButton->interactable = !awaitingVideo && RewardedVideoReady();
+}
+
+void AskingContinueUI::OnEnable() {
+  // As the panel comes up, before its first frame is drawn or pressed: PAY is never shown open to
+  // a player who cannot pay.
+  OpenButtons();
+}
+
 void AskingContinueUI::OnStart() {
   counting = time;
-  if (diamondCostTxt) diamondCostTxt->SetNumber(diamondCost);
   // Decided once, when the prompt opens: diamonds that arrive later do not open it.
-  const bool canPay = GlobalValue::StoreDiamond() >= diamondCost;
-  const bool canWatch = RewardedVideoReady();
-  if (useGemButton) useGemButton->interactable = canPay;
-  if (rewardedButton) rewardedButton->interactable = canWatch;
-  if (!canPay && !canWatch) Skip();
+  OpenButtons();
+  if (GlobalValue::StoreDiamond() < diamondCost && !RewardedVideoReady()) Skip();
 }
 
 void AskingContinueUI::OnFrame() {
   if (diamondBonusTxt) {
-    if (RewardedVideoReady()) {
+    // While the video it started is on its way out, the offer is the one the player took.
+    if (awaitingVideo || RewardedVideoReady()) {
       diamondBonusTxt->Format("Bonus +{}", bonusWatchVideo);
     } else {
       diamondBonusTxt->SetText("NO VIDEO AD NOW!");
@@ -110,6 +123,7 @@ void AskingContinueUI::ShowRewardedAd() {
   platform::VideoAdService* video = services != nullptr ? services->VideoAds() : nullptr;
   if (video == nullptr || !video->PlacementReady(EngineAds::kRewardedPlacement)) return;
   platform::Ref<AskingContinueUI> self(this);
+  awaitingVideo = true;
   video->ShowPlacement(EngineAds::kRewardedPlacement, [self](platform::VideoAdResult result) {
     // The prompt may be gone with its scene by the time the video ends.
     if (self) self->HandleShowResult(result);
@@ -118,6 +132,7 @@ void AskingContinueUI::ShowRewardedAd() {
 }
 
 void AskingContinueUI::HandleShowResult(platform::VideoAdResult result) {
+  awaitingVideo = false;
   if (!EngineAds::LogShowResult(result)) return;
   Continue();
   GlobalValue::AddStoreDiamond(bonusWatchVideo);

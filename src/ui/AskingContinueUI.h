@@ -12,6 +12,7 @@
 namespace rollway {
 
 class GameUiBuilder;
+class MenuManager;
 
 /// The continue prompt, offered once per run at its first game over: go on by paying diamonds or by
 /// watching a rewarded video (which also pays a bonus), or give up. A shrinking bar counts the
@@ -32,10 +33,11 @@ class AskingContinueUI : public platform::Component {
   std::int32_t bonusWatchVideo = 100;
   platform::Ref<platform::Label> diamondBonusTxt;
 
-  /// Puts the prompt on `canvas` (`AskUI`: a dimmed screen with a card: the title, the countdown
-  /// bar, PAY with the price, the video with its bonus, and NO THANKS, which Escape presses too),
-  /// and this component on it.
-  static AskingContinueUI& Build(GameUiBuilder& ui, platform::GameObject& canvas);
+  /// Puts the prompt on `canvas` (`AskUI`: the player's diamonds, and a card over the dimmed world
+  /// with the title, the countdown bar, PAY with the price, the video with its bonus, and NO
+  /// THANKS, which Escape presses too), and this component on it; `menu` keeps the diamonds' count
+  /// up to date.
+  static AskingContinueUI& Build(GameUiBuilder& ui, platform::GameObject& canvas, MenuManager& menu);
 
   void UseDiamond();
   void ShowRewardedAd();
@@ -47,13 +49,19 @@ class AskingContinueUI : public platform::Component {
   static void Describe(platform::ClassBuilder<AskingContinueUI>& c);
 
  protected:
+  void OnEnable() override;
   void OnStart() override;
   void OnFrame() override;
 
  private:
   void HandleShowResult(platform::VideoAdResult result);
+  /// Which ways on are open, as the prompt opens: PAY if the diamonds are there, the video if one
+  /// is ready.
+  void OpenButtons();
 
   float counting = 0;
+  /// A video asked for from the prompt has not told its end yet: its offer stays as it was until then.
+  bool awaitingVideo = false;
 };
 
 }  // namespace rollway

@@ -5,6 +5,7 @@
 #include "game/GlobalValue.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Button.h"
 #include "ui/AskingContinueUI.h"
 #include "ui/PlayingUiWorld.h"
 
@@ -54,6 +55,25 @@ TEST_F(AskingContinueUITest, AShortPurseKeepsThePayButtonShutEvenWhenDiamondsArr
   GlobalValue::SetStoreDiamond(5000);
   world.Step(10);
   EXPECT_FALSE(Interactable(kPay)) << "decided once, when the prompt opened";
+}
+
+TEST_F(AskingContinueUITest, PayIsShutFromThePromptsFirstFrameAndTheBalanceIsShown) {
+  world.Seconds(1);
+  GlobalValue::SetStoreDiamond(120);
+  Menu().Play();
+  world.Step();
+  Game().GameOver();  // the prompt opens now; its first frame is drawn before its component starts
+  ASSERT_TRUE(Shown("Canvas/AskUI"));
+  EXPECT_FALSE(Interactable(kPay)) << "120 diamonds of 500";
+  EXPECT_TRUE(Interactable(kVideo));
+  world.Step();
+  EXPECT_EQ(Text("Canvas/AskUI/Diamonds/Count"), "120");
+  // Shut, PAY keeps its own hue: it does not pass for NO THANKS.
+  const platform::Button& pay = *At(kPay).Get<platform::Button>();
+  const platform::Button& skip = *At("Canvas/AskUI/Card/SkipButton").Get<platform::Button>();
+  EXPECT_GT(pay.disabledColor.g, pay.disabledColor.r + 0.05f);
+  EXPECT_GT(pay.disabledColor.g, pay.disabledColor.b + 0.05f);
+  EXPECT_GT(glm::length(glm::vec3(pay.disabledColor) - glm::vec3(skip.normalColor)), 0.15f);
 }
 
 TEST_F(AskingContinueUITest, TheBarEmptiesLinearlyAndTheGameOverPanelFollowsAfterThreeSeconds) {

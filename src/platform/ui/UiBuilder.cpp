@@ -1,6 +1,7 @@
 #include "platform/ui/UiBuilder.h"
 
 #include <glm/common.hpp>
+#include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
 
 #include "platform/core/Engine.h"
@@ -73,7 +74,13 @@ void UiBuilder::Colour(Button& button, glm::vec4 color) {
   const glm::vec3 rgb(color);
   button.normalColor = color;
   button.pressedColor = glm::vec4(rgb * 0.72f, 1);
-  button.focusedColor = glm::vec4(glm::mix(rgb, glm::vec3(1), 0.3f), 1);
+  // A little lighter: the focus ring says which button has the focus, and the caption stays as
+  // legible as on the button at rest.
+  button.focusedColor = glm::vec4(glm::mix(rgb, glm::vec3(1), 0.12f), 1);
+  // Half way to the grey of its own lightness, and darker: plainly off, yet still this button and
+  // not another one of grey.
+  const glm::vec3 grey(glm::dot(rgb, glm::vec3(0.2126f, 0.7152f, 0.0722f)));
+  button.disabledColor = glm::vec4(glm::mix(rgb, grey, 0.55f) * 0.8f, 1);
 }
 
 }  // namespace platform

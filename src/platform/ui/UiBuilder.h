@@ -22,8 +22,8 @@ class Picture;
 /// `Add…` hangs the control from one point of its parent (`Widget::Place`: anchors and pivot at
 /// `anchor`, moved by `position`, `size` large) and answers it for the caller to adjust further.
 ///
-/// Labels it makes cast their shadow, so text reads over any background; a button's pressed and
-/// focused colours follow from its normal one (`Colour`).
+/// Labels it makes cast their shadow, so text reads over any background; a button's pressed,
+/// focused and disabled colours follow from its normal one (`Colour`).
 class UiBuilder {
  public:
   explicit UiBuilder(Engine& engine) : engine_(engine) {}
@@ -49,7 +49,8 @@ class UiBuilder {
                     glm::vec2 size, glm::vec4 color, std::string_view caption, float fontSize,
                     std::string action, std::string argument = {});
 
-  /// Gives a button `color`, with a darker shade while held and a lighter one while focused.
+  /// Gives a button `color`, with a darker shade while held, a slightly lighter one while focused,
+  /// and a duller, darker one while it takes no input.
   static void Colour(Button& button, glm::vec4 color);
 
  private:

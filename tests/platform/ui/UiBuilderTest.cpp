@@ -53,7 +53,7 @@ TEST_F(UiBuilderTest, AScreenCoversItsParentWhateverItsShapeAndTakesThePresses) 
   EXPECT_EQ(screen.ScreenRect(), (Rect{0, 0, 1080, 2340})) << "a portrait phone's screen";
 }
 
-TEST_F(UiBuilderTest, AButtonIsDarkerWhileHeldAndLighterWhileFocused) {
+TEST_F(UiBuilderTest, AButtonIsDarkerWhileHeldLighterWhileFocusedAndDullWhileOff) {
   Button& button = builder.AddButton(*canvasObject, "B", {0.5f, 0.5f}, {0, 0}, {100, 40},
                                      {0.5f, 0.4f, 0.2f, 0.8f}, "B", 20, "Clicks.Add");
   EXPECT_EQ(button.normalColor, glm::vec4(0.5f, 0.4f, 0.2f, 0.8f));
@@ -64,6 +64,15 @@ TEST_F(UiBuilderTest, AButtonIsDarkerWhileHeldAndLighterWhileFocused) {
   }
   EXPECT_EQ(button.pressedColor.a, 1);
   EXPECT_EQ(button.focusedColor.a, 1);
+
+  // Off, a green button stays green, darker and duller, so that it is not taken for a grey one.
+  UiBuilder::Colour(button, {0.12f, 0.45f, 0.23f, 1});
+  const glm::vec4 off = button.disabledColor;
+  EXPECT_EQ(off.a, 1) << "opaque, whatever lies under it";
+  EXPECT_GT(off.g, off.r);
+  EXPECT_GT(off.g, off.b);
+  EXPECT_LT(off.g, 0.45f);
+  EXPECT_LT(off.g - off.r, 0.45f - 0.12f) << "duller";
 }
 
 }  // namespace
