@@ -12,6 +12,8 @@ platform::GameObject& GameUiBuilder::Card(platform::GameObject& parent, std::str
                                           glm::vec2 position, glm::vec2 size) {
   platform::Picture& card = AddPicture(parent, std::move(name), anchor, position, size, Palette::kCard);
   card.cornerRadius = 16;
+  // Nothing under it is pressed through it, whatever panel it belongs to.
+  card.blocksPointer = true;
   return card.Owner();
 }
 

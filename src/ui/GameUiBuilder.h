@@ -15,8 +15,9 @@ class GameUiBuilder : public platform::UiBuilder {
   /// The middle of a parent, where most controls hang from.
   static constexpr glm::vec2 kCentre{0.5f, 0.5f};
 
-  /// A card behind a panel's controls. A picture, not a panel: the keyboard's focus moves among the
-  /// buttons of the panel they belong to, and that panel's back button answers Escape.
+  /// An opaque card behind a panel's controls, which takes the presses on it. A picture, not a
+  /// panel: the keyboard's focus moves among the buttons of the panel they belong to, and that
+  /// panel's back button answers Escape.
   platform::GameObject& Card(platform::GameObject& parent, std::string name, glm::vec2 anchor,
                              glm::vec2 position, glm::vec2 size);
   /// A full-screen panel that dims what is under it (or, given a clear colour, only takes every

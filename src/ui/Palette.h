@@ -8,7 +8,8 @@ namespace rollway {
 struct Palette {
   /// Over the world behind a dialog.
   static constexpr glm::vec4 kDim{0.02f, 0.03f, 0.08f, 0.6f};
-  static constexpr glm::vec4 kCard{0.1f, 0.12f, 0.22f, 0.94f};
+  /// Opaque: a card hides what lies under it.
+  static constexpr glm::vec4 kCard{0.1f, 0.12f, 0.22f, 1};
   static constexpr glm::vec4 kClear{0, 0, 0, 0};
   static constexpr glm::vec4 kBlue{0.2f, 0.55f, 0.95f, 1};
   static constexpr glm::vec4 kGreen{0.18f, 0.68f, 0.34f, 1};

@@ -83,7 +83,9 @@ platform::GameObject& BuildConfirmReset(GameUiBuilder& ui, platform::GameObject&
 
 void SettingsMenu::Build(GameUiBuilder& ui, platform::GameObject& canvas) {
   using platform::TextAnchor;
-  platform::Panel& panel = ui.Screen(canvas, "SettingsUI");
+  // A whole screen of the card's colour rather than a card over the dimmed menu: the card would
+  // reach the menu's corners and cut its EXIT button and its diamonds in two.
+  platform::Panel& panel = ui.Screen(canvas, "SettingsUI", Palette::kCard);
   SettingsUI = panel.Owner();
   platform::GameObject& card = ui.Card(panel.Owner(), "Card", kCentre, {0, 0}, {1040, 680});
   ui.AddLabel(card, "Title", kCentre, {0, -285}, {600, 70}, 52, "SETTINGS").outline = true;
