@@ -181,6 +181,7 @@ class Engine {
  private:
   friend class GameObject;
   friend class Component;
+  friend class OriginShift;
 
   /// Visits the objects not on their way out, active scene first, then kept objects, each in
   /// creation order, until `visit` returns false.

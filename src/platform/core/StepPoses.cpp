@@ -48,6 +48,29 @@ void StepPoses::EndStep() {
   moved_.clear();
 }
 
+void StepPoses::Shift(const glm::vec3& offset, const std::function<void()>& move) {
+  struct Before {
+    std::uint64_t version;
+    bool current;
+  };
+  std::unordered_map<const Transform*, Before> before;
+  before.reserve(entries_.size());
+  for (const auto& [transform, entry] : entries_) {
+    const std::uint64_t version = transform->HierarchyVersion();
+    before.emplace(transform, Before{version, version == entry.version});
+  }
+  move();
+  for (auto& [transform, entry] : entries_) {
+    const Before& was = before.at(transform);
+    const std::uint64_t version = transform->HierarchyVersion();
+    if (version == was.version) continue;  // not moved: kept across loads, say
+    entry.previousPosition -= offset;
+    entry.currentPosition -= offset;
+    // Moved by the shift alone: as current as it was.
+    if (was.current) entry.version = version;
+  }
+}
+
 const StepPoses::Entry* StepPoses::Blending(const Transform& transform, const Transform*& tracked) const {
   for (const Transform* t = &transform; t != nullptr; t = t->Parent()) {
     const auto found = entries_.find(t);

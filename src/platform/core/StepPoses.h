@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -33,6 +34,9 @@ class StepPoses {
   float Blend() const { return blend_; }
   /// Forgets a transform that is going away.
   void Forget(const Transform& transform) { entries_.erase(&transform); }
+  /// Around `move`, which moves transforms by `-offset` (the world brought back toward the origin):
+  /// the step poses of what it moved move with it, and what was drawn blended is still drawn blended.
+  void Shift(const glm::vec3& offset, const std::function<void()>& move);
 
   /// The world matrix to draw `transform` with.
   glm::mat4 LocalToWorld(const Transform& transform) const;

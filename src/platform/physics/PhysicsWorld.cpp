@@ -93,6 +93,21 @@ void PhysicsWorld::PhysicsStep(float seconds) {
   s.contacts.Dispatch();
 }
 
+PhysicsWorld::SweepCounts PhysicsWorld::Sweeps() const {
+  return {state_->bullet.world.SweepsSkipped(), state_->bullet.world.SweepsLeft()};
+}
+
+// Synced first, so that every record has seen its object where it stood: what differs after the move
+// is the shift alone.
+void PhysicsWorld::BeforeOriginShift() { state_->Sync(); }
+
+void PhysicsWorld::OnOriginShift(const glm::vec3& offset) {
+  State& s = *state_;
+  s.bodies.Shift(offset);
+  s.colliders.Shift(offset);
+  s.surfaces.Shift(offset);
+}
+
 bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                            RaycastHit* hit, const GameObject* caster, bool hitTriggers) {
   if (!(glm::length(direction) > 0) || !(maxDistance > 0)) return false;

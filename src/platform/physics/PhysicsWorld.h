@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
 
 #include "platform/core/EngineSystem.h"
+#include "platform/core/OriginShift.h"
 #include "platform/physics/RaycastHit.h"
 
 namespace platform {
@@ -53,7 +55,7 @@ struct WorldAccess;
 ///
 /// Resting contacts settle 5 mm deep (a ball on a floor sits that much into it), which keeps them
 /// steady and makes "touching" a negative distance whatever the float noise.
-class PhysicsWorld final : public EngineSystem {
+class PhysicsWorld final : public EngineSystem, public OriginShiftListener {
  public:
   explicit PhysicsWorld(Engine& engine);
   ~PhysicsWorld() override;
@@ -65,6 +67,19 @@ class PhysicsWorld final : public EngineSystem {
   void SetGravity(const glm::vec3& gravity);
 
   void PhysicsStep(float seconds) override;
+
+  /// The continuous-collision sweeps of fast bodies since the world began: those proven to meet nothing
+  /// and so skipped, and those run. For benchmarks and tests of the world's cost.
+  struct SweepCounts {
+    std::int64_t skipped = 0;
+    std::int64_t run = 0;
+  };
+  SweepCounts Sweeps() const;
+
+  /// The world moves back toward the origin (`OriginShift`): what moves with it keeps its velocities,
+  /// its contacts and its merged meshes, and nothing begins to touch anew.
+  void BeforeOriginShift() override;
+  void OnOriginShift(const glm::vec3& offset) override;
 
   /// Casts a ray from `origin` along `direction` (any length) up to `maxDistance` and reports the nearest
   /// collider it meets in `hit` (which may be null). Skips the colliders of `caster` (those on it and on

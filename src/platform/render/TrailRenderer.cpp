@@ -23,6 +23,10 @@ std::vector<glm::vec3> TrailRenderer::Positions() const {
   return positions;
 }
 
+void TrailRenderer::OnOriginShift(const glm::vec3& offset) {
+  for (Point& point : ring_) point.position -= offset;
+}
+
 void TrailRenderer::Clear() {
   first_ = 0;
   count_ = 0;

@@ -7,6 +7,7 @@
 
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Component.h"
+#include "platform/core/OriginShift.h"
 
 namespace platform {
 
@@ -19,7 +20,7 @@ namespace platform {
 /// trail instead of a streak from where it was. The renderer draws the ribbon from the oldest
 /// point through the newest to the object's current position, `width` wide, from `endColor` at the
 /// tail to `color` at the head.
-class TrailRenderer : public Component {
+class TrailRenderer : public Component, public OriginShiftListener {
  public:
   struct Point {
     glm::vec3 position;
@@ -47,6 +48,8 @@ class TrailRenderer : public Component {
   std::vector<glm::vec3> Positions() const;
   /// Forgets every point (after a teleport, say).
   void Clear();
+  /// The ribbon moves with the world.
+  void OnOriginShift(const glm::vec3& offset) override;
 
   static void Describe(ClassBuilder<TrailRenderer>& c);
 

@@ -360,6 +360,17 @@ void BodySync::WriteBack() {
   boundsStale_ = true;
 }
 
+void BodySync::Shift(const glm::vec3& offset) {
+  for (BodyRecord& b : records_.bodies) {
+    if (b.component == nullptr || !b.inWorld) continue;
+    const std::uint64_t version = b.component->GetTransform().HierarchyVersion();
+    if (version == b.seenVersion) continue;  // not part of what moved
+    b.seenVersion = version;
+    bullet_.Translate(*b.body, ToBullet(-offset));
+    if (b.moveQueued) b.moveTarget.position -= offset;
+  }
+}
+
 void BodySync::RefreshBounds() {
   if (!std::exchange(boundsStale_, false)) return;
   for (BodyRecord& b : records_.bodies) {

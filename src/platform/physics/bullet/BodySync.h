@@ -46,6 +46,9 @@ class BodySync {
   void WriteBack();
   /// Brings the bodies' bounds up to date for queries between steps (Bullet leaves them swept).
   void RefreshBounds();
+  /// The world moved by `-offset` since the last sync: each body whose object moved with it moves along,
+  /// keeping its velocities (and a kinematic move it was given, its target).
+  void Shift(const glm::vec3& offset);
 
  private:
   void AddToWorld(BodyRecord& b);

@@ -35,6 +35,14 @@ void BulletWorld::RemoveAll() {
   for (int i = objects.size() - 1; i >= 0; --i) world.removeCollisionObject(objects[i]);
 }
 
+void BulletWorld::Translate(btCollisionObject& object, const btVector3& by) {
+  object.getWorldTransform().getOrigin() += by;
+  btTransform before = object.getInterpolationWorldTransform();
+  before.getOrigin() += by;
+  object.setInterpolationWorldTransform(before);
+  world.updateSingleAabb(&object);
+}
+
 void BulletWorld::WakeTouching(const btCollisionObject* object) {
   for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
     const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);

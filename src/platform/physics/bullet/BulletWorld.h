@@ -21,6 +21,9 @@ struct BulletWorld {
 
   /// Wakes the bodies near `object` before it moves or leaves, so nothing sleeps in the air.
   void WakeTouching(const btCollisionObject* object);
+  /// Moves `object` (in the world) by `by`, where it stands and where it stood as the last step began,
+  /// so that nothing reads a motion into the move (the velocity of a kinematic body, a sweep).
+  void Translate(btCollisionObject& object, const btVector3& by);
 
   btDefaultCollisionConfiguration configuration{CollisionSettings()};
   btCollisionDispatcher dispatcher{&configuration};

@@ -314,6 +314,16 @@ void ColliderPlacement::SyncOne(int slot, bool hierarchyChanged) {
   }
 }
 
+void ColliderPlacement::Shift(const glm::vec3& offset) {
+  for (const BuiltFields& built : built_) {
+    ColliderRecord& r = records_.ColliderAt(built.slot);
+    const std::uint64_t version = r.transform->HierarchyVersion();
+    if (version == r.seenVersion) continue;  // not part of what moved
+    r.seenVersion = version;
+    if (r.place == Place::Own) bullet_.Translate(*r.object, ToBullet(-offset));
+  }
+}
+
 void ColliderPlacement::Sync() {
   std::vector<ColliderRecord>& colliders = records_.colliders;
   // A parent destroyed while boxes of its surface live on in another tree: they find their new surface.

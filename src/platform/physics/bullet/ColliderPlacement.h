@@ -30,6 +30,9 @@ class ColliderPlacement {
   void Remove(Collider& c);
   /// Brings every collider that was moved or edited up to date, then places those waiting.
   void Sync();
+  /// The world moved by `-offset` since the last sync: the colliders that moved with it are where they
+  /// were in their bodies and surfaces, and those that are objects of their own move along.
+  void Shift(const glm::vec3& offset);
 
  private:
   /// What a placed collider's shape was built from, beside the component it watches: every sync compares

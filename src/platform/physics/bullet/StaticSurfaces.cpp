@@ -147,6 +147,19 @@ void StaticSurfaces::Sync() {
   }
 }
 
+void StaticSurfaces::Shift(const glm::vec3& offset) {
+  for (SurfaceRecord& s : records_.surfaces) {
+    if (!s.live || s.rootTransform == nullptr) continue;
+    const std::uint64_t version = s.rootTransform->HierarchyVersion();
+    if (version == s.seenRootVersion) continue;  // not part of what moved
+    s.seenRootVersion = version;
+    s.frame.position -= offset;
+    s.worldMin -= offset;
+    s.worldMax -= offset;
+    if (s.inWorld) bullet_.Translate(*s.object, ToBullet(-offset));
+  }
+}
+
 void StaticSurfaces::UpdateBounds(SurfaceRecord& s) {
   ++s.stamp;
   s.frame = WorldPose(*s.rootTransform);

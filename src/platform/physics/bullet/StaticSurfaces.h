@@ -32,6 +32,9 @@ class StaticSurfaces {
   }
   /// Rebuilds the meshes whose boxes, root or neighbours changed, and moves those that only moved.
   void Sync();
+  /// The world moved by `-offset` since the last sync: the surfaces whose roots moved with it move
+  /// along, with their meshes and neighbours as they were.
+  void Shift(const glm::vec3& offset);
 
  private:
   void RemoveObject(SurfaceRecord& s);
