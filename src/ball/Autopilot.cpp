@@ -15,6 +15,7 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "world/HandleSpawnAndSpeed.h"
+#include "world/WorldOrigin.h"
 
 namespace rollway {
 namespace {
@@ -118,6 +119,22 @@ Autopilot::PieceView Autopilot::Look(platform::GameObject& piece) {
   };
   Walk{view}.Visit(piece, nullptr, nullptr, false);
   return view;
+}
+
+void Autopilot::FollowOriginShift() {
+  const glm::dvec3 shift = WorldOrigin::Shifted();
+  if (shift == seenShift) return;
+  const glm::vec3 offset(shift - seenShift);
+  seenShift = shift;
+  if (lastBall) *lastBall -= offset;
+  for (PieceView& view : views) {
+    view.minZ -= offset.z;
+    view.maxZ -= offset.z;
+    for (Floor& floor : view.floors) {
+      floor.back -= offset;
+      floor.front -= offset;
+    }
+  }
 }
 
 void Autopilot::Refresh() {
@@ -424,6 +441,7 @@ std::optional<glm::vec3> Autopilot::Poll(float seconds) {
   platform::Engine* engine = platform::Engine::CurrentOrNull();
   if (engine == nullptr || !GameManager::Instance || !GameManager::Instance->Ball) return std::nullopt;
   BallController& controller = *GameManager::Instance->Ball;
+  FollowOriginShift();
   const glm::vec3 ball = controller.GetTransform().Position();
 
   // The drift a player sees: how far the ball moved since the last look.

@@ -64,6 +64,9 @@ class Autopilot : public platform::TiltSource {
   };
 
   void Refresh();
+  /// What it keeps of the world where it stood (the pieces' floors, the ball's last place) follows the
+  /// world when it has been shifted back toward the origin since the last look.
+  void FollowOriginShift();
   static PieceView Look(platform::GameObject& piece);
   /// The sideways span a hazard will cover when the ball reaches it `seconds` from now.
   static std::pair<float, float> SpanAt(const Hazard& hazard, float seconds);
@@ -110,6 +113,7 @@ class Autopilot : public platform::TiltSource {
   mutable Scratch scratch;
   std::vector<platform::GameObject*> lastPieces;
   std::optional<glm::vec3> lastBall;
+  glm::dvec3 seenShift{0, 0, 0};
   float lastTarget = 0;
   float forwardSpeed = 10;
 };

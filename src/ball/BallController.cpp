@@ -22,6 +22,7 @@
 #include "platform/storage/Preferences.h"
 #include "world/CameraFollow.h"
 #include "world/HandlePollObject.h"
+#include "world/WorldOrigin.h"
 
 namespace rollway {
 namespace {
@@ -31,9 +32,9 @@ bool StateIs(GameManager::State state) {
 }
 
 /// World z as the run's distance: at least 0, truncated toward zero, saturating at the int range.
-std::int32_t DistanceOf(float z) {
+std::int32_t DistanceOf(double z) {
   if (!(z > 0)) return 0;
-  if (z >= static_cast<float>(std::numeric_limits<std::int32_t>::max())) {
+  if (z >= static_cast<double>(std::numeric_limits<std::int32_t>::max())) {
     return std::numeric_limits<std::int32_t>::max();
   }
   return static_cast<std::int32_t>(z);
@@ -75,7 +76,9 @@ void BallController::OnFrame() {
   speed = rig ? glm::length(rig->Velocity()) : 0;
   if (ballTrailRenderer) ballTrailRenderer->SetEnabled(speed > 20);
   if (StateIs(GameManager::State::Playing)) {
-    GameManager::Instance->ballDistance = DistanceOf(GetTransform().Position().z);
+    // Counted from where the run began, however far the world has been shifted back since.
+    GameManager::Instance->ballDistance =
+        DistanceOf(static_cast<double>(GetTransform().Position().z) + WorldOrigin::Shifted().z);
   }
   for (const TimedPowerUp& powerUp : powerUps) {
     if (powerUp.marker) powerUp.marker->SetActive(powerUp.isUsing);
@@ -167,6 +170,12 @@ glm::vec3 BallController::RespawnPoint() const {
     }
   }
   return nearest != nullptr ? entryOf(*nearest) : originalPos;
+}
+
+void BallController::OnOriginShift(const glm::vec3& offset) {
+  originalPos -= offset;
+  lastGround -= offset;
+  if (groundBelow) groundBelow->point -= offset;
 }
 
 void BallController::IOnRespawn() {

@@ -8,6 +8,7 @@
 #include "game/PowerUps.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/OriginShift.h"
 #include "platform/core/Template.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/render/Material.h"
@@ -22,7 +23,7 @@ namespace rollway {
 /// The player ball: frozen until play starts, steered sideways by the device's tilt, reporting the
 /// run's distance, falling after too long without ground, showing its power-up markers, wearing the
 /// picked skin, and put back on the path after a continue. Its object carries the tag "Player".
-class BallController : public platform::Component, public IListener {
+class BallController : public platform::Component, public IListener, public platform::OriginShiftListener {
  public:
   /// Sideways displacement per physics step per unit of the accelerometer's x.
   float speedMobile = 0.145f;
@@ -62,6 +63,8 @@ class BallController : public platform::Component, public IListener {
   void IPlay() override;
   void IGameOver() override;
   void IOnRespawn() override;
+  /// Where it started and last had ground move with the world.
+  void OnOriginShift(const glm::vec3& offset) override;
 
   bool IsPlaying() const { return isPlaying; }
   bool IsFalling() const { return isFalling; }

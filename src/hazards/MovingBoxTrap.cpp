@@ -34,6 +34,16 @@ void MovingBoxTrap::OnFrame() {
   Write();
 }
 
+void MovingBoxTrap::OnOriginShift(const glm::vec3& offset) {
+  if (space != Space::World) return;
+  oriPos -= offset;
+  const float along = offset[static_cast<int>(axis)];
+  posPointA -= along;
+  posPointB -= along;
+  randomAxisMin -= along;
+  randomAxisMax -= along;
+}
+
 void MovingBoxTrap::Write() {
   if (space == Space::Self) {
     GetTransform().SetLocalPosition(oriPos);

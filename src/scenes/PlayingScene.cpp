@@ -36,6 +36,7 @@
 #include "world/HandlePollObject.h"
 #include "world/HandleSpawnAndSpeed.h"
 #include "world/HoldBehindBall.h"
+#include "world/WorldOrigin.h"
 
 namespace rollway {
 namespace {
@@ -163,6 +164,7 @@ void BuildPlaying(Engine& engine) {
   BuildCamera(engine);
   BuildSun(engine);
   BuildSpawner(engine);
+  engine.CreateObject("WorldOrigin").Add<WorldOrigin>();
   engine.CreateObject("EffectPool").Add<HandlePollObject>().diamondFX = ContactObjects::DiamondBurst();
   BuildSound(engine);
   BuildWorldBend(engine);

@@ -185,6 +185,14 @@ void ShopControllerUI::OnFrame() {
   }
 }
 
+void ShopControllerUI::OnOriginShift(const glm::vec3& offset) {
+  shopTargetPos -= offset;
+  moveTo -= offset;
+  moveToX -= offset.x;
+  limitLeft -= offset.x;
+  limitRight -= offset.x;
+}
+
 void ShopControllerUI::Next() {
   SoundManager::Click();
   const auto last = static_cast<std::int32_t>(listBall.size()) - 1;

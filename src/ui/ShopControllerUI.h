@@ -7,6 +7,7 @@
 #include "game/PowerUps.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/OriginShift.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/Label.h"
 
@@ -20,7 +21,7 @@ class MenuManager;
 /// the centred ball or picks it, and a card for each power-up for sale (the rows of `PowerUps`). It sits on
 /// the shop panel, so showing the panel enables it (the camera glides to the shop view) and hiding it
 /// disables it (the camera glides back).
-class ShopControllerUI : public platform::Component {
+class ShopControllerUI : public platform::Component, public platform::OriginShiftListener {
  public:
   /// Set before the shop's first frame.
   static platform::Ref<ShopControllerUI> Instance;
@@ -70,6 +71,9 @@ class ShopControllerUI : public platform::Component {
   void BuyPowerUp(PowerUpKind kind);
 
   float TargetX() const { return moveToX; }
+
+  /// The shop's view and the carousel's places stand in the world, and move with it.
+  void OnOriginShift(const glm::vec3& offset) override;
 
   static void Describe(platform::ClassBuilder<ShopControllerUI>& c);
 

@@ -30,6 +30,8 @@ void CameraFollow::FollowBall() {
   GetTransform().SetPosition(GameManager::Instance->Ball->GetTransform().Position() + offset);
 }
 
+void CameraFollow::OnOriginShift(const glm::vec3& shift) { startPos -= shift; }
+
 void CameraFollow::IOnRespawn() { GetTransform().SetEulerAngles(originalRotation); }
 
 void CameraFollow::MoveToShop(const glm::vec3& pos, const glm::vec3& rot, float speed, bool moveToShop) {

@@ -4,12 +4,13 @@
 
 #include "game/IListener.h"
 #include "platform/core/Component.h"
+#include "platform/core/OriginShift.h"
 
 namespace rollway {
 
 /// The game camera: keeps its offset to the ball while a run is played, watches the ball fall,
 /// resets its rotation on respawn, and glides to the shop's viewpoint and back.
-class CameraFollow : public platform::Component, public IListener {
+class CameraFollow : public platform::Component, public IListener, public platform::OriginShiftListener {
  public:
   /// Pose before the first frame.
   glm::vec3 beginPos{0, 0, 0};
@@ -21,6 +22,8 @@ class CameraFollow : public platform::Component, public IListener {
   void MoveToShop(const glm::vec3& pos, const glm::vec3& rot, float speed, bool moveToShop);
 
   void IOnRespawn() override;
+  /// The place a glide back from the shop returns to moves with the world.
+  void OnOriginShift(const glm::vec3& offset) override;
 
   glm::vec3 Offset() const { return offset; }
 

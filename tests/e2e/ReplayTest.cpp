@@ -43,6 +43,9 @@ TEST(ReplayTest, AHeadlessReplayEndsWithTheSummaryOfTheRunThatRecordedIt) {
   };
   const Case cases[] = {
       {"steered by the autopilot, ended on time", {"--autopilot", "--seconds", "40", "--seed", "9"}},
+      // Past 1000 units down the path, where the world is shifted back toward the origin.
+      {"steered by the autopilot past a shift of the world",
+       {"--autopilot", "--seconds", "100", "--seed", "5"}},
       {"unsteered, ended by a game over", {"--seconds", "120", "--seed", "1"}},
   };
   for (const Case& c : cases) {
