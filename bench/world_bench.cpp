@@ -1,15 +1,19 @@
 // One simulated minute of autopilot play on the full path content (a lost run is continued), without
 // a display: the cost of a whole frame, the frames that build no piece, the share of
 // it the physics system's steps took, and, side by side, a bare Bullet step of the same world (its
-// Bullet objects copied into a Bullet world built here, with none of our engine around it).
+// Bullet objects copied into a Bullet world built here, with none of our engine around it). Then the
+// same minute far down the path and with few or many pieces alive.
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 #include "app/GameHost.h"
@@ -18,6 +22,7 @@
 #include "bench/Percentile.h"
 #include "game/GameManager.h"
 #include "game/GlobalValue.h"
+#include "game/PowerUps.h"
 #include "game/SceneNames.h"
 #include "platform/core/Log.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -220,5 +225,78 @@ void BM_AutopilotMinute(benchmark::State& state) {
   std::filesystem::remove_all(data);
 }
 BENCHMARK(BM_AutopilotMinute)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+/// A minute of autopilot play as above (a lost run continued, obstacles passed under a shield so that
+/// the run goes as far as asked), begun once the run is `from_m` metres down the path (played there
+/// first), with at most `pieces` pieces alive: what a frame costs far from the start (3 km on, the last
+/// wave's pieces are in force, as 12 km on), and with many pieces (by 3 km the spawner has built more
+/// than 200). Beside the frame's cost: the share of the ball's continuous-collision sweeps that had to be
+/// run (the rest were proven to meet nothing), how far the ball ever was from the origin during the
+/// minute, and how many pieces were alive at its end.
+void BM_MinuteDownThePath(benchmark::State& state) {
+  platform::Log::SetEcho(false);
+  const auto fromMetres = static_cast<std::int32_t>(state.range(0));
+  const auto pieces = static_cast<int>(state.range(1));
+  const auto data = std::filesystem::temp_directory_path() / "rollway-world-bench-far";
+  std::filesystem::create_directories(data);
+  std::vector<double> frames;
+  std::vector<double> physicsOnly;
+  double sweepsRun = 0, sweepsSkipped = 0, farthest = 0, alive = 0;
+  for (auto _ : state) {
+    rollway::GameHost host({data, 1});
+    platform::Engine& engine = host.GetEngine();
+    host.GetAutopilot().enabled = true;
+    engine.measurePhysics = true;
+    engine.LoadScene(rollway::kPlayingScene);
+    engine.Frame(1.0f / 60);
+    rollway::HandleSpawnAndSpeed::Instance->maxAllowPaths = pieces;
+    rollway::GameManager::Instance->StartGame();
+    auto play = [&engine] {
+      rollway::GameManager& game = *rollway::GameManager::Instance;
+      if (game.state == rollway::GameManager::State::GameOver) {
+        game.Continue();
+        game.Ball->IPlay();
+      }
+      game.Ball->powerUps[rollway::PowerUpKind::Shield].isUsing = true;
+      engine.Frame(1.0f / 60);
+    };
+    state.PauseTiming();
+    while (rollway::GameManager::Instance->ballDistance < fromMetres) play();
+    state.ResumeTiming();
+    const platform::PhysicsWorld::SweepCounts before = host.GetPhysics().Sweeps();
+    for (int i = 0; i < 3600; ++i) {
+      const auto start = Clock::now();
+      play();
+      frames.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+      physicsOnly.push_back(engine.LastFramePhysicsSeconds() * 1e6);
+      const glm::vec3 at = rollway::GameManager::Instance->Ball->GetTransform().Position();
+      farthest =
+          std::max({farthest, static_cast<double>(std::fabs(at.y)), static_cast<double>(std::fabs(at.z))});
+    }
+    const platform::PhysicsWorld::SweepCounts after = host.GetPhysics().Sweeps();
+    sweepsRun += static_cast<double>(after.run - before.run);
+    sweepsSkipped += static_cast<double>(after.skipped - before.skipped);
+    alive += static_cast<double>(rollway::HandleSpawnAndSpeed::Instance->GetTransform().ChildCount());
+  }
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["frame_median_us"] = Percentile(frames, 0.5);
+  state.counters["frame_mean_us"] =
+      std::accumulate(frames.begin(), frames.end(), 0.0) / static_cast<double>(frames.size());
+  state.counters["frame_p99_us"] = Percentile(frames, 0.99);
+  state.counters["physics_median_us"] = Percentile(physicsOnly, 0.5);
+  state.counters["sweeps_run_share"] = sweepsRun / std::max(1.0, sweepsRun + sweepsSkipped);
+  state.counters["farthest_from_origin"] = farthest;
+  state.counters["pieces_alive_at_end"] = alive / runs;
+  std::filesystem::remove_all(data);
+}
+BENCHMARK(BM_MinuteDownThePath)
+    ->ArgNames({"from_m", "pieces"})
+    ->Args({0, 12})
+    ->Args({3000, 12})
+    ->Args({12000, 12})
+    ->Args({3000, 10})
+    ->Args({3000, 200})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
