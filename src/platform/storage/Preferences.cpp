@@ -100,6 +100,22 @@ bool MayWrite(const fs::path& file) {
   return access(file.c_str(), W_OK) == 0 || errno == ENOENT;
 }
 
+// The value in `column` of a row of the table, when it is a 32-bit integer; anything else is logged
+// and read as no value. (The type is asked before reading: reading a column as text converts it.)
+std::optional<int32_t> StoredInt(sqlite3_stmt* row, int column, std::string_view key) {
+  if (sqlite3_column_type(row, column) != SQLITE_INTEGER) {
+    Log::Error(fmt::format("preferences: skipped \"{}\": its stored value is not an integer", key));
+    return std::nullopt;
+  }
+  const int64_t value = sqlite3_column_int64(row, column);
+  if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) {
+    Log::Error(
+        fmt::format("preferences: skipped \"{}\": its stored value {} does not fit in 32 bits", key, value));
+    return std::nullopt;
+  }
+  return static_cast<int32_t>(value);
+}
+
 bool AnyExists(const fs::path& file, std::string_view suffix) {
   std::error_code error;
   if (fs::exists(WithSuffix(file, suffix), error)) {
@@ -176,6 +192,172 @@ struct Preferences::Connection {
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, keep ? 1 : 0, nullptr);
   }
 
+  static ConnectResult Outcome(int failure) {
+    return IsDamage(failure) ? ConnectResult::Unusable : ConnectResult::Failed;
+  }
+
+  // The steps of a connection, in order. Each answers Ready to go on, or why the file cannot be used
+  // (Unusable: damaged or not a store of ours; Failed: anything else), with SQLite's reason.
+
+  ConnectResult OpenFile(const fs::path& file, Access access, std::chrono::milliseconds busyTimeout,
+                         std::string& reason) {
+    int code = SQLITE_OK;
+    if (access == Access::ReadWrite) {
+      code = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    } else {
+      // Write-ahead logging needs a shared-memory file beside the database even to read it. In a
+      // folder nobody may write, that file cannot be made, so the database is read as unchanging
+      // unless a log with writes in it is there to be read (then SQLite reads through the files that
+      // exist).
+      const bool logHoldsWrites = [&] {
+        std::error_code error;
+        const auto size = fs::file_size(WithSuffix(file, "-wal"), error);
+        return !error && size > 0;
+      }();
+      const std::string uri =
+          fmt::format("file:{}?mode=ro{}", UriPath(file), logHoldsWrites ? "" : "&immutable=1");
+      code = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    }
+    if (code != SQLITE_OK) {
+      reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+      return ConnectResult::Failed;
+    }
+    KeepFilesOnClose(true);
+    sqlite3_busy_timeout(db, static_cast<int>(busyTimeout.count()));
+    return ConnectResult::Ready;
+  }
+
+  // SQLite reads nothing at open; without this check a damaged file would only show up at some
+  // later write, in the middle of a game.
+  ConnectResult CheckIntegrity(std::string& reason) {
+    std::vector<std::string> problems;
+    const int code = Query(
+        db, "PRAGMA quick_check", [&](sqlite3_stmt* row) { problems.push_back(ColumnText(row, 0)); }, reason);
+    if (code != SQLITE_DONE) return Outcome(code);
+    if (problems.size() == 1 && problems.front() == "ok") return ConnectResult::Ready;
+    reason = problems.empty() ? "the integrity check gave no answer" : problems.front();
+    constexpr std::string_view kBanner = "*** in database main ***\n";
+    if (reason.starts_with(kBanner)) {
+      reason.erase(0, kBanner.size());
+    }
+    std::replace(reason.begin(), reason.end(), '\n', ' ');
+    return ConnectResult::Unusable;
+  }
+
+  // Whether the file is ours is settled before anything of it is changed: a database of some other
+  // program is moved aside exactly as it was found. A new, empty file gets the table.
+  ConnectResult CreateTableInNewFile(Access access, std::string& reason) {
+    int64_t schemaEntries = 0;
+    int64_t version = 0;
+    int code = Query(
+        db, "SELECT count(*) FROM sqlite_schema",
+        [&](sqlite3_stmt* row) { schemaEntries = sqlite3_column_int64(row, 0); }, reason);
+    if (code == SQLITE_DONE) {
+      code = Query(
+          db, "PRAGMA user_version", [&](sqlite3_stmt* row) { version = sqlite3_column_int64(row, 0); },
+          reason);
+    }
+    if (code != SQLITE_DONE) return Outcome(code);
+    if (schemaEntries != 0 || version != 0 || access != Access::ReadWrite) return ConnectResult::Ready;
+    // The table and the version are made in one transaction, so a process killed here leaves an
+    // empty database that the next open completes; IF NOT EXISTS covers another process doing the
+    // same at the same time.
+    const std::string create = fmt::format(
+        "BEGIN IMMEDIATE;"
+        "CREATE TABLE IF NOT EXISTS prefs("
+        "  key TEXT PRIMARY KEY NOT NULL,"
+        "  value INTEGER NOT NULL"
+        ") WITHOUT ROWID;"
+        "PRAGMA user_version = {};"
+        "COMMIT;",
+        kSchemaVersion);
+    code = sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr);
+    if (code == SQLITE_OK) return ConnectResult::Ready;
+    reason = sqlite3_errmsg(db);
+    if (!sqlite3_get_autocommit(db)) {
+      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    return Outcome(code);
+  }
+
+  // Preparing the statements is the schema check: it fails when there is no `prefs` table, when it
+  // lacks the columns, or when `key` is not unique (the upsert's conflict target).
+  ConnectResult PrepareStatements(std::string& reason) {
+    const struct {
+      sqlite3_stmt** statement;
+      const char* sql;
+    } statements[] = {
+        {&begin, "BEGIN IMMEDIATE"},
+        {&commit, "COMMIT"},
+        {&rollback, "ROLLBACK"},
+        {&upsert,
+         "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = "
+         "excluded.value"},
+        {&erase, "DELETE FROM prefs WHERE key = ?1"},
+        {&eraseAll, "DELETE FROM prefs"},
+    };
+    for (const auto& [statement, sql] : statements) {
+      const int code = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
+      if (code != SQLITE_OK) {
+        reason = fmt::format("not a preferences store: {}", sqlite3_errmsg(db));
+        return (code & 0xff) == SQLITE_ERROR ? ConnectResult::Unusable : Outcome(code);
+      }
+    }
+    return ConnectResult::Ready;
+  }
+
+  // Turns on the write-ahead log and sets how commits wait for the disk; `everyCommitSynced` tells
+  // whether the file could not use a log, so that every commit waits.
+  ConnectResult ChooseJournal(const fs::path& file, std::chrono::milliseconds busyTimeout,
+                              bool& everyCommitSynced, std::string& reason) {
+    // Switching a new file to write-ahead logging needs a moment of exclusive access, and SQLite
+    // asks for it without calling the busy handler: when another process has the file open just
+    // then (two games started at once on a new store), try again until the busy timeout is spent.
+    std::string journalMode;
+    int code = SQLITE_OK;
+    const auto giveUp = std::chrono::steady_clock::now() + busyTimeout;
+    while (true) {
+      code = Query(
+          db, "PRAGMA journal_mode=WAL", [&](sqlite3_stmt* row) { journalMode = ColumnText(row, 0); },
+          reason);
+      if ((code & 0xff) != SQLITE_BUSY || std::chrono::steady_clock::now() >= giveUp) {
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (code != SQLITE_DONE) return Outcome(code);
+    if (journalMode != "wal") {
+      // Still durable with a rollback journal and full sync; only readers in another process wait more.
+      Log::Error(fmt::format("preferences: {} stays in {} journal mode", file.string(), journalMode));
+    }
+    // With a write-ahead log, NORMAL commits without waiting for the disk and still never damages
+    // the file; the disk is waited for at `SyncToDisk`. A rollback journal under NORMAL could be
+    // damaged by a power cut, so there every commit waits for the disk.
+    everyCommitSynced = journalMode != "wal";
+    code = Query(
+        db, everyCommitSynced ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL", [](sqlite3_stmt*) {},
+        reason);
+    return code == SQLITE_DONE ? ConnectResult::Ready : Outcome(code);
+  }
+
+  // Every row of the table that holds a 32-bit integer under a key; the others are logged and left.
+  ConnectResult LoadValues(const fs::path& file, Values& loaded, std::string& reason) {
+    const int code = Query(
+        db, "SELECT key, value FROM prefs",
+        [&](sqlite3_stmt* row) {
+          if (sqlite3_column_type(row, 0) == SQLITE_NULL) {
+            Log::Error(fmt::format("preferences: skipped a row of {} that has no key", file.string()));
+            return;
+          }
+          std::string key = ColumnText(row, 0);
+          if (std::optional<int32_t> value = StoredInt(row, 1, key)) {
+            loaded.insert_or_assign(std::move(key), *value);
+          }
+        },
+        reason);
+    return code == SQLITE_DONE ? ConnectResult::Ready : Outcome(code);
+  }
+
   // Runs a statement that returns no rows and leaves it ready to run again.
   bool Run(sqlite3_stmt* statement, std::string& error) {
     int code = sqlite3_step(statement);
@@ -240,226 +422,81 @@ Preferences::~Preferences() {
 std::unique_ptr<Preferences> Preferences::Open(const std::filesystem::path& storeFile,
                                                std::chrono::milliseconds busyTimeout) {
   std::unique_ptr<Preferences> preferences(new Preferences(storeFile));
-  std::string reason;
-  ConnectResult result = ConnectResult::Failed;
   std::error_code error;
   if (storeFile.has_parent_path()) {
     fs::create_directories(storeFile.parent_path(), error);
   }
   if (error) {
-    reason = fmt::format("could not create {}: {}", storeFile.parent_path().string(), error.message());
-  } else if (MayWrite(storeFile)) {
-    result = preferences->Connect(busyTimeout, Access::ReadWrite, reason);
+    preferences->SaveNowhere(
+        fmt::format("could not create {}: {}", storeFile.parent_path().string(), error.message()));
+  } else if (!MayWrite(storeFile)) {
+    preferences->ConnectToRead(busyTimeout, "it cannot be written");
   } else {
-    result = ConnectResult::Failed;
-    reason = "it cannot be written";
-  }
-  // Progress that can be read is shown even where it cannot be saved: a folder or a disk that only
-  // lets us read, or a file this user may not change.
-  std::error_code exists;
-  if (result == ConnectResult::Failed && fs::is_regular_file(storeFile, exists)) {
-    std::string readReason;
-    if (preferences->Connect(busyTimeout, Access::ReadOnly, readReason) == ConnectResult::Ready) {
-      Log::Error(
-          fmt::format("preferences: {} can only be read ({}); its values are used, but changes will not "
-                      "be saved",
-                      storeFile.string(), reason));
-      return preferences;
-    }
-  }
-
-  if (result == ConnectResult::Unusable) {
-    std::string moveError;
-    if (std::optional<fs::path> movedTo = MoveAside(storeFile, moveError)) {
-      Log::Error(
-          fmt::format("preferences: {} could not be used ({}); moved it to {} and started an empty store",
-                      storeFile.string(), reason, movedTo->string()));
-      result = preferences->Connect(busyTimeout, Access::ReadWrite, reason);
-    } else {
-      reason = fmt::format("{}, and it could not be moved aside: {}", reason, moveError);
-    }
-  }
-
-  if (result != ConnectResult::Ready) {
-    Log::Error(fmt::format(
-        "preferences: could not open {}: {}; values will be kept in memory only and will not be saved",
-        storeFile.string(), reason));
+    preferences->ConnectToWrite(busyTimeout);
   }
   return preferences;
+}
+
+void Preferences::ConnectToWrite(std::chrono::milliseconds busyTimeout) {
+  std::string reason;
+  ConnectResult result = Connect(busyTimeout, Access::ReadWrite, reason);
+  // Progress that can be read is shown even where it cannot be saved: a file this user may not
+  // change, for instance.
+  std::error_code exists;
+  if (result == ConnectResult::Failed && fs::is_regular_file(file, exists)) {
+    ConnectToRead(busyTimeout, reason);
+    return;
+  }
+  if (result == ConnectResult::Unusable) result = StartAfresh(busyTimeout, reason);
+  if (result != ConnectResult::Ready) SaveNowhere(reason);
+}
+
+void Preferences::ConnectToRead(std::chrono::milliseconds busyTimeout, std::string_view whyNotWritten) {
+  std::string reason;
+  std::error_code exists;
+  if (fs::is_regular_file(file, exists) &&
+      Connect(busyTimeout, Access::ReadOnly, reason) == ConnectResult::Ready) {
+    Log::Error(fmt::format(
+        "preferences: {} can only be read ({}); its values are used, but changes will not be saved",
+        file.string(), whyNotWritten));
+    return;
+  }
+  SaveNowhere(whyNotWritten);
+}
+
+Preferences::ConnectResult Preferences::StartAfresh(std::chrono::milliseconds busyTimeout,
+                                                    std::string& reason) {
+  std::string moveError;
+  std::optional<fs::path> movedTo = MoveAside(file, moveError);
+  if (!movedTo) {
+    reason = fmt::format("{}, and it could not be moved aside: {}", reason, moveError);
+    return ConnectResult::Failed;
+  }
+  Log::Error(fmt::format("preferences: {} could not be used ({}); moved it to {} and started an empty store",
+                         file.string(), reason, movedTo->string()));
+  return Connect(busyTimeout, Access::ReadWrite, reason);
+}
+
+void Preferences::SaveNowhere(std::string_view reason) {
+  Log::Error(fmt::format(
+      "preferences: could not open {}: {}; values will be kept in memory only and will not be saved",
+      file.string(), reason));
 }
 
 Preferences::ConnectResult Preferences::Connect(std::chrono::milliseconds busyTimeout, Access access,
                                                 std::string& reason) {
   auto candidate = std::make_unique<Connection>();
-  int code = SQLITE_OK;
-  if (access == Access::ReadWrite) {
-    code = sqlite3_open_v2(file.c_str(), &candidate->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  } else {
-    // Write-ahead logging needs a shared-memory file beside the database even to read it. In a folder
-    // nobody may write, that file cannot be made, so the database is read as unchanging unless a log
-    // with writes in it is there to be read (then SQLite reads through the files that exist).
-    const bool logHoldsWrites = [&] {
-      std::error_code error;
-      const auto size = fs::file_size(WithSuffix(file, "-wal"), error);
-      return !error && size > 0;
-    }();
-    const std::string uri =
-        fmt::format("file:{}?mode=ro{}", UriPath(file), logHoldsWrites ? "" : "&immutable=1");
-    code = sqlite3_open_v2(uri.c_str(), &candidate->db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-  }
-  if (code != SQLITE_OK) {
-    reason = candidate->db ? sqlite3_errmsg(candidate->db) : sqlite3_errstr(code);
-    return ConnectResult::Failed;
-  }
-  candidate->KeepFilesOnClose(true);
-  sqlite3_busy_timeout(candidate->db, static_cast<int>(busyTimeout.count()));
-
-  auto failed = [&](int failure) {
-    return IsDamage(failure) ? ConnectResult::Unusable : ConnectResult::Failed;
-  };
-
-  // SQLite reads nothing at open; without this check a damaged file would only show up at some
-  // later write, in the middle of a game.
-  std::vector<std::string> problems;
-  code = Query(
-      candidate->db, "PRAGMA quick_check", [&](sqlite3_stmt* row) { problems.push_back(ColumnText(row, 0)); },
-      reason);
-  if (code != SQLITE_DONE) {
-    return failed(code);
-  }
-  if (problems.size() != 1 || problems.front() != "ok") {
-    reason = problems.empty() ? "the integrity check gave no answer" : problems.front();
-    constexpr std::string_view kBanner = "*** in database main ***\n";
-    if (reason.starts_with(kBanner)) {
-      reason.erase(0, kBanner.size());
-    }
-    std::replace(reason.begin(), reason.end(), '\n', ' ');
-    return ConnectResult::Unusable;
-  }
-
-  // Whether the file is ours is settled before anything of it is changed: a database of some other
-  // program is moved aside exactly as it was found.
-  int64_t schemaEntries = 0;
-  int64_t version = 0;
-  code = Query(
-      candidate->db, "SELECT count(*) FROM sqlite_schema",
-      [&](sqlite3_stmt* row) { schemaEntries = sqlite3_column_int64(row, 0); }, reason);
-  if (code == SQLITE_DONE) {
-    code = Query(
-        candidate->db, "PRAGMA user_version",
-        [&](sqlite3_stmt* row) { version = sqlite3_column_int64(row, 0); }, reason);
-  }
-  if (code != SQLITE_DONE) {
-    return failed(code);
-  }
-  if (schemaEntries == 0 && version == 0 && access == Access::ReadWrite) {
-    // A new file. The table and the version are made in one transaction, so a process killed here
-    // leaves an empty database that the next open completes; IF NOT EXISTS covers another process
-    // doing the same at the same time.
-    const std::string create = fmt::format(
-        "BEGIN IMMEDIATE;"
-        "CREATE TABLE IF NOT EXISTS prefs("
-        "  key TEXT PRIMARY KEY NOT NULL,"
-        "  value INTEGER NOT NULL"
-        ") WITHOUT ROWID;"
-        "PRAGMA user_version = {};"
-        "COMMIT;",
-        kSchemaVersion);
-    code = sqlite3_exec(candidate->db, create.c_str(), nullptr, nullptr, nullptr);
-    if (code != SQLITE_OK) {
-      reason = sqlite3_errmsg(candidate->db);
-      if (!sqlite3_get_autocommit(candidate->db)) {
-        sqlite3_exec(candidate->db, "ROLLBACK", nullptr, nullptr, nullptr);
-      }
-      return failed(code);
-    }
-  }
-
-  // Preparing the statements is the schema check: it fails when there is no `prefs` table, when it
-  // lacks the columns, or when `key` is not unique (the upsert's conflict target).
-  const struct {
-    sqlite3_stmt** statement;
-    const char* sql;
-  } statements[] = {
-      {&candidate->begin, "BEGIN IMMEDIATE"},
-      {&candidate->commit, "COMMIT"},
-      {&candidate->rollback, "ROLLBACK"},
-      {&candidate->upsert,
-       "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
-      {&candidate->erase, "DELETE FROM prefs WHERE key = ?1"},
-      {&candidate->eraseAll, "DELETE FROM prefs"},
-  };
-  for (const auto& [statement, sql] : statements) {
-    code = sqlite3_prepare_v3(candidate->db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
-    if (code != SQLITE_OK) {
-      reason = fmt::format("not a preferences store: {}", sqlite3_errmsg(candidate->db));
-      return (code & 0xff) == SQLITE_ERROR ? ConnectResult::Unusable : failed(code);
-    }
-  }
-
+  Values loaded;
   bool everyCommitSynced = false;
-  if (access == Access::ReadWrite) {
-    // Switching a new file to write-ahead logging needs a moment of exclusive access, and SQLite
-    // asks for it without calling the busy handler: when another process has the file open just
-    // then (two games started at once on a new store), try again until the busy timeout is spent.
-    std::string journalMode;
-    const auto giveUp = std::chrono::steady_clock::now() + busyTimeout;
-    while (true) {
-      code = Query(
-          candidate->db, "PRAGMA journal_mode=WAL",
-          [&](sqlite3_stmt* row) { journalMode = ColumnText(row, 0); }, reason);
-      if ((code & 0xff) != SQLITE_BUSY || std::chrono::steady_clock::now() >= giveUp) {
-        break;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    if (code != SQLITE_DONE) {
-      return failed(code);
-    }
-    if (journalMode != "wal") {
-      // Still durable with a rollback journal and full sync; only readers in another process wait more.
-      Log::Error(fmt::format("preferences: {} stays in {} journal mode", file.string(), journalMode));
-    }
-    // With a write-ahead log, NORMAL commits without waiting for the disk and still never damages
-    // the file; the disk is waited for at `SyncToDisk`. A rollback journal under NORMAL could be
-    // damaged by a power cut, so there every commit waits for the disk.
-    everyCommitSynced = journalMode != "wal";
-    code = Query(
-        candidate->db, everyCommitSynced ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL",
-        [](sqlite3_stmt*) {}, reason);
-    if (code != SQLITE_DONE) {
-      return failed(code);
-    }
+  ConnectResult result = candidate->OpenFile(file, access, busyTimeout, reason);
+  if (result == ConnectResult::Ready) result = candidate->CheckIntegrity(reason);
+  if (result == ConnectResult::Ready) result = candidate->CreateTableInNewFile(access, reason);
+  if (result == ConnectResult::Ready) result = candidate->PrepareStatements(reason);
+  if (result == ConnectResult::Ready && access == Access::ReadWrite) {
+    result = candidate->ChooseJournal(file, busyTimeout, everyCommitSynced, reason);
   }
-
-  std::map<std::string, int32_t, std::less<>> loaded;
-  code = Query(
-      candidate->db, "SELECT key, value FROM prefs",
-      [&](sqlite3_stmt* row) {
-        // Ask the types before reading: reading a column as text converts it.
-        const int keyType = sqlite3_column_type(row, 0);
-        const int valueType = sqlite3_column_type(row, 1);
-        if (keyType == SQLITE_NULL) {
-          Log::Error(fmt::format("preferences: skipped a row of {} that has no key", file.string()));
-          return;
-        }
-        std::string key = ColumnText(row, 0);
-        if (valueType != SQLITE_INTEGER) {
-          Log::Error(fmt::format("preferences: skipped \"{}\": its stored value is not an integer", key));
-          return;
-        }
-        const int64_t value = sqlite3_column_int64(row, 1);
-        if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) {
-          Log::Error(fmt::format("preferences: skipped \"{}\": its stored value {} does not fit in 32 bits",
-                                 key, value));
-          return;
-        }
-        loaded.insert_or_assign(std::move(key), static_cast<int32_t>(value));
-      },
-      reason);
-  if (code != SQLITE_DONE) {
-    return failed(code);
-  }
+  if (result == ConnectResult::Ready) result = candidate->LoadValues(file, loaded, reason);
+  if (result != ConnectResult::Ready) return result;
 
   // A store that is only read must leave its files as they are, as it found them.
   candidate->KeepFilesOnClose(access == Access::ReadOnly);

@@ -114,10 +114,17 @@ class Preferences {
   struct Connection;
   enum class ConnectResult { Ready, Unusable, Failed };
   enum class Access { ReadWrite, ReadOnly };
+  using Values = std::map<std::string, int32_t, std::less<>>;
 
   explicit Preferences(std::filesystem::path storeFile);
 
+  /// The steps of `Open`, each logging what it ends in when the store will not save.
+  void ConnectToWrite(std::chrono::milliseconds busyTimeout);
+  void ConnectToRead(std::chrono::milliseconds busyTimeout, std::string_view whyNotWritten);
+  ConnectResult StartAfresh(std::chrono::milliseconds busyTimeout, std::string& reason);
+  void SaveNowhere(std::string_view reason);
   ConnectResult Connect(std::chrono::milliseconds busyTimeout, Access access, std::string& reason);
+
   /// In a read-only store: logs that `what` could not be done and answers true.
   bool RefuseWrite(std::string_view what) const;
   /// Counts a committed write towards the next sync.
@@ -126,7 +133,7 @@ class Preferences {
   void Changed();
 
   std::filesystem::path file;
-  std::map<std::string, int32_t, std::less<>> values;
+  Values values;
   std::unique_ptr<Connection> connection;
   bool readOnly = false;
   /// Whether each commit is synced on its own (the file could not use a write-ahead log).
