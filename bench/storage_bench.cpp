@@ -1,7 +1,7 @@
 // The preferences store on a real file. Budgets: a read under 1 µs (reads come from memory), a
-// write under 100 µs (committed to the write-ahead log, no wait for the disk: it happens in a
-// frame), and a sync, which waits for the disk, under 1 ms (it happens at a purchase, a pause, the
-// end of a run).
+// write or a change of a count under 100 µs (committed to the write-ahead log, no wait for the
+// disk: it happens in a frame), and a sync, which waits for the disk, under 1 ms (it happens at a purchase, a
+// pause, the end of a run).
 //
 // The file goes in $TMPDIR (or /tmp): point TMPDIR at the disk you want to measure, since a tmpfs
 // makes the sync free and the write figure meaningless.
@@ -91,5 +91,23 @@ BENCHMARK(BM_PreferencesWrite)
     ->Args({1, 1})
     ->Args({100, 1})
     ->UseRealTime();
+
+// A change of a count, as a diamond picked up makes it: the count read from the file and the sum
+// written, in one transaction.
+void BM_PreferencesUpdate(benchmark::State& state) {
+  BenchStore store;
+  platform::Preferences* preferences = store.Get();
+  if (preferences == nullptr) {
+    state.SkipWithError("could not open a store in the temporary directory");
+    return;
+  }
+  for (auto _ : state) {
+    if (!preferences->UpdateInt("Diamond", 100, [](int32_t stored) { return stored + 1; })) {
+      state.SkipWithError("an update failed");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_PreferencesUpdate)->UseRealTime();
 
 }  // namespace

@@ -268,6 +268,10 @@ void Console::AddCoreCommands() {
     return {};
   });
 
+  AddCommand("prefs-status", "prefs-status", 0, 0, [preferences](const Arguments&) -> std::string {
+    return platform::kSavingNames.Name(preferences().SavingState());
+  });
+
   AddCommand("send", "send Class.Operation [ARGUMENT]", 1, 64, [this](const Arguments& args) -> std::string {
     auto [className, operationName] = SplitMember(args[0]);
     platform::Component& component = FindByClass(engine_, className);

@@ -20,6 +20,8 @@
 #include "app/WindowRun.h"
 #include "game/GlobalValue.h"
 #include "platform/core/Assets.h"
+#include "platform/core/Engine.h"
+#include "platform/storage/Preferences.h"
 
 namespace {
 
@@ -122,6 +124,13 @@ int Play(rollway::Session& session, const rollway::CommandLine& line) {
   using Mode = rollway::CommandLine::Mode;
   switch (line.mode) {
     case Mode::Window: {
+      // A player in a second window would play runs that are thrown away: the first has the folder.
+      if (const platform::Preferences* store = session.GetEngine().GetPreferences();
+          store != nullptr && store->SavingState() == platform::Preferences::Saving::InUse) {
+        std::fprintf(stderr, "rollway: the game is already running with the data folder %s\n",
+                     store->File().parent_path().string().c_str());
+        return 1;
+      }
       const int code = rollway::WindowRun::Play(session, line);
       rollway::GlobalValue::SyncToDisk();
       // A session that never opened has nothing worth keeping.

@@ -31,8 +31,17 @@ void Write(std::string_view key, std::int32_t value) {
   store->SetInt(key, value);  // a failed write logs its own error line
 }
 
+// Changes a count by `change` on the value the store holds now, in one transaction, so that nothing
+// another program stored meanwhile is lost.
 void Add(std::string_view key, std::int32_t defaultValue, std::int64_t change) {
-  Write(key, GlobalValue::SaturatingAdd(Read(key, defaultValue), change));
+  platform::Preferences* store = Store();
+  if (store == nullptr) {
+    platform::Log::Error(std::string("no preferences store: \"") + std::string(key) + "\" is not saved");
+    return;
+  }
+  // A failed change logs its own error line.
+  store->UpdateInt(key, defaultValue,
+                   [&](std::int32_t stored) { return GlobalValue::SaturatingAdd(stored, change); });
 }
 
 std::string BallKey(int id) { return "UnlockBall" + std::to_string(id); }

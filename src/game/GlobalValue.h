@@ -15,7 +15,9 @@ namespace rollway {
 /// `PowerUps` ("StoreMagnet", "StoreShield", "StoreX2", 2 each).
 /// No accessor checks a range: callers keep counts from going below zero. Every change of a stored
 /// count by an amount (a diamond picked up, a reward, a purchase, a power-up used) goes through
-/// `Add...`, which holds the result at the limits of a 32-bit count rather than letting it wrap.
+/// `Add...`: it is made on the value the store holds at that moment, in one transaction, so a
+/// change made meanwhile by another program is never lost, and the result is held at the limits of
+/// a 32-bit count rather than wrapping.
 ///
 /// Every write is committed at once, so it survives the game being killed; it survives a power cut
 /// once `SyncToDisk` has run. The game calls that, and nothing else does, where a phone may lose

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "platform/core/Log.h"
+#include "platform/storage/FileLock.h"
 
 namespace platform {
 namespace {
@@ -94,9 +95,13 @@ std::string UriPath(const fs::path& file) {
 // Whether this process may change the files of the store: the database (when it is there) and its
 // folder, where SQLite makes its log and shared-memory files. access(2) also answers for a file
 // system mounted read-only.
-bool MayWrite(const fs::path& file) {
+bool FolderMayBeWritten(const fs::path& file) {
   const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-  if (access(folder.c_str(), W_OK) != 0) return false;
+  return access(folder.c_str(), W_OK) == 0;
+}
+
+bool MayWrite(const fs::path& file) {
+  if (!FolderMayBeWritten(file)) return false;
   return access(file.c_str(), W_OK) == 0 || errno == ENOENT;
 }
 
@@ -170,6 +175,7 @@ struct Preferences::Connection {
   sqlite3_stmt* begin = nullptr;
   sqlite3_stmt* commit = nullptr;
   sqlite3_stmt* rollback = nullptr;
+  sqlite3_stmt* select = nullptr;
   sqlite3_stmt* upsert = nullptr;
   sqlite3_stmt* erase = nullptr;
   sqlite3_stmt* eraseAll = nullptr;
@@ -179,7 +185,7 @@ struct Preferences::Connection {
   Connection& operator=(const Connection&) = delete;
 
   ~Connection() {
-    for (sqlite3_stmt* statement : {begin, commit, rollback, upsert, erase, eraseAll}) {
+    for (sqlite3_stmt* statement : {begin, commit, rollback, select, upsert, erase, eraseAll}) {
       sqlite3_finalize(statement);
     }
     sqlite3_close(db);
@@ -208,14 +214,16 @@ struct Preferences::Connection {
       // Write-ahead logging needs a shared-memory file beside the database even to read it. In a
       // folder nobody may write, that file cannot be made, so the database is read as unchanging
       // unless a log with writes in it is there to be read (then SQLite reads through the files that
-      // exist).
+      // exist). Where the folder can be written, another program may be writing the file this
+      // moment: it is read with SQLite's locks, as any reader.
       const bool logHoldsWrites = [&] {
         std::error_code error;
         const auto size = fs::file_size(WithSuffix(file, "-wal"), error);
         return !error && size > 0;
       }();
+      const bool unchanging = !logHoldsWrites && !FolderMayBeWritten(file);
       const std::string uri =
-          fmt::format("file:{}?mode=ro{}", UriPath(file), logHoldsWrites ? "" : "&immutable=1");
+          fmt::format("file:{}?mode=ro{}", UriPath(file), unchanging ? "&immutable=1" : "");
       code = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     }
     if (code != SQLITE_OK) {
@@ -290,6 +298,7 @@ struct Preferences::Connection {
         {&begin, "BEGIN IMMEDIATE"},
         {&commit, "COMMIT"},
         {&rollback, "ROLLBACK"},
+        {&select, "SELECT value FROM prefs WHERE key = ?1"},
         {&upsert,
          "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = "
          "excluded.value"},
@@ -312,7 +321,8 @@ struct Preferences::Connection {
                               bool& everyCommitSynced, std::string& reason) {
     // Switching a new file to write-ahead logging needs a moment of exclusive access, and SQLite
     // asks for it without calling the busy handler: when another process has the file open just
-    // then (two games started at once on a new store), try again until the busy timeout is spent.
+    // then (a reader, or a writer that takes no lock, at the store's creation), try again until the
+    // busy timeout is spent.
     std::string journalMode;
     int code = SQLITE_OK;
     const auto giveUp = std::chrono::steady_clock::now() + busyTimeout;
@@ -368,14 +378,32 @@ struct Preferences::Connection {
     return code == SQLITE_DONE;
   }
 
-  // Applies one change in a transaction of its own, and returns the error when it was not committed.
-  // BEGIN IMMEDIATE takes the write lock up front, waiting out another process's write in the busy
-  // handler; a transaction that upgrades from reading to writing can fail at once instead.
-  std::optional<std::string> Apply(sqlite3_stmt* change) {
+  // The value stored under `key` in the file now, or `defaultValue` when there is none that fits;
+  // false with the error when it could not be read.
+  bool ReadStored(std::string_view key, int32_t defaultValue, int32_t& value, std::string& error) {
+    BindKey(select, key);
+    const int code = sqlite3_step(select);
+    value = defaultValue;
+    if (code == SQLITE_ROW) {
+      value = StoredInt(select, 0, key).value_or(defaultValue);
+    } else if (code != SQLITE_DONE) {
+      error = sqlite3_errmsg(db);
+    }
+    // Reset at once: a statement left running would hold its read open across the commit.
+    sqlite3_reset(select);
+    return code == SQLITE_ROW || code == SQLITE_DONE;
+  }
+
+  // Runs `body` (which fills in the error when it fails) in a transaction of its own, and returns the
+  // error when it was not committed. BEGIN IMMEDIATE takes the write lock up front, waiting out
+  // another process's write in the busy handler; a transaction that upgrades from reading to writing
+  // can fail at once instead, and a value read in it could be stale by the time it is written.
+  template <typename Body>
+  std::optional<std::string> Transaction(Body&& body) {
     std::string error;
-    const bool committed = Run(begin, error) && Run(change, error) && Run(commit, error);
-    // The bound key points into the caller's string, which does not outlive this call.
-    sqlite3_clear_bindings(change);
+    const bool committed = Run(begin, error) && body(error) && Run(commit, error);
+    // The bound keys point into the caller's string, which does not outlive this call.
+    for (sqlite3_stmt* statement : {select, upsert, erase}) sqlite3_clear_bindings(statement);
     if (committed) {
       return std::nullopt;
     }
@@ -384,6 +412,11 @@ struct Preferences::Connection {
       Run(rollback, ignored);
     }
     return error;
+  }
+
+  // Applies one change in a transaction of its own.
+  std::optional<std::string> Apply(sqlite3_stmt* change) {
+    return Transaction([&](std::string& error) { return Run(change, error); });
   }
 
   // Makes every commit so far survive a power cut, and returns the error when it could not.
@@ -438,17 +471,34 @@ std::unique_ptr<Preferences> Preferences::Open(const std::filesystem::path& stor
 }
 
 void Preferences::ConnectToWrite(std::chrono::milliseconds busyTimeout) {
+  // Ownership is settled first, before anything of the file is read, changed or moved aside.
+  ownership = std::make_unique<FileLock>(WithSuffix(file, ".lock"));
+  if (ownership->GetState() == FileLock::State::HeldElsewhere) {
+    ownership.reset();
+    inUseElsewhere = true;
+    ConnectToRead(busyTimeout, "it is in use by another program");
+    return;
+  }
+  if (ownership->GetState() == FileLock::State::Unavailable) {
+    Log::Error(
+        fmt::format("preferences: could not lock {} ({}); another program could write it at the same time",
+                    file.string(), ownership->Error()));
+  }
   std::string reason;
   ConnectResult result = Connect(busyTimeout, Access::ReadWrite, reason);
   // Progress that can be read is shown even where it cannot be saved: a file this user may not
   // change, for instance.
   std::error_code exists;
   if (result == ConnectResult::Failed && fs::is_regular_file(file, exists)) {
+    ownership.reset();  // what this program cannot write, another may
     ConnectToRead(busyTimeout, reason);
     return;
   }
   if (result == ConnectResult::Unusable) result = StartAfresh(busyTimeout, reason);
-  if (result != ConnectResult::Ready) SaveNowhere(reason);
+  if (result != ConnectResult::Ready) {
+    ownership.reset();
+    SaveNowhere(reason);
+  }
 }
 
 void Preferences::ConnectToRead(std::chrono::milliseconds busyTimeout, std::string_view whyNotWritten) {
@@ -456,12 +506,20 @@ void Preferences::ConnectToRead(std::chrono::milliseconds busyTimeout, std::stri
   std::error_code exists;
   if (fs::is_regular_file(file, exists) &&
       Connect(busyTimeout, Access::ReadOnly, reason) == ConnectResult::Ready) {
-    Log::Error(fmt::format(
-        "preferences: {} can only be read ({}); its values are used, but changes will not be saved",
-        file.string(), whyNotWritten));
+    if (inUseElsewhere) {
+      Log::Error(
+          fmt::format("preferences: {} is in use by another program; its values are read as they are now, "
+                      "but changes will "
+                      "not be saved",
+                      file.string()));
+    } else {
+      Log::Error(fmt::format(
+          "preferences: {} can only be read ({}); its values are used, but changes will not be saved",
+          file.string(), whyNotWritten));
+    }
     return;
   }
-  SaveNowhere(whyNotWritten);
+  SaveNowhere(reason.empty() ? std::string(whyNotWritten) : fmt::format("{}, and {}", whyNotWritten, reason));
 }
 
 Preferences::ConnectResult Preferences::StartAfresh(std::chrono::milliseconds busyTimeout,
@@ -539,8 +597,10 @@ int32_t Preferences::GetInt(std::string_view key, int32_t defaultValue) const {
 bool Preferences::HasKey(std::string_view key) const { return values.find(key) != values.end(); }
 
 bool Preferences::RefuseWrite(std::string_view what) const {
-  if (!readOnly) return false;
-  Log::Error(fmt::format("preferences: could not {}: {} can only be read", what, file.string()));
+  // A store another program owns never takes a value, not even in memory: it would be lost.
+  if (!readOnly && !inUseElsewhere) return false;
+  const std::string_view why = inUseElsewhere ? "is in use by another program" : "can only be read";
+  Log::Error(fmt::format("preferences: could not {}: {} {}", what, file.string(), why));
   return true;
 }
 
@@ -565,6 +625,33 @@ bool Preferences::SetInt(std::string_view key, int32_t value) {
   }
   Committed();
   return true;
+}
+
+std::optional<int32_t> Preferences::UpdateInt(std::string_view key, int32_t defaultValue,
+                                              const std::function<int32_t(int32_t)>& change) {
+  if (RefuseWrite(fmt::format("save \"{}\"", key))) return std::nullopt;
+  if (!connection) {
+    SetInt(key, change(GetInt(key, defaultValue)));
+    return std::nullopt;
+  }
+  int32_t value = defaultValue;
+  std::optional<std::string> error = connection->Transaction([&](std::string& failure) {
+    if (!connection->ReadStored(key, defaultValue, value, failure)) return false;
+    value = change(value);
+    BindKey(connection->upsert, key);
+    sqlite3_bind_int(connection->upsert, 2, value);
+    return connection->Run(connection->upsert, failure);
+  });
+  if (error) {
+    Log::Error(fmt::format("preferences: could not save \"{}\": {}", key, *error));
+    return std::nullopt;
+  }
+  if (auto [found, added] = values.try_emplace(std::string(key), value); added || found->second != value) {
+    found->second = value;
+    Changed();
+  }
+  Committed();
+  return value;
 }
 
 bool Preferences::DeleteKey(std::string_view key) {
@@ -640,5 +727,11 @@ const std::filesystem::path& Preferences::File() const { return file; }
 bool Preferences::IsPersistent() const { return connection != nullptr && !readOnly; }
 
 bool Preferences::IsReadOnly() const { return readOnly; }
+
+Preferences::Saving Preferences::SavingState() const {
+  if (inUseElsewhere) return Saving::InUse;
+  if (readOnly) return Saving::ReadOnly;
+  return connection == nullptr ? Saving::Nowhere : Saving::Yes;
+}
 
 }  // namespace platform

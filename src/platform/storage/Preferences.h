@@ -12,7 +12,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/EnumNames.h"
+
 namespace platform {
+
+class FileLock;
 
 /// The preferences store: 32-bit signed integers under string keys, kept in one SQLite file.
 ///
@@ -26,28 +30,44 @@ namespace platform {
 /// synced and `SyncToDisk` has nothing left to do.) Closing the store syncs it.
 ///
 /// Reads are served from a copy of the store loaded at open: they never touch the disk and always
-/// see every earlier write made through this object. Writes made by another process on the same
-/// file are seen after the next `Open`. Two processes may use the same file at once: a writer
-/// waits up to the busy timeout for the other's lock, and when it cannot get it the write fails
-/// and says so.
+/// see every earlier write made through this object. A change built on the value stored
+/// (`UpdateInt`) reads that value from the file, inside the transaction that writes the result.
+///
+/// One program at a time owns a store for writing: `Open` takes an advisory lock on a file beside
+/// it (`preferences.db.lock` for `preferences.db`), held until the store is closed or the program
+/// dies. A second program that opens the store while the lock is held reads it as it was at open,
+/// logs that changes will not be saved, and refuses every write (`SavingState` answers `InUse`).
+/// Writers that take no lock (another build of the program) are waited for up to the busy timeout,
+/// and their changes are built on by `UpdateInt`, never overwritten by an older copy.
 ///
 /// `Open` never fails. A file that SQLite cannot use (garbage, truncated, some other database) is
 /// moved aside next to the original together with its `-wal`, `-shm` and `-journal` companions, all
 /// renamed with one suffix (`preferences.db.corrupt-20261223-143000`, with `-2`, `-3`... added
-/// rather than replace an earlier one); the reason is logged and the store starts empty. When even a fresh
-/// file cannot be made, the store keeps its values in memory only for the rest of the run: reads and writes
-/// work, every write returns false, and the reason was logged once at open.
+/// rather than replace an earlier one); the reason is logged and the store starts empty. When even
+/// a fresh file cannot be made, the store keeps its values in memory only for the rest of the run:
+/// reads and writes work, every write returns false, and the reason was logged once at open.
 ///
 /// A valid store that this process may not change (its folder or its disk only lets us read, or the
 /// file is not ours to write) is opened read-only: its values read as saved, the open logs that
-/// changes will not be saved, and every write or removal fails, logs why and changes nothing, so a
-/// read always answers what the disk holds.
+/// changes will not be saved, and every write or removal fails, logs why and changes nothing.
 ///
 /// Not thread-safe: use one store from one thread (the game's main thread).
 class Preferences {
  public:
   /// How long an open or a write waits for another process's lock before it gives up.
   static constexpr std::chrono::milliseconds kDefaultBusyTimeout{2000};
+
+  /// Whether writes reach the disk now, and if not, why.
+  enum class Saving {
+    /// Every write is committed before it returns.
+    Yes,
+    /// The file or its folder may only be read.
+    ReadOnly,
+    /// Another program owns the store for writing (see the class comment).
+    InUse,
+    /// No file could be opened or made: values are kept in memory only.
+    Nowhere,
+  };
 
   /// Opens (creating it and its parent directories if needed) the store in `file`. See the class
   /// comment for what happens to a file that cannot be used.
@@ -74,6 +94,12 @@ class Preferences {
   /// write could not be committed; the value is still kept for the rest of the run, so the game
   /// stays consistent.
   bool SetInt(std::string_view key, int32_t value);
+  /// Reads the value stored under `key` in the file now (`defaultValue` when absent or not a 32-bit
+  /// integer), and stores what `change` makes of it, in one transaction: a change another program
+  /// made meanwhile is built on, never lost. Returns the value stored, or nothing (logged) when the
+  /// change could not be committed.
+  std::optional<int32_t> UpdateInt(std::string_view key, int32_t defaultValue,
+                                   const std::function<int32_t(int32_t)>& change);
   /// Removes `key` (absent keys are fine). Returns false when the removal could not be committed.
   bool DeleteKey(std::string_view key);
   /// Removes every key. Returns false when the removal could not be committed.
@@ -83,7 +109,7 @@ class Preferences {
   /// database file, syncing both (or, while another process still reads an older state and the log
   /// cannot be folded in whole, syncs the log where it is). True when it did, or when nothing was
   /// left to sync. False, with the reason logged, when it failed, and always in a store whose writes
-  /// are not saved (in memory only, or read-only): nothing is claimed that the disk does not hold.
+  /// are not saved (no file, read-only or in use elsewhere): nothing is claimed that the disk does not hold.
   bool SyncToDisk();
   /// How many writes have been committed since the last successful `SyncToDisk` (0 right after
   /// one): at most these could a power cut still take back (SQLite syncs on its own, now and then,
@@ -102,13 +128,16 @@ class Preferences {
 
   /// Every key and value, sorted by key (byte order).
   std::vector<std::pair<std::string, int32_t>> Entries() const;
-  /// The file this store was asked to use (also when it ended up in memory only).
+  /// The file this store was asked to use (also when it could not open it).
   const std::filesystem::path& File() const;
-  /// Whether writes are saved: false when the store keeps its values in memory only, or can only
+  /// Whether writes are saved: false when the store could open no file, or can only
   /// read its file (see the class comment).
   bool IsPersistent() const;
-  /// True when the store reads a file it may not change (see the class comment).
+  /// True when the store reads a file it may not change, or one another program owns (see the
+  /// class comment).
   bool IsReadOnly() const;
+  /// Whether writes are saved now (see `Saving`).
+  Saving SavingState() const;
 
  private:
   struct Connection;
@@ -125,7 +154,8 @@ class Preferences {
   void SaveNowhere(std::string_view reason);
   ConnectResult Connect(std::chrono::milliseconds busyTimeout, Access access, std::string& reason);
 
-  /// In a read-only store: logs that `what` could not be done and answers true.
+  /// In a read-only store, or one in use elsewhere: logs that `what` could not be done and answers
+  /// true.
   bool RefuseWrite(std::string_view what) const;
   /// Counts a committed write towards the next sync.
   void Committed();
@@ -134,13 +164,22 @@ class Preferences {
 
   std::filesystem::path file;
   Values values;
+  /// Declared before the connection, so that it is let go of only once the connection is closed.
+  std::unique_ptr<FileLock> ownership;
   std::unique_ptr<Connection> connection;
   bool readOnly = false;
+  bool inUseElsewhere = false;
   /// Whether each commit is synced on its own (the file could not use a write-ahead log).
   bool syncsEveryCommit = false;
   int64_t unsynced = 0;
   uint64_t syncs = 0;
   uint64_t revision = 0;
 };
+
+/// The names of the saving states (the console's answers).
+inline constexpr EnumNames<Preferences::Saving, 4> kSavingNames{{{Preferences::Saving::Yes, "saving"},
+                                                                 {Preferences::Saving::ReadOnly, "read-only"},
+                                                                 {Preferences::Saving::InUse, "in-use"},
+                                                                 {Preferences::Saving::Nowhere, "nowhere"}}};
 
 }  // namespace platform

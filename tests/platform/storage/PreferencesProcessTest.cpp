@@ -171,27 +171,35 @@ TEST_F(PreferencesProcessTest, KilledWriterLosesAtMostTheWriteUnderWay) {
   std::printf("%d kill trials, %lld acknowledged values\n", trials, static_cast<long long>(acknowledged));
 }
 
-TEST_F(PreferencesProcessTest, TwoProcessesWritingAtOnceBothLand) {
+// Two programs opening a new store at the same moment: exactly one owns it and saves all it writes,
+// the other saves nothing and says so, and the file is clean.
+TEST_F(PreferencesProcessTest, TwoProcessesOpeningAtOnceOneOwnsTheStore) {
   constexpr int kWrites = 100;
   int gate[2];
+  int opened[2];
+  int release[2];
   ASSERT_EQ(pipe(gate), 0);
-  // Both open the store (which does not exist yet) and write the moment the gate opens.
+  ASSERT_EQ(pipe(opened), 0);
+  ASSERT_EQ(pipe(release), 0);
+  // Both open the store (which does not exist yet) the moment the gate opens, write, report how
+  // many writes were saved, and keep the store open until both have reported.
   auto startWriter = [&](char prefix) {
     return Spawn([&, prefix] {
       close(gate[1]);
+      close(release[1]);
       char ignored;
       if (read(gate[0], &ignored, 1) != 0) {
         return 5;
       }
       auto preferences = Preferences::Open(StoreFile());
-      if (!preferences->IsPersistent()) {
-        return 2;
-      }
+      char saved = 0;
       for (int i = 0; i < kWrites; ++i) {
-        if (!preferences->SetInt(prefix + std::to_string(i), i)) {
-          return 3;
-        }
+        saved += preferences->SetInt(prefix + std::to_string(i), i) ? 1 : 0;
       }
+      const char report[2] = {prefix,
+                              preferences->SavingState() == Preferences::Saving::Yes ? saved : char(-1)};
+      if (write(opened[1], report, 2) != 2) return 4;
+      if (read(release[0], &ignored, 1) != 0) return 5;
       return 0;
     });
   };
@@ -199,16 +207,63 @@ TEST_F(PreferencesProcessTest, TwoProcessesWritingAtOnceBothLand) {
   pid_t second = startWriter('b');
   close(gate[0]);
   close(gate[1]);
+  close(opened[1]);
+  close(release[0]);
+  std::map<char, int> saved;
+  char report[2];
+  while (read(opened[0], report, 2) == 2) {
+    saved[report[0]] = report[1];
+    if (saved.size() == 2) break;
+  }
+  close(release[1]);
+  close(opened[0]);
 
   EXPECT_EQ(WaitForExit(first), 0);
   EXPECT_EQ(WaitForExit(second), 0);
+  ASSERT_EQ(saved.size(), 2u);
+  EXPECT_THAT(saved, ::testing::UnorderedElementsAre(::testing::Pair(::testing::_, kWrites),
+                                                     ::testing::Pair(::testing::_, -1)))
+      << "one owner saving all its writes, one program in use elsewhere";
+  const char owner = saved['a'] == kWrites ? 'a' : 'b';
   ExpectStoreIsClean();
   auto preferences = Preferences::Open(StoreFile());
-  EXPECT_EQ(preferences->Entries().size(), 2u * kWrites);
+  EXPECT_EQ(preferences->Entries().size(), std::size_t{kWrites});
   for (int i = 0; i < kWrites; ++i) {
-    EXPECT_EQ(preferences->GetInt(fmt::format("a{}", i), -1), i);
-    EXPECT_EQ(preferences->GetInt(fmt::format("b{}", i), -1), i);
+    EXPECT_EQ(preferences->GetInt(owner + std::to_string(i), -1), i);
   }
+}
+
+// A writer that takes no lock (another build of the program, a tool) adds to a count while the
+// store's owner adds to it too: every addition of both lands, since each is made on the value stored.
+TEST_F(PreferencesProcessTest, CountsChangedByAWriterThatTakesNoLockAreBuiltOn) {
+  constexpr int kAdds = 300;
+  auto preferences = Preferences::Open(StoreFile());
+  ASSERT_TRUE(preferences->SetInt("Diamond", 1000));
+  int gate[2];
+  ASSERT_EQ(pipe(gate), 0);
+  pid_t other = Spawn([&] {
+    close(gate[1]);
+    char ignored;
+    if (read(gate[0], &ignored, 1) != 0) return 5;
+    test::RawDatabase raw(StoreFile());
+    raw.Exec("PRAGMA busy_timeout = 5000");
+    for (int i = 0; i < kAdds; ++i) {
+      const std::string error =
+          raw.Exec("BEGIN IMMEDIATE; UPDATE prefs SET value = value + 1 WHERE key = 'Diamond'; COMMIT");
+      if (!error.empty()) return 3;
+    }
+    return 0;
+  });
+  close(gate[0]);
+  close(gate[1]);
+  int added = 0;
+  for (int i = 0; i < kAdds; ++i) {
+    added += preferences->UpdateInt("Diamond", 100, [](int32_t stored) { return stored + 1; }) ? 1 : 0;
+  }
+  EXPECT_EQ(WaitForExit(other), 0);
+  EXPECT_EQ(added, kAdds);
+  EXPECT_EQ(test::RawDatabase(StoreFile()).QueryText("SELECT value FROM prefs WHERE key = 'Diamond'"),
+            std::to_string(1000 + 2 * kAdds));
 }
 
 }  // namespace

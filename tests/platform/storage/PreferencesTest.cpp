@@ -474,6 +474,64 @@ TEST_F(PreferencesTest, BlockedWritesReportFailureAndLeaveTheFileAsItWas) {
   EXPECT_THAT(OpenStore()->Entries(), ElementsAre(Pair("Diamond", 9), Pair("Music", 1)));
 }
 
+// A change of a count reads the count the file holds now, not the copy read at open: what another
+// writer stored meanwhile is built on. A value stored in a form the store cannot read counts as absent.
+TEST_F(PreferencesTest, AnUpdateBuildsOnTheValueStoredNow) {
+  auto preferences = OpenStore();
+  ASSERT_TRUE(preferences->SetInt("Diamond", 100));
+  ASSERT_EQ(test::RawDatabase(StoreFile())
+                .Exec("UPDATE prefs SET value = 1000 WHERE key = 'Diamond';"
+                      "INSERT INTO prefs(key, value) VALUES('Magnet', 'lots'), ('Shield', 1 << 40)"),
+            "");
+  const auto addOne = [](int32_t stored) { return stored + 1; };
+
+  EXPECT_EQ(preferences->UpdateInt("Diamond", 100, addOne), 1001);
+  EXPECT_EQ(preferences->GetInt("Diamond", 0), 1001);
+  EXPECT_EQ(preferences->UpdateInt("Magnet", 2, addOne), 3);
+  EXPECT_EQ(preferences->UpdateInt("Shield", 2, addOne), 3);
+  EXPECT_EQ(preferences->UpdateInt("New", 7, addOne), 8);
+  EXPECT_THAT(ErrorLines(),
+              ElementsAre("preferences: skipped \"Magnet\": its stored value is not an integer",
+                          "preferences: skipped \"Shield\": its stored value 1099511627776 does "
+                          "not fit in 32 bits"));
+  EXPECT_EQ(preferences->UnsyncedWrites(), 5);
+  preferences.reset();
+  EXPECT_THAT(OpenStore()->Entries(),
+              ElementsAre(Pair("Diamond", 1001), Pair("Magnet", 3), Pair("New", 8), Pair("Shield", 3)));
+}
+
+// One program owns a store for writing. A second one (here a second open in the same program, which
+// the lock tells apart just the same) reads it as it is, with what the owner has only committed,
+// and saves nothing; once the owner has closed it, the next open owns it.
+TEST_F(PreferencesTest, ASecondOpenWhileTheStoreIsOwnedOnlyReadsIt) {
+  auto owner = OpenStore();
+  ASSERT_TRUE(owner->SetInt("Diamond", 5));
+  ASSERT_EQ(owner->UnsyncedWrites(), 1);
+
+  auto second = OpenStore();
+  EXPECT_EQ(second->SavingState(), Preferences::Saving::InUse);
+  EXPECT_TRUE(second->IsReadOnly());
+  EXPECT_FALSE(second->IsPersistent());
+  EXPECT_THAT(ErrorLines(), ElementsAre("preferences: " + StoreFile().string() +
+                                        " is in use by another program; its values are read as they are now, "
+                                        "but changes will not be saved"));
+  EXPECT_EQ(second->GetInt("Diamond", 0), 5);
+  EXPECT_FALSE(second->SetInt("Diamond", 6));
+  EXPECT_EQ(second->UpdateInt("Diamond", 0, [](int32_t stored) { return stored + 1; }), std::nullopt);
+  EXPECT_EQ(second->GetInt("Diamond", 0), 5);
+  EXPECT_THAT(ErrorLines(), ElementsAre("preferences: could not save \"Diamond\": " + StoreFile().string() +
+                                            " is in use by another program",
+                                        HasSubstr("is in use by another program")));
+
+  ASSERT_TRUE(owner->SetInt("Diamond", 7));
+  second.reset();
+  owner.reset();
+  auto next = OpenStore();
+  EXPECT_EQ(next->SavingState(), Preferences::Saving::Yes);
+  EXPECT_EQ(next->GetInt("Diamond", 0), 7);
+  EXPECT_THAT(ErrorLines(), IsEmpty());
+}
+
 // A write refused inside its transaction (as a full disk would) must be rolled back, or every later
 // write would fail on the transaction left open.
 TEST_F(PreferencesTest, WriteRefusedMidwayIsRolledBackAndLaterWritesWork) {
@@ -564,7 +622,7 @@ TEST_F(PreferencesTest, AStoreThatCannotBeWrittenIsReadAndNeverPretendsToSave) {
   if (answer.starts_with("skip: ")) GTEST_SKIP() << answer;
   EXPECT_EQ(answer, "");
   EXPECT_TRUE(ReadBytes(StoreFile()) == before) << "the store was changed";
-  EXPECT_THAT(NamesStartingWith(Directory(), ""), ElementsAre("preferences.db"));
+  EXPECT_THAT(NamesStartingWith(Directory(), ""), ElementsAre("preferences.db", "preferences.db.lock"));
 }
 
 // Sets (or, for nullopt, unsets) an environment variable for the life of the object.
