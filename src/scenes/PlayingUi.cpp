@@ -10,6 +10,7 @@
 #include "ui/Hud.h"
 #include "ui/MenuManager.h"
 #include "ui/PauseMenu.h"
+#include "ui/SaveNotice.h"
 #include "ui/SettingsMenu.h"
 #include "ui/ShopCarousel.h"
 #include "ui/ShopControllerUI.h"
@@ -37,6 +38,7 @@ void BuildPlayingUi(platform::Engine& engine) {
   BuildFreeDiamondsOffer(ui, canvas, menu);
   pause.Build(ui, canvas);
   settings.Build(ui, canvas);
+  SaveNotice::AddTo(engine, canvas);
   carousel.AttachTo(menu, shop);
 }
 

@@ -536,9 +536,9 @@ Preferences::ConnectResult Preferences::StartAfresh(std::chrono::milliseconds bu
 }
 
 void Preferences::SaveNowhere(std::string_view reason) {
-  Log::Error(fmt::format(
-      "preferences: could not open {}: {}; values will be kept in memory only and will not be saved",
-      file.string(), reason));
+  Log::Error(
+      fmt::format("preferences: could not open {}: {}; the defaults are used, and changes will not be saved",
+                  file.string(), reason));
 }
 
 Preferences::ConnectResult Preferences::Connect(std::chrono::milliseconds busyTimeout, Access access,
@@ -597,31 +597,31 @@ int32_t Preferences::GetInt(std::string_view key, int32_t defaultValue) const {
 bool Preferences::HasKey(std::string_view key) const { return values.find(key) != values.end(); }
 
 bool Preferences::RefuseWrite(std::string_view what) const {
-  // A store another program owns never takes a value, not even in memory: it would be lost.
-  if (!readOnly && !inUseElsewhere) return false;
-  const std::string_view why = inUseElsewhere ? "is in use by another program" : "can only be read";
+  if (connection != nullptr && !readOnly) return false;
+  const std::string_view why = inUseElsewhere ? "is in use by another program"
+                               : readOnly     ? "can only be read"
+                                              : "could not be opened";
   Log::Error(fmt::format("preferences: could not {}: {} {}", what, file.string(), why));
   return true;
 }
 
+void Preferences::WriteFailed(std::string_view what, std::string_view error) {
+  Log::Error(fmt::format("preferences: could not {}: {}", what, error));
+  lastWriteFailed = true;
+}
+
 bool Preferences::SetInt(std::string_view key, int32_t value) {
-  // What is read must be what the disk holds: a value that cannot be saved is not kept either.
-  if (RefuseWrite(fmt::format("save \"{}\"", key))) return false;
-  if (auto found = values.find(key); found == values.end()) {
-    values.emplace(std::string(key), value);
-    Changed();
-  } else if (found->second != value) {
-    found->second = value;
-    Changed();
-  }
-  if (!connection) {
-    return false;
-  }
+  const std::string what = fmt::format("save \"{}\"", key);
+  if (RefuseWrite(what)) return false;
   BindKey(connection->upsert, key);
   sqlite3_bind_int(connection->upsert, 2, value);
   if (std::optional<std::string> error = connection->Apply(connection->upsert)) {
-    Log::Error(fmt::format("preferences: could not save \"{}\": {}", key, *error));
+    WriteFailed(what, *error);
     return false;
+  }
+  if (auto [found, added] = values.try_emplace(std::string(key), value); added || found->second != value) {
+    found->second = value;
+    Changed();
   }
   Committed();
   return true;
@@ -629,11 +629,8 @@ bool Preferences::SetInt(std::string_view key, int32_t value) {
 
 std::optional<int32_t> Preferences::UpdateInt(std::string_view key, int32_t defaultValue,
                                               const std::function<int32_t(int32_t)>& change) {
-  if (RefuseWrite(fmt::format("save \"{}\"", key))) return std::nullopt;
-  if (!connection) {
-    SetInt(key, change(GetInt(key, defaultValue)));
-    return std::nullopt;
-  }
+  const std::string what = fmt::format("save \"{}\"", key);
+  if (RefuseWrite(what)) return std::nullopt;
   int32_t value = defaultValue;
   std::optional<std::string> error = connection->Transaction([&](std::string& failure) {
     if (!connection->ReadStored(key, defaultValue, value, failure)) return false;
@@ -643,7 +640,7 @@ std::optional<int32_t> Preferences::UpdateInt(std::string_view key, int32_t defa
     return connection->Run(connection->upsert, failure);
   });
   if (error) {
-    Log::Error(fmt::format("preferences: could not save \"{}\": {}", key, *error));
+    WriteFailed(what, *error);
     return std::nullopt;
   }
   if (auto [found, added] = values.try_emplace(std::string(key), value); added || found->second != value) {
@@ -655,18 +652,16 @@ std::optional<int32_t> Preferences::UpdateInt(std::string_view key, int32_t defa
 }
 
 bool Preferences::DeleteKey(std::string_view key) {
-  if (RefuseWrite(fmt::format("delete \"{}\"", key))) return false;
+  const std::string what = fmt::format("delete \"{}\"", key);
+  if (RefuseWrite(what)) return false;
+  BindKey(connection->erase, key);
+  if (std::optional<std::string> error = connection->Apply(connection->erase)) {
+    WriteFailed(what, *error);
+    return false;
+  }
   if (auto found = values.find(key); found != values.end()) {
     values.erase(found);
     Changed();
-  }
-  if (!connection) {
-    return false;
-  }
-  BindKey(connection->erase, key);
-  if (std::optional<std::string> error = connection->Apply(connection->erase)) {
-    Log::Error(fmt::format("preferences: could not delete \"{}\": {}", key, *error));
-    return false;
   }
   Committed();
   return true;
@@ -674,15 +669,12 @@ bool Preferences::DeleteKey(std::string_view key) {
 
 bool Preferences::DeleteAll() {
   if (RefuseWrite("delete all keys")) return false;
+  if (std::optional<std::string> error = connection->Apply(connection->eraseAll)) {
+    WriteFailed("delete all keys", *error);
+    return false;
+  }
   if (!values.empty()) Changed();
   values.clear();
-  if (!connection) {
-    return false;
-  }
-  if (std::optional<std::string> error = connection->Apply(connection->eraseAll)) {
-    Log::Error(fmt::format("preferences: could not delete all keys: {}", *error));
-    return false;
-  }
   Committed();
   return true;
 }
@@ -695,6 +687,7 @@ void Preferences::Changed() {
 }
 
 void Preferences::Committed() {
+  lastWriteFailed = false;
   if (syncsEveryCommit) {
     ++syncs;
   } else {
@@ -704,7 +697,6 @@ void Preferences::Committed() {
 
 bool Preferences::SyncToDisk() {
   if (RefuseWrite("sync to the disk")) return false;
-  if (!connection) return false;
   if (unsynced == 0) return true;
   if (std::optional<std::string> error = connection->Sync()) {
     Log::Error(fmt::format("preferences: could not sync {} to the disk ({} writes not synced): {}",
@@ -731,7 +723,8 @@ bool Preferences::IsReadOnly() const { return readOnly; }
 Preferences::Saving Preferences::SavingState() const {
   if (inUseElsewhere) return Saving::InUse;
   if (readOnly) return Saving::ReadOnly;
-  return connection == nullptr ? Saving::Nowhere : Saving::Yes;
+  if (connection == nullptr) return Saving::Nowhere;
+  return lastWriteFailed ? Saving::Failing : Saving::Yes;
 }
 
 }  // namespace platform

@@ -29,9 +29,11 @@ class FileLock;
 /// file itself is never damaged. (Where the file cannot use a write-ahead log, every commit is
 /// synced and `SyncToDisk` has nothing left to do.) Closing the store syncs it.
 ///
-/// Reads are served from a copy of the store loaded at open: they never touch the disk and always
-/// see every earlier write made through this object. A change built on the value stored
-/// (`UpdateInt`) reads that value from the file, inside the transaction that writes the result.
+/// Reads are served from a copy of the store loaded at open: they never touch the disk, and they
+/// answer what the disk holds: a write changes the copy only once it is committed, so after a
+/// refused write (a full disk, a lock held too long, a store that saves nothing) every read still
+/// answers what was saved. A change built on the value stored (`UpdateInt`) reads that value from
+/// the file, inside the transaction that writes the result.
 ///
 /// One program at a time owns a store for writing: `Open` takes an advisory lock on a file beside
 /// it (`preferences.db.lock` for `preferences.db`), held until the store is closed or the program
@@ -44,8 +46,8 @@ class FileLock;
 /// moved aside next to the original together with its `-wal`, `-shm` and `-journal` companions, all
 /// renamed with one suffix (`preferences.db.corrupt-20261223-143000`, with `-2`, `-3`... added
 /// rather than replace an earlier one); the reason is logged and the store starts empty. When even
-/// a fresh file cannot be made, the store keeps its values in memory only for the rest of the run:
-/// reads and writes work, every write returns false, and the reason was logged once at open.
+/// a fresh file cannot be made, the store holds nothing: every read answers its default, every
+/// write fails, and the reason was logged once at open.
 ///
 /// A valid store that this process may not change (its folder or its disk only lets us read, or the
 /// file is not ours to write) is opened read-only: its values read as saved, the open logs that
@@ -65,8 +67,11 @@ class Preferences {
     ReadOnly,
     /// Another program owns the store for writing (see the class comment).
     InUse,
-    /// No file could be opened or made: values are kept in memory only.
+    /// No file could be opened or made: nothing is kept.
     Nowhere,
+    /// The last write was refused (a full disk, a failing disk, a lock held too long); the next one
+    /// is tried again.
+    Failing,
   };
 
   /// Opens (creating it and its parent directories if needed) the store in `file`. See the class
@@ -91,13 +96,12 @@ class Preferences {
   bool HasKey(std::string_view key) const;
 
   /// Stores `value` under `key`, committed before it returns. Returns false (and logs why) when the
-  /// write could not be committed; the value is still kept for the rest of the run, so the game
-  /// stays consistent.
+  /// write could not be committed; then the key reads as it did before.
   bool SetInt(std::string_view key, int32_t value);
   /// Reads the value stored under `key` in the file now (`defaultValue` when absent or not a 32-bit
   /// integer), and stores what `change` makes of it, in one transaction: a change another program
   /// made meanwhile is built on, never lost. Returns the value stored, or nothing (logged) when the
-  /// change could not be committed.
+  /// change could not be committed; then the key reads as it did before.
   std::optional<int32_t> UpdateInt(std::string_view key, int32_t defaultValue,
                                    const std::function<int32_t(int32_t)>& change);
   /// Removes `key` (absent keys are fine). Returns false when the removal could not be committed.
@@ -154,9 +158,10 @@ class Preferences {
   void SaveNowhere(std::string_view reason);
   ConnectResult Connect(std::chrono::milliseconds busyTimeout, Access access, std::string& reason);
 
-  /// In a read-only store, or one in use elsewhere: logs that `what` could not be done and answers
-  /// true.
+  /// In a store that saves nothing: logs that `what` could not be done and answers true.
   bool RefuseWrite(std::string_view what) const;
+  /// Logs a write the file refused; the values stay as the file holds them.
+  void WriteFailed(std::string_view what, std::string_view error);
   /// Counts a committed write towards the next sync.
   void Committed();
   /// Marks the values as changed (see `Revision`).
@@ -169,6 +174,7 @@ class Preferences {
   std::unique_ptr<Connection> connection;
   bool readOnly = false;
   bool inUseElsewhere = false;
+  bool lastWriteFailed = false;
   /// Whether each commit is synced on its own (the file could not use a write-ahead log).
   bool syncsEveryCommit = false;
   int64_t unsynced = 0;
@@ -177,9 +183,10 @@ class Preferences {
 };
 
 /// The names of the saving states (the console's answers).
-inline constexpr EnumNames<Preferences::Saving, 4> kSavingNames{{{Preferences::Saving::Yes, "saving"},
+inline constexpr EnumNames<Preferences::Saving, 5> kSavingNames{{{Preferences::Saving::Yes, "saving"},
                                                                  {Preferences::Saving::ReadOnly, "read-only"},
                                                                  {Preferences::Saving::InUse, "in-use"},
-                                                                 {Preferences::Saving::Nowhere, "nowhere"}}};
+                                                                 {Preferences::Saving::Nowhere, "nowhere"},
+                                                                 {Preferences::Saving::Failing, "failing"}}};
 
 }  // namespace platform

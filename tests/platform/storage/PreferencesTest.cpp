@@ -27,6 +27,7 @@ namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
+using ::testing::AllOf;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -356,20 +357,57 @@ TEST_F(PreferencesTest, MovingAsideNeverReplacesAnEarlierCopy) {
   EXPECT_THAT(contents, UnorderedElementsAre("first damaged file", "second damaged file"));
 }
 
-TEST_F(PreferencesTest, KeepsValuesInMemoryWhenNoFileCanBeMade) {
-  fs::create_directories(temporary.Path());
-  WriteBytes(temporary.Path() / "data", "a file where the directory should be");
+// Where no file can be opened or made, nothing is kept: a write is refused, every read answers the
+// default, and nothing claims to be saved.
+TEST_F(PreferencesTest, AStoreWithNoFileSavesNothingAndReadsTheDefaults) {
+  // Each case makes the obstacle in a scratch folder and names the store's file behind it.
+  const struct {
+    const char* name;
+    std::function<fs::path(const fs::path& scratch)> make;
+  } cases[] = {
+      {"the data folder is a file",
+       [](const fs::path& scratch) {
+         WriteBytes(scratch / "data", "a file, not a folder");
+         return scratch / "data" / "preferences.db";
+       }},
+      {"the data folder cannot be made",
+       [](const fs::path& scratch) {
+         WriteBytes(scratch / "file", "");
+         return scratch / "file" / "data" / "preferences.db";
+       }},
+      {"the store's file is a folder",
+       [](const fs::path& scratch) {
+         fs::create_directories(scratch / "data" / "preferences.db");
+         return scratch / "data" / "preferences.db";
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::ScratchFolder scratch;
+    const fs::path storeFile = c.make(scratch.Path());
+    auto preferences = Preferences::Open(storeFile);
+    const uint64_t revision = preferences->Revision();
 
-  auto preferences = OpenStore();
-
-  EXPECT_FALSE(preferences->IsPersistent());
-  EXPECT_THAT(ErrorLines(), ElementsAre(HasSubstr("will not be saved")));
-  EXPECT_FALSE(preferences->SetInt("Diamond", 4));
-  EXPECT_EQ(preferences->GetInt("Diamond", 0), 4);
-  EXPECT_FALSE(preferences->DeleteAll());
-  EXPECT_THAT(preferences->Entries(), IsEmpty());
-  EXPECT_FALSE(preferences->SyncToDisk());
-  EXPECT_EQ(preferences->UnsyncedWrites(), 0);
+    EXPECT_FALSE(preferences->IsPersistent());
+    EXPECT_EQ(preferences->SavingState(), Preferences::Saving::Nowhere);
+    EXPECT_THAT(ErrorLines(), ElementsAre(AllOf(HasSubstr("could not open " + storeFile.string()),
+                                                HasSubstr("changes will not be saved"))));
+    EXPECT_FALSE(preferences->SetInt("Diamond", 4));
+    EXPECT_EQ(preferences->GetInt("Diamond", 100), 100) << "a refused write reads back as saved";
+    EXPECT_FALSE(preferences->HasKey("Diamond"));
+    EXPECT_EQ(preferences->UpdateInt("Diamond", 100, [](int32_t stored) { return stored + 1; }),
+              std::nullopt);
+    EXPECT_EQ(preferences->GetInt("Diamond", 100), 100);
+    EXPECT_FALSE(preferences->DeleteAll());
+    EXPECT_THAT(preferences->Entries(), IsEmpty());
+    EXPECT_FALSE(preferences->SyncToDisk());
+    EXPECT_EQ(preferences->UnsyncedWrites(), 0);
+    EXPECT_EQ(preferences->Revision(), revision);
+    EXPECT_THAT(ErrorLines(), ElementsAre("preferences: could not save \"Diamond\": " + storeFile.string() +
+                                              " could not be opened",
+                                          HasSubstr("could not save"), HasSubstr("could not delete all keys"),
+                                          HasSubstr("could not sync")));
+  }
 }
 
 // The database file alone, as a power cut would leave it when nothing but the file had reached the
@@ -448,21 +486,25 @@ TEST_F(PreferencesTest, SyncSucceedsWhileAnotherProcessReadsAnOlderState) {
   EXPECT_THAT(ErrorLines(), IsEmpty());
 }
 
-// Writes that another connection blocks fail loudly, roll back cleanly, and leave the running game
-// with the values it asked for.
-TEST_F(PreferencesTest, BlockedWritesReportFailureAndLeaveTheFileAsItWas) {
+// Writes that another connection blocks fail loudly, roll back cleanly, and leave every read
+// answering what the file holds, until a write goes through again.
+TEST_F(PreferencesTest, BlockedWritesReportFailureAndReadWhatTheFileHolds) {
   auto preferences = Preferences::Open(StoreFile(), std::chrono::milliseconds(20));
   ASSERT_TRUE(preferences->SetInt("Diamond", 1));
   ASSERT_TRUE(preferences->SetInt("Music", 1));
+  const uint64_t revision = preferences->Revision();
   test::RawDatabase other(StoreFile());
   ASSERT_EQ(other.Exec("BEGIN EXCLUSIVE"), "");
 
   EXPECT_FALSE(preferences->SetInt("Diamond", 7));
-  EXPECT_EQ(preferences->GetInt("Diamond", 0), 7);
+  EXPECT_EQ(preferences->SavingState(), Preferences::Saving::Failing);
+  EXPECT_EQ(preferences->UpdateInt("Diamond", 0, [](int32_t stored) { return stored + 1; }), std::nullopt);
   EXPECT_FALSE(preferences->DeleteKey("Music"));
-  EXPECT_FALSE(preferences->HasKey("Music"));
   EXPECT_FALSE(preferences->DeleteAll());
+  EXPECT_THAT(preferences->Entries(), ElementsAre(Pair("Diamond", 1), Pair("Music", 1)));
+  EXPECT_EQ(preferences->Revision(), revision);
   EXPECT_THAT(ErrorLines(), ElementsAre("preferences: could not save \"Diamond\": database is locked",
+                                        "preferences: could not save \"Diamond\": database is locked",
                                         "preferences: could not delete \"Music\": database is locked",
                                         "preferences: could not delete all keys: database is locked"));
 
@@ -471,6 +513,7 @@ TEST_F(PreferencesTest, BlockedWritesReportFailureAndLeaveTheFileAsItWas) {
   ASSERT_EQ(other.Exec("ROLLBACK"), "");
   EXPECT_THAT(OpenStore()->Entries(), ElementsAre(Pair("Diamond", 1), Pair("Music", 1)));
   EXPECT_TRUE(preferences->SetInt("Diamond", 9));
+  EXPECT_EQ(preferences->SavingState(), Preferences::Saving::Yes);
   EXPECT_THAT(OpenStore()->Entries(), ElementsAre(Pair("Diamond", 9), Pair("Music", 1)));
 }
 
