@@ -13,11 +13,14 @@ namespace rollway {
 /// Keys and defaults: "Diamond" 100, "BestDistance" 0, "ballPickedID" 0, "UnlockBall<id>" (1 when
 /// that ball is bought), and each power-up's stock under the key and default of its row in
 /// `PowerUps` ("StoreMagnet", "StoreShield", "StoreX2", 2 each).
-/// No accessor checks a range: callers keep counts from going below zero. Every change of a stored
-/// count by an amount (a diamond picked up, a reward, a purchase, a power-up used) goes through
-/// `Add...`: it is made on the value the store holds at that moment, in one transaction, so a
-/// change made meanwhile by another program is never lost, and the result is held at the limits of
-/// a 32-bit count rather than wrapping.
+/// Every value is read in its domain: a count (diamonds, the best distance, a power-up's stock) is
+/// never below zero, and the picked ball is one of the `kBallCount` balls; a stored value outside
+/// (a store edited by hand, or written by a faulty build) reads as the nearest count, or as ball 0,
+/// with a log line. Callers still keep counts from going below zero by their own checks. Every
+/// change of a stored count by an amount (a diamond picked up, a reward, a purchase, a power-up
+/// used) goes through `Add...`: it is made on the value the store holds at that moment, in one
+/// transaction, so a change made meanwhile by another program is never lost; the result is held at
+/// the largest 32-bit count rather than wrapping, and at zero.
 ///
 /// Every write is committed at once, so it survives the game being killed; it survives a power cut
 /// once `SyncToDisk` has run. The game calls that, and nothing else does, where a phone may lose
@@ -28,6 +31,9 @@ namespace rollway {
 class GlobalValue {
  public:
   GlobalValue() = delete;
+
+  /// How many ball skins there are: `ballPickedID` is one of 0 to `kBallCount` - 1.
+  static constexpr int kBallCount = 12;
 
   /// Set by the restart just before the playing scene is reloaded; nothing clears it, so every later
   /// load in the process starts its run at once. Not persisted. (Tests reset it between cases.)
@@ -46,10 +52,10 @@ class GlobalValue {
   static void SetStoreShield(std::int32_t value);
   static std::int32_t StoreX2();
   static void SetStoreX2(std::int32_t value);
-  /// The stored count plus `change` (negative to spend), saturated at the 32-bit limits.
+  /// The stored count plus `change` (negative to spend), saturated at the 32-bit limits and at zero.
   static void AddStoreDiamond(std::int32_t change);
   static void AddPowerUpStock(PowerUpKind kind, std::int32_t change);
-  /// The stored diamonds less `price` (a purchase, a paid continue), saturated in the same way.
+  /// The stored diamonds less `price` (a purchase, a paid continue), held in the same way.
   static void SpendStoreDiamond(std::int32_t price);
   /// `value` + `change`, held at the 32-bit limits: the one rule by which stored counts change.
   static std::int32_t SaturatingAdd(std::int32_t value, std::int64_t change);

@@ -1,5 +1,5 @@
-// What the player sees of the saved progress when the store cannot save it: never a count that is
-// not on the disk.
+// What the player sees of the saved progress when the store cannot save it, or holds values that
+// make no sense: never a count that is not on the disk, never a count out of its domain.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -18,6 +18,7 @@ using testing::Ask;
 using testing::AskBlock;
 using testing::ChildProcess;
 using ::testing::Contains;
+using ::testing::Not;
 using testing::RunProgram;
 
 constexpr const char* kNoticeLine = "Canvas/SaveNotice label - - PROGRESS IS NOT BEING SAVED";
@@ -81,6 +82,25 @@ TEST(StoredProgressConsoleTest, AStoreThatSavesNothingShowsTheDefaultsAndTheNoti
   EXPECT_THAT(AskBlock(console, "ui"), Contains(kNoticeLine));
   EXPECT_EQ(console.Wait(), 0);
   EXPECT_THAT(console.ErrorOutput(), ::testing::HasSubstr("changes will not be saved"));
+}
+
+// A saved count of the right type but out of its domain (a store edited by hand, or written by a
+// faulty build) shows in its domain.
+TEST(StoredProgressConsoleTest, CountsOutOfTheirDomainShowInIt) {
+  platform::ScratchFolder data;
+  ChildProcess console({ROLLWAY_BINARY, "console", "--data-dir", data.Path().string()});
+  for (const char* command : {"pref StoreMagnet -7", "pref Diamond -2147483648", "pref ballPickedID 99",
+                              "load Playing", "step 1", "tap Canvas/StartMenu/ShopButton", "step 1"}) {
+    ASSERT_EQ(Ask(console, command), "ok") << command;
+  }
+  EXPECT_EQ(Ask(console, "text Canvas/ShopUI/Magnet/Own"), "OWN: 0");
+  EXPECT_EQ(Ask(console, "text Canvas/ShopUI/TopBar/Diamonds/Count"), "0");
+  EXPECT_THAT(AskBlock(console, "ui"), Not(Contains(kNoticeLine))) << "the store saves";
+  EXPECT_EQ(console.Wait(), 0);
+  EXPECT_THAT(console.ErrorOutput(),
+              ::testing::AllOf(::testing::HasSubstr("stored \"StoreMagnet\" is -7"),
+                               ::testing::HasSubstr("stored \"Diamond\" is -2147483648"),
+                               ::testing::HasSubstr("stored \"ballPickedID\" is 99")));
 }
 
 }  // namespace

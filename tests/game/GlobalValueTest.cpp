@@ -1,11 +1,16 @@
+#include <fmt/format.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "game/GlobalValue.h"
 #include "game/SceneNames.h"
 #include "game/SetupGameValue.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/storage/Preferences.h"
 #include "support/TestWorld.h"
 
@@ -28,7 +33,7 @@ TEST_F(GlobalValueTest, AFreshInstallationHasTheDefaults) {
   EXPECT_FALSE(GlobalValue::isBallUnlocked(0));
 }
 
-TEST_F(GlobalValueTest, ACountChangedByAnAmountStopsAtTheLimitsInsteadOfWrapping) {
+TEST_F(GlobalValueTest, ACountChangedByAnAmountStopsAtItsLimitsInsteadOfWrapping) {
   constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
   constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
   struct Case {
@@ -36,9 +41,11 @@ TEST_F(GlobalValueTest, ACountChangedByAnAmountStopsAtTheLimitsInsteadOfWrapping
     std::int32_t change;
     std::int32_t after;
   };
+  // A count is changed from its value in its domain, and the result stays there: from zero up to
+  // the largest 32-bit count.
   const Case cases[] = {
-      {100, 1, 101},        {100, -500, -400},  {kMax - 1, 2, kMax}, {kMax, 200, kMax},
-      {kMin + 1, -2, kMin}, {kMin, kMin, kMin}, {kMax, kMin, -1},
+      {100, 1, 101},     {100, -500, 0},  {kMax - 1, 2, kMax}, {kMax, 200, kMax},
+      {kMin + 1, -2, 0}, {kMin, kMin, 0}, {kMax, kMin, 0},     {-7, 1, 1},
   };
   // The keys as stored files hold them.
   void (*const adders[])(std::int32_t) = {
@@ -56,7 +63,7 @@ TEST_F(GlobalValueTest, ACountChangedByAnAmountStopsAtTheLimitsInsteadOfWrapping
     }
   }
   // Spending is the same change the other way, down to the lowest price there is.
-  const Case spends[] = {{500, 500, 0}, {kMin + 1, 2, kMin}, {0, kMin, kMax}, {-1, kMin, kMax}};
+  const Case spends[] = {{500, 500, 0}, {300, 500, 0}, {kMin + 1, 2, 0}, {0, kMin, kMax}, {-1, kMin, kMax}};
   for (const Case& c : spends) {
     SCOPED_TRACE(::testing::Message() << c.stored << " - " << c.change);
     ASSERT_TRUE(Store().SetInt("Diamond", c.stored));
@@ -74,15 +81,59 @@ TEST_F(GlobalValueTest, EachAccessorUsesItsOwnKey) {
   GlobalValue::SetBestDistance(321);
   GlobalValue::SetStoreMagnet(0);
   GlobalValue::SetStoreShield(5);
-  GlobalValue::SetStoreX2(-1);  // no range checks here: callers keep counts sane
+  GlobalValue::SetStoreX2(1);
   GlobalValue::SetBallPickedID(4);
   EXPECT_EQ(Store().Find("Diamond"), 7);
   EXPECT_EQ(Store().Find("BestDistance"), 321);
   EXPECT_EQ(Store().Find("StoreMagnet"), 0);
   EXPECT_EQ(Store().Find("StoreShield"), 5);
-  EXPECT_EQ(Store().Find("StoreX2"), -1);
+  EXPECT_EQ(Store().Find("StoreX2"), 1);
   EXPECT_EQ(Store().Find("ballPickedID"), 4);
-  EXPECT_EQ(GlobalValue::StoreX2(), -1);
+}
+
+// A stored value of the right type but out of its domain is read in it, with one log line for the
+// value however often it is read, and never shown as it is.
+TEST_F(GlobalValueTest, AStoredValueOutOfItsDomainIsReadInIt) {
+  constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  struct Case {
+    const char* key;
+    std::int32_t (*read)();
+    std::int32_t stored;
+    std::int32_t read_as;
+  };
+  const Case cases[] = {
+      {"Diamond", GlobalValue::StoreDiamond, kMin, 0},
+      {"Diamond", GlobalValue::StoreDiamond, kMax, kMax},
+      {"BestDistance", GlobalValue::BestDistance, -1, 0},
+      {"StoreMagnet", GlobalValue::StoreMagnet, -7, 0},
+      {"StoreShield", GlobalValue::StoreShield, -2, 0},
+      {"StoreX2", GlobalValue::StoreX2, kMin, 0},
+      {"StoreX2", GlobalValue::StoreX2, 0, 0},
+      {"ballPickedID", GlobalValue::ballPickedID, GlobalValue::kBallCount - 1, GlobalValue::kBallCount - 1},
+      // A ball that does not exist is never the nearest one, which the player may not own.
+      {"ballPickedID", GlobalValue::ballPickedID, GlobalValue::kBallCount, 0},
+      {"ballPickedID", GlobalValue::ballPickedID, -1, 0},
+      {"ballPickedID", GlobalValue::ballPickedID, kMax, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.key << " " << c.stored);
+    platform::Log::ClearCaptured();
+    ASSERT_TRUE(Store().SetInt(c.key, c.stored));
+    EXPECT_EQ(c.read(), c.read_as);
+    EXPECT_EQ(c.read(), c.read_as);
+    std::vector<std::string> lines;
+    for (const platform::LogLine& line : platform::Log::TakeLines()) lines.push_back(line.text);
+    if (c.stored == c.read_as) {
+      EXPECT_THAT(lines, ::testing::IsEmpty());
+    } else {
+      EXPECT_THAT(
+          lines,
+          ::testing::ElementsAre(::testing::AllOf(
+              ::testing::StartsWith(fmt::format("stored \"{}\" is {}, which is not ", c.key, c.stored)),
+              ::testing::EndsWith(fmt::format(": read as {}", c.read_as)))));
+    }
+  }
 }
 
 TEST_F(GlobalValueTest, ABallCountsAsBoughtOnlyWhenItsKeyHoldsOne) {

@@ -47,7 +47,7 @@ TEST_F(MenuManagerTest, TheHudFollowsTheStoreAndTheRunEveryFrame) {
   };
   const Case cases[] = {
       {100, 0, 0, 0, "100", "BEST: 0M", "0M", "LEVEL 0"},
-      {-3, 120, 57, 2, "-3", "BEST: 120M", "57M", "LEVEL 2"},
+      {-3, 120, 57, 2, "0", "BEST: 120M", "57M", "LEVEL 2"},  // a count out of its domain shows in it
   };
   for (const Case& c : cases) {
     GlobalValue::SetStoreDiamond(c.diamonds);
