@@ -55,6 +55,8 @@ class Component : public EngineObject {
   void SetEnabled(bool enabled);
   /// Enabled and on an object that is active in the hierarchy.
   bool IsActiveAndEnabled() const;
+  /// Its destruction has been asked (`Engine::Destroy`) and is carried out at the end of the frame.
+  bool DestroyRequested() const { return destroyRequested_; }
 
   /// The registry entry of this component's class (operations and tuning fields by name).
   const ClassInfo& Class() const { return *classInfo_; }

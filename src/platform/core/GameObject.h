@@ -41,6 +41,8 @@ class GameObject final : public EngineObject {
   /// Active itself and every ancestor active (and fully built).
   bool ActiveInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
+  /// Its destruction has been asked (`Engine::Destroy`) and is carried out at the end of the frame.
+  bool DestroyRequested() const { return destroyRequested_; }
 
   /// Adds a component; if the object is active its `OnCreate` and `OnEnable` run before this returns
   /// (while a scene or template is being built they wait until it is complete).

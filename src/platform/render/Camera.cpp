@@ -4,6 +4,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/Transform.h"
+#include "platform/render/RenderRegistry.h"
 
 namespace platform {
 
@@ -24,6 +25,9 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world, const glm::vec2& sc
   const glm::vec2 ndc = glm::vec2(clip) / clip.w;
   return {(ndc.x + 1) * 0.5f * screenSize.x, (1 - ndc.y) * 0.5f * screenSize.y, view.z};
 }
+
+void Camera::OnEnable() { RenderRegistry::Join(*this); }
+void Camera::OnDisable() { RenderRegistry::Leave(*this); }
 
 void Camera::Describe(ClassBuilder<Camera>& c) {
   c.Field("fieldOfView", &Camera::fieldOfView)

@@ -12,8 +12,8 @@
 
 namespace platform {
 
-/// The viewpoint the renderer draws the world from: the first active, enabled camera in the loaded
-/// scenes. It looks along its object's forward axis (+z) with its up (+y), in the world's
+/// The viewpoint the renderer draws the world from: of the cameras enabled on active objects, the one
+/// enabled first. It looks along its object's forward axis (+z) with its up (+y), in the world's
 /// left-handed frame (x right, y up, z forward), with a perspective of `fieldOfView` degrees from the
 /// bottom of the screen to the top.
 ///
@@ -45,6 +45,11 @@ class Camera : public Component {
                                const WorldBend& bend = {}) const;
 
   static void Describe(ClassBuilder<Camera>& c);
+
+ protected:
+  // Joins and leaves the renderers' `RenderRegistry`.
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace platform

@@ -8,8 +8,8 @@
 namespace platform {
 
 /// The sun: one directional light shining along its object's forward axis (+z), with the ambient
-/// light that fills the shadowed sides. The renderer uses the first active, enabled light in the
-/// loaded scenes; without one it lights from above and in front (`kDefaultDirection`).
+/// light that fills the shadowed sides. The renderer uses, of the lights enabled on active objects,
+/// the one enabled first; without one it lights from above and in front (`kDefaultDirection`).
 class Light : public Component {
  public:
   static constexpr glm::vec3 kDefaultDirection{0.35f, -0.85f, 0.4f};
@@ -24,6 +24,11 @@ class Light : public Component {
   static void Describe(ClassBuilder<Light>& c) {
     c.Field("color", &Light::color).Field("intensity", &Light::intensity).Field("ambient", &Light::ambient);
   }
+
+ protected:
+  // Joins and leaves the renderers' `RenderRegistry`.
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace platform

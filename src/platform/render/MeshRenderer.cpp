@@ -1,6 +1,11 @@
 #include "platform/render/MeshRenderer.h"
 
+#include "platform/render/RenderRegistry.h"
+
 namespace platform {
+
+void MeshRenderer::OnEnable() { RenderRegistry::Join(*this); }
+void MeshRenderer::OnDisable() { RenderRegistry::Leave(*this); }
 
 void MeshRenderer::SetSharedMaterial(MaterialRef material) {
   shared_ = std::move(material);

@@ -30,6 +30,11 @@ class MeshRenderer : public Component {
   /// draws with the renderer's default look).
   const MaterialRef& DrawnMaterial() const { return own_ ? own_ : shared_; }
 
+ protected:
+  // Joins and leaves the renderers' `RenderRegistry`.
+  void OnEnable() override;
+  void OnDisable() override;
+
  private:
   MaterialRef shared_;
   MaterialRef own_;

@@ -17,6 +17,7 @@
 #include "platform/render/MeshPass.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/OverlayPainter.h"
+#include "platform/render/RenderRegistry.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/SkyPass.h"
 #include "platform/render/TrailRenderer.h"
@@ -46,15 +47,6 @@ bool IsSoftwareRasteriser(std::string_view renderer) {
   return false;
 }
 
-/// The first enabled component of a kind among the active objects, or null.
-template <class T>
-T* FirstEnabled(const Engine& engine) {
-  for (T* candidate : engine.FindComponents<T>()) {
-    if (candidate->Enabled()) return candidate;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 struct Renderer::Gpu {
@@ -68,7 +60,7 @@ struct Renderer::Gpu {
 };
 
 Renderer::Renderer(Engine& engine, std::shared_ptr<Window> window, const RendererOptions& options)
-    : engine_(engine), window_(std::move(window)), options_(options) {}
+    : engine_(engine), registry_(RenderRegistry::Of(engine)), window_(std::move(window)), options_(options) {}
 
 Renderer::~Renderer() {
   // GL objects belong to the window's context: make it the current one as they go. (A lost
@@ -160,7 +152,7 @@ void Renderer::DrawFrame() {
 }
 
 void Renderer::DrawWorld(glm::ivec2 size) {
-  const Camera* camera = FirstEnabled<Camera>(engine_);
+  const Camera* camera = registry_.First<Camera>();
   glDepthMask(GL_TRUE);
   if (camera == nullptr || !camera->skyTexture) {
     const glm::vec4 background = camera != nullptr ? camera->backgroundColor : glm::vec4(0, 0, 0, 1);
@@ -171,14 +163,14 @@ void Renderer::DrawWorld(glm::ivec2 size) {
   }
   if (camera == nullptr) return;
 
-  const WorldView view = WorldView::Of(*camera, engine_.Drawn(), FirstEnabled<Light>(engine_),
-                                       WorldBend::Of(FirstEnabled<WorldBender>(engine_)), size);
+  const WorldView view = WorldView::Of(*camera, engine_.Drawn(), registry_.First<Light>(),
+                                       WorldBend::Of(registry_.First<WorldBender>()), size);
   stats_.drawCalls += gpu_->sky->Draw(view, gpu_->cache);
 
   const Frustum frustum(view.viewProjection);
   batches_.Clear();
-  for (MeshRenderer* renderer : engine_.FindComponents<MeshRenderer>()) {
-    if (!renderer->Enabled() || !renderer->mesh) continue;
+  for (MeshRenderer* renderer : registry_.All<MeshRenderer>()) {
+    if (!renderer->mesh || !RenderRegistry::Drawn(*renderer)) continue;
     glm::mat4 model = engine_.Drawn().LocalToWorld(renderer->GetTransform());
     model[3] -= glm::vec4(view.eye, 0);
     const Material& material = renderer->DrawnMaterial() ? *renderer->DrawnMaterial() : DefaultMaterial();
@@ -188,7 +180,11 @@ void Renderer::DrawWorld(glm::ivec2 size) {
   stats_.culled = batches_.Culled();
   gpu_->meshes->Draw(view, batches_, gpu_->cache, stats_);
 
-  stats_.drawCalls += gpu_->trails->Draw(view, engine_.Drawn(), engine_.FindComponents<TrailRenderer>());
+  trails_.clear();
+  for (TrailRenderer* trail : registry_.All<TrailRenderer>()) {
+    if (RenderRegistry::Drawn(*trail)) trails_.push_back(trail);
+  }
+  stats_.drawCalls += gpu_->trails->Draw(view, engine_.Drawn(), trails_);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);

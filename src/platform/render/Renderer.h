@@ -4,6 +4,7 @@
 #include <glm/vec2.hpp>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/EngineSystem.h"
 #include "platform/render/Antialiasing.h"
@@ -14,6 +15,8 @@
 namespace platform {
 
 class Engine;
+class RenderRegistry;
+class TrailRenderer;
 class Window;
 
 struct RendererOptions {
@@ -34,8 +37,9 @@ struct RenderStats {
 };
 
 /// The OpenGL ES 3.0 renderer, an engine system: at step 6 of every frame it draws the world from the
-/// first active, enabled `Camera` (sky, then every active `MeshRenderer` and `TrailRenderer`, lit by
-/// the first `Light` and faded by the camera's fog, all bent by the first `WorldBender`), then the
+/// first `Camera` (sky, then every `MeshRenderer` and `TrailRenderer`, lit by the first `Light` and
+/// faded by the camera's fog, all bent by the first `WorldBender`), of those enabled on active
+/// objects, as the engine's `RenderRegistry` lists them (the first: the one enabled longest ago), then the
 /// retained UI (`UiSystem`'s controls, through `UiCanvas`), then the overlay hooks
 /// (`Engine::DispatchOverlay`), into the window's framebuffer (or, not presenting, a target of its
 /// own), from which `ReadPixels` reads.
@@ -101,10 +105,12 @@ class Renderer : public EngineSystem {
   int WantedSamples() const;
 
   Engine& engine_;
+  RenderRegistry& registry_;
   std::shared_ptr<Window> window_;
   RendererOptions options_;
   std::unique_ptr<Gpu> gpu_;
   BatchList batches_;
+  std::vector<TrailRenderer*> trails_;  // the frame's, kept for their storage
   Overlay overlay_;
   RenderStats stats_;
   bool drawing_ = true;

@@ -4,6 +4,7 @@
 #include <glm/geometric.hpp>
 
 #include "platform/core/Engine.h"
+#include "platform/render/RenderRegistry.h"
 
 namespace platform {
 
@@ -32,7 +33,12 @@ void TrailRenderer::Clear() {
   count_ = 0;
 }
 
-void TrailRenderer::OnDisable() { Clear(); }
+void TrailRenderer::OnEnable() { RenderRegistry::Join(*this); }
+
+void TrailRenderer::OnDisable() {
+  RenderRegistry::Leave(*this);
+  Clear();
+}
 
 void TrailRenderer::OnFrame() {
   const double now = GetEngine().Time().GameTime();

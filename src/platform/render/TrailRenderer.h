@@ -54,6 +54,8 @@ class TrailRenderer : public Component, public OriginShiftListener {
   static void Describe(ClassBuilder<TrailRenderer>& c);
 
  protected:
+  // Joins and leaves the renderers' `RenderRegistry`; leaving, it forgets its points.
+  void OnEnable() override;
   void OnDisable() override;
   void OnFrame() override;
 

@@ -117,6 +117,23 @@ TEST_F(RenderTest, ATrailIsARibbonBehindItsObject) {
   EXPECT_FALSE(Reddish(image.Pixel(static_cast<int>(from.x), static_cast<int>(from.y) + 20))) << "0.6 wide";
 }
 
+TEST_F(RenderTest, OnlyWhatIsEnabledOnAnActiveObjectAndNotGoingIsDrawn) {
+  AddCamera({0, 0, -3});
+  MeshRenderer& box = AddBox("box", {0, 0, 0}, {1, 1, 1}, Colored({1, 0, 0, 1}));
+  const auto red = [](const Image& image) { return CountPixels(image, Whole(image), Reddish); };
+  EXPECT_GT(red(Frame()), 0);
+  box.SetEnabled(false);
+  EXPECT_EQ(red(Frame()), 0);
+  box.SetEnabled(true);
+  EXPECT_GT(red(Frame()), 0);
+  box.Owner().SetActive(false);
+  EXPECT_EQ(red(Frame()), 0);
+  box.Owner().SetActive(true);
+  EXPECT_GT(red(Frame()), 0);
+  GetEngine().Destroy(box.Owner());
+  EXPECT_EQ(red(Draw()), 0) << "asked to go, it is not drawn before it goes";
+}
+
 TEST_F(RenderTest, WithoutACameraTheFrameIsClearAndTheOverlayStillDrawn) {
   AddBox("box", {0, 0, 5}, {1, 1, 1}, Colored({1, 0, 0, 1}));
   const Image image = Frame();
