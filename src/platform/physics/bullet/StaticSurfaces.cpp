@@ -101,19 +101,36 @@ void StaticSurfaces::Sync() {
   }
   if (!boundsChanged) return;
 
-  // Who touches whom; a mesh is rebuilt when it, or a neighbour it shares edges with, changed.
-  std::vector<int> found;
+  // Who touches whom; a mesh is rebuilt when it, or a neighbour it shares edges with, changed. The
+  // surfaces are swept in the order their bounds begin along z, so that each meets only those whose
+  // spans along z reach its own (a path's pieces lie one after another: a few, however many there are).
+  byStart_.clear();
   for (std::size_t i = 0; i < surfaces.size(); ++i) {
-    SurfaceRecord& s = surfaces[i];
-    if (!s.live) continue;
-    found.clear();
-    for (std::size_t j = 0; j < surfaces.size(); ++j) {
-      const SurfaceRecord& other = surfaces[j];
-      if (i != j && other.live &&
-          BoundsTouch(s.worldMin, s.worldMax, other.worldMin, other.worldMax, kNeighbourMargin)) {
-        found.push_back(static_cast<int>(j));
+    if (surfaces[i].live) byStart_.push_back(static_cast<int>(i));
+  }
+  std::sort(byStart_.begin(), byStart_.end(), [&surfaces](int a, int b) {
+    return surfaces[static_cast<std::size_t>(a)].worldMin.z <
+           surfaces[static_cast<std::size_t>(b)].worldMin.z;
+  });
+  touching_.resize(surfaces.size());
+  for (std::vector<int>& list : touching_) list.clear();
+  for (std::size_t a = 0; a < byStart_.size(); ++a) {
+    const int i = byStart_[a];
+    const SurfaceRecord& s = records_.SurfaceAt(i);
+    for (std::size_t b = a + 1; b < byStart_.size(); ++b) {
+      const int j = byStart_[b];
+      const SurfaceRecord& other = records_.SurfaceAt(j);
+      if (other.worldMin.z > s.worldMax.z + kNeighbourMargin) break;
+      if (BoundsTouch(s.worldMin, s.worldMax, other.worldMin, other.worldMax, kNeighbourMargin)) {
+        touching_[static_cast<std::size_t>(i)].push_back(j);
+        touching_[static_cast<std::size_t>(j)].push_back(i);
       }
     }
+  }
+  for (int i : byStart_) {
+    SurfaceRecord& s = records_.SurfaceAt(i);
+    std::vector<int>& found = touching_[static_cast<std::size_t>(i)];
+    std::sort(found.begin(), found.end());  // in slot order, as the meshes' keys take them
     if (found != s.neighbours) {
       s.neighbours = found;
       s.meshDirty = true;

@@ -70,6 +70,8 @@ class StaticSurfaces {
   // The surfaces' roots that moved since the last sync: most steps none did, and no surface is looked at.
   ChangedTransforms movedRoots_;
   std::vector<BoxFace> scratchFaces_;
+  std::vector<int> byStart_;                // the live surfaces, by where their bounds begin along z
+  std::vector<std::vector<int>> touching_;  // each surface's neighbours as last found
   SurfaceMeshCache cache_;
   SurfaceMeshCache::Key key_;  // the key being looked up, kept for its memory
 };
