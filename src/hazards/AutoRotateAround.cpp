@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Rotation.h"
 #include "platform/core/StdCompat.h"  // bit_cast
+#include "world/CameraSight.h"
 
 namespace rollway {
 namespace {
@@ -38,6 +39,8 @@ const Turn& TurnFor(float alpha) {
 void AutoRotateAround::OnFrame() {
   alpha += speed * GetEngine().Time().DeltaTime();
   platform::Transform& transform = GetTransform();
+  // Turned only where it can be seen; back in sight, the angle counted meanwhile turns it at once.
+  if (!CameraSight::Reaches(transform)) return;
   // Reading the angles back from the rotation is the costly half; while nothing else has turned the
   // object since the last write, the angles are the ones written then.
   glm::vec3 euler = transform.LocalRotation() == written ? writtenEuler : transform.LocalEulerAngles();

@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "world/CameraSight.h"
 
 namespace rollway {
 
@@ -31,7 +32,9 @@ void MovingBoxTrap::OnFrame() {
     at += step;
     if (at > posPointB) move2A = !move2A;
   }
-  Write();
+  // Moved only where it can be seen (the ball meets it only there); back in sight it is where the
+  // motion counted meanwhile puts it.
+  if (CameraSight::Reaches(GetTransform())) Write();
 }
 
 void MovingBoxTrap::OnOriginShift(const glm::vec3& offset) {

@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/render/MeshRenderer.h"
+#include "world/CameraSight.h"
 
 namespace rollway {
 
@@ -25,7 +26,8 @@ double WholeRemainder(double x) {
 }  // namespace
 
 void OffsetTexture::OnFrame() {
-  if (!mat) return;
+  // The scroll follows the game's clock: out of sight it may hold still, back in sight it is in step.
+  if (!mat || !CameraSight::Reaches(GetTransform())) return;
   const double offset = WholeRemainder(GetEngine().Time().GameTime() * speed);
   mat->mainTextureOffset = {static_cast<float>(offset), 0};
 }

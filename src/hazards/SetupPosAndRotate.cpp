@@ -5,6 +5,7 @@
 #include "game/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
+#include "world/CameraSight.h"
 
 namespace rollway {
 namespace {
@@ -38,7 +39,8 @@ void SetupPosAndRotate::OnStart() {
 }
 
 void SetupPosAndRotate::OnFrame() {
-  if (!allowRotatePingPong) return;
+  // The swing follows the game's clock: out of sight it may hold still, back in sight it is in step.
+  if (!allowRotatePingPong || !CameraSight::Reaches(GetTransform())) return;
   // Global game time: objects with equal settings swing in step.
   const float p = PingPong(GetEngine().Time().GameTime() * speed, 2 * maxAngle);
   GetTransform().SetLocalEulerAngles({0, p - maxAngle, 0});

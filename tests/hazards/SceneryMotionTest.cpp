@@ -6,8 +6,10 @@
 #include <memory>
 
 #include "game/GameManager.h"
+#include "game/SceneNames.h"
 #include "hazards/AutoRotate.h"
 #include "hazards/AutoRotateAround.h"
+#include "hazards/MovingBoxTrap.h"
 #include "hazards/OffsetTexture.h"
 #include "hazards/SetRandomLocalPosition.h"
 #include "hazards/SetupPosAndRotate.h"
@@ -15,6 +17,7 @@
 #include "platform/core/Rotation.h"
 #include "platform/render/MeshRenderer.h"
 #include "support/TestWorld.h"
+#include "world/CameraFollow.h"
 
 namespace rollway {
 namespace {
@@ -206,6 +209,66 @@ TEST_F(SceneryMotionTest, AScrollingOffsetIsTheExactRemainderOfTheTurnsWhateverT
     }
     world.Engine().Destroy(object);
   }
+}
+
+// Far out of the camera's sight a spinning, swinging, shuttling or scrolling thing holds still (with
+// hundreds of pieces ahead, moving them all cost more with every piece); brought into sight, it stands
+// exactly where its twin, in sight all along, stands.
+TEST_F(SceneryMotionTest, OutOfTheCamerasSightNothingMovesAndBackInSightAllIsAsIfItHad) {
+  platform::Engine& engine = world.Engine();
+  engine.LoadScene(kPlayingScene);
+  world.Step();
+  GameManager::Instance->rateRotate = 100;  // every swing swings
+  const glm::vec3 camera = GameManager::Instance->cameraFollow->GetTransform().Position();
+  struct Look {
+    glm::quat spin, swing;
+    glm::vec3 shuttle;
+    glm::vec2 arrows;
+    bool operator==(const Look&) const = default;
+  };
+  struct Twin {
+    platform::GameObject* root;
+    platform::Transform* spin;
+    platform::Transform* swing;
+    platform::Transform* shuttle;
+    platform::MeshRenderer* arrows;
+    Look Now() const {
+      return {spin->LocalRotation(), swing->LocalRotation(), shuttle->LocalPosition(),
+              arrows->GetMaterial()->mainTextureOffset};
+    }
+  };
+  auto make = [&](const glm::vec3& at) {
+    platform::GameObject& root = engine.CreateObject("Twin");
+    root.GetTransform().SetPosition(at);
+    platform::GameObject& spin = engine.CreateObject("Spin", &root.GetTransform());
+    spin.Add<AutoRotateAround>().speed = 140;
+    platform::GameObject& swing = engine.CreateObject("Swing", &root.GetTransform());
+    auto& swinging = swing.Add<SetupPosAndRotate>();
+    swinging.setLocalPosX = false;
+    swinging.checkRotate = true;
+    platform::GameObject& shuttle = engine.CreateObject("Shuttle", &root.GetTransform());
+    auto& shuttling = shuttle.Add<MovingBoxTrap>();
+    shuttling.axis = MovingBoxTrap::AXIS::X;
+    shuttling.posPointA = -2;
+    shuttling.posPointB = 2;
+    platform::GameObject& arrows = engine.CreateObject("Arrows", &root.GetTransform());
+    auto& renderer = arrows.Add<platform::MeshRenderer>();
+    renderer.SetSharedMaterial(platform::Material::Create("Arrows"));
+    arrows.Add<OffsetTexture>().speed = 1.4f;
+    return Twin{&root, &spin.GetTransform(), &swing.GetTransform(), &shuttle.GetTransform(), &renderer};
+  };
+  const Twin near = make(camera + glm::vec3(0, -5, 20));
+  // No corner of the view reaches much more than twice the far plane (1000) ahead.
+  const Twin far = make(camera + glm::vec3(0, -5, 20 + 5000));
+  world.Step();
+  const Look nearAtFirst = near.Now();
+  const Look farAtFirst = far.Now();
+  world.Step(90);
+  EXPECT_TRUE(far.Now() == farAtFirst) << "moved out of sight";
+  EXPECT_FALSE(near.Now() == nearAtFirst) << "held still in sight";
+  far.root->GetTransform().SetPosition(near.root->GetTransform().Position() + glm::vec3(0, 0, 1));
+  world.Step();
+  EXPECT_TRUE(far.Now() == near.Now());
 }
 
 }  // namespace
