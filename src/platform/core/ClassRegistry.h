@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -56,6 +58,11 @@ class ClassInfo {
   const FieldInfo* FindField(std::string_view name) const;
   const std::vector<OperationInfo>& Operations() const { return operations_; }
   const std::vector<FieldInfo>& Fields() const { return fields_; }
+  /// The every-frame hooks (`EveryFrameHook` bits) the class leaves to `Component`'s own do-nothing
+  /// versions: learned the first time one of those runs for a component of the class, and then known
+  /// of all its components, whose class is their most derived type (`GameObject::Add<T>`).
+  std::uint8_t EmptyHooks() const { return emptyHooks_.load(std::memory_order_relaxed); }
+  void NoteEmptyHook(std::uint8_t hook) const { emptyHooks_.fetch_or(hook, std::memory_order_relaxed); }
 
  private:
   template <class T>
@@ -66,6 +73,7 @@ class ClassInfo {
   std::size_t index_;
   std::vector<OperationInfo> operations_;
   std::vector<FieldInfo> fields_;
+  mutable std::atomic<std::uint8_t> emptyHooks_{0};
 };
 
 /// Handed to a component class's `static void Describe(ClassBuilder<T>&)` to list what may be

@@ -13,9 +13,10 @@ Component::~Component() = default;
 Transform& Component::GetTransform() const { return owner_->GetTransform(); }
 Engine& Component::GetEngine() const { return owner_->GetEngine(); }
 
-void Component::NoteEmptyHook(std::uint8_t hook) {
-  emptyHooks_ |= hook;
-  if (owner_ != nullptr) GetEngine().HookFoundEmpty(hook);
+void Component::NoteEmptyHook(EveryFrameHook hook) {
+  if (classInfo_ == nullptr) return;
+  classInfo_->NoteEmptyHook(static_cast<std::uint8_t>(hook));
+  GetEngine().HookFoundEmpty(hook);
 }
 
 void Component::SetEnabled(bool enabled) {

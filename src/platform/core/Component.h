@@ -9,6 +9,10 @@
 
 namespace platform {
 
+/// The hooks the frame calls on every component that overrides them, as bits of
+/// `ClassInfo::EmptyHooks` and of the engine's `HookLists`.
+enum class EveryFrameHook : std::uint8_t { Frame = 1, PhysicsStep = 2, HeldFrame = 4, Overlay = 8 };
+
 class ClassInfo;
 class Collider;
 class Engine;
@@ -40,8 +44,9 @@ struct Collision;
 ///   of the frame (or when its scene is unloaded), only if `OnCreate` ran.
 ///
 /// The frame calls the every-frame hooks (`OnFrame`, `OnPhysicsStep`, `OnHeldFrame`, `OnOverlay`) only
-/// on components that override them: the base version, the first time it runs, takes its component
-/// off that hook's list. So an override never calls `Component::OnFrame()` and its siblings.
+/// on components whose class overrides them: the base version, the first time it runs, takes every
+/// component of its class off that hook's list (see `HookLists`). So an override never calls
+/// `Component::OnFrame()` and its siblings.
 class Component : public EngineObject {
  public:
   Component() = default;
@@ -79,14 +84,14 @@ class Component : public EngineObject {
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void OnStart() {}
-  virtual void OnFrame() { NoteEmptyHook(kFrameHook); }
-  virtual void OnHeldFrame() { NoteEmptyHook(kHeldFrameHook); }
-  virtual void OnPhysicsStep() { NoteEmptyHook(kPhysicsStepHook); }
+  virtual void OnFrame() { NoteEmptyHook(EveryFrameHook::Frame); }
+  virtual void OnHeldFrame() { NoteEmptyHook(EveryFrameHook::HeldFrame); }
+  virtual void OnPhysicsStep() { NoteEmptyHook(EveryFrameHook::PhysicsStep); }
   virtual void OnTriggerBegin(Collider& other) { (void)other; }
   virtual void OnCollisionBegin(const Collision& collision) { (void)collision; }
   virtual void OnOverlay(Overlay& overlay) {
     (void)overlay;
-    NoteEmptyHook(kOverlayHook);
+    NoteEmptyHook(EveryFrameHook::Overlay);
   }
   virtual void OnDestroy() {}
 
@@ -94,11 +99,10 @@ class Component : public EngineObject {
   friend class Engine;
   friend class DelayedCallQueue;
   friend class GameObject;
+  friend class HookLists;
 
-  // The every-frame hooks, as bits of `emptyHooks_` and indices of the engine's hook lists.
-  enum : std::uint8_t { kFrameHook = 1, kPhysicsStepHook = 2, kHeldFrameHook = 4, kOverlayHook = 8 };
   /// The base version of a hook ran: this class does not override it.
-  void NoteEmptyHook(std::uint8_t hook);
+  void NoteEmptyHook(EveryFrameHook hook);
 
   GameObject* owner_ = nullptr;
   const ClassInfo* classInfo_ = nullptr;
@@ -108,7 +112,6 @@ class Component : public EngineObject {
   bool started_ = false;
   bool startQueued_ = false;
   bool destroyRequested_ = false;
-  std::uint8_t emptyHooks_ = 0;  // the every-frame hooks this class leaves to the base
 };
 
 }  // namespace platform

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <bit>
 #include <cassert>
 #include <chrono>
 
@@ -63,7 +62,7 @@ void Engine::Frame(float seconds) {
   clock_.deltaTime_ = held_ ? 0 : seconds * clock_.timeScale_;
   clock_.gameTime_ += clock_.deltaTime_;
   if (held_) {
-    CallOnStarted(Component::kHeldFrameHook, [](Component& c) { c.OnHeldFrame(); });
+    CallOnStarted(EveryFrameHook::HeldFrame);
   } else {
     RunGameTime();
   }
@@ -103,13 +102,11 @@ void Engine::RunGameTime() {
   if (physicsDebt_ < 0) physicsDebt_ = 0;
   stepPoses_.SetBlend(static_cast<float>(std::min(physicsDebt_ / Clock::kPhysicsStep, 1.0)));
 
-  CallOnStarted(Component::kFrameHook, [](Component& c) { c.OnFrame(); });
+  CallOnStarted(EveryFrameHook::Frame);
 
   routines_.ResumeFrame();
   delayedCalls_.FireDue(clock_.gameTime_);
 }
-
-void Engine::HookListsChanged() { hookListsStale_ = 0xff; }
 
 void Engine::ComponentAttached(Component& component) {
   // Added during a build, it joins the lists with the rest of the build at its end (a template adds
@@ -117,80 +114,10 @@ void Engine::ComponentAttached(Component& component) {
   if (!component.owner_->built_) return;
   // Added to the newest object, it comes last in each list; elsewhere the lists are made again.
   if (objects_.empty() || objects_.back().get() != component.owner_) {
-    HookListsChanged();
+    hooks_.Changed();
     return;
   }
-  for (HookList& list : hookLists_) {
-    list.all.push_back(&component);
-    list.activeVersion = ~std::uint64_t{0};
-  }
-}
-
-template <class Drop>
-void Engine::DropFromHookLists(Drop drop) {
-  for (HookList& list : hookLists_) {
-    if (std::erase_if(list.all, drop) > 0) list.activeVersion = ~std::uint64_t{0};
-  }
-}
-
-const Engine::HookList& Engine::HookListFor(std::uint8_t hookBit) {
-  HookList& list = hookLists_[static_cast<std::size_t>(std::countr_zero(hookBit))];
-  if ((hookListsStale_ & hookBit) != 0) {
-    hookListsStale_ &= static_cast<std::uint8_t>(~hookBit);
-    hookListsPrune_ &= static_cast<std::uint8_t>(~hookBit);
-    list.all.clear();
-    // Inactive objects too: the active list is made from this one whenever the tree changes.
-    for (const auto& object : objects_) {
-      if (object->destroyRequested_) continue;
-      for (const auto& component : object->components_) {
-        if ((component->emptyHooks_ & hookBit) == 0 && !component->destroyRequested_)
-          list.all.push_back(component.get());
-      }
-    }
-    list.activeVersion = ~std::uint64_t{0};
-  } else if ((hookListsPrune_ & hookBit) != 0) {
-    hookListsPrune_ &= static_cast<std::uint8_t>(~hookBit);
-    std::erase_if(list.all, [hookBit](const Component* c) { return (c->emptyHooks_ & hookBit) != 0; });
-    list.activeVersion = ~std::uint64_t{0};
-  }
-  if (list.activeVersion != activityVersion_) {
-    list.active.clear();
-    for (std::size_t i = 0; i < list.all.size(); ++i) {
-      if (list.all[i]->owner_->activeInHierarchy_) list.active.push_back(static_cast<std::uint32_t>(i));
-    }
-    list.activeVersion = activityVersion_;
-  }
-  return list;
-}
-
-template <class Hook>
-void Engine::CallOnStarted(std::uint8_t hookBit, Hook hook) {
-  // Only over the components there were when the pass began: hooks may create objects, which take
-  // part from their first started frame. Nothing is freed during a pass, and the lists are made
-  // again only before one, so a copy of them is not needed.
-  const HookList& list = HookListFor(hookBit);
-  auto visit = [&](Component& component) {
-    const GameObject& object = *component.owner_;
-    // A hook may retire its own object: the rest of that object's components then get no call.
-    if (!object.activeInHierarchy_ || object.destroyRequested_) return;
-    if (component.enabled_ && component.started_ && component.enableCalled_ && !component.destroyRequested_ &&
-        (component.emptyHooks_ & hookBit) == 0) {
-      hook(component);
-    }
-  };
-  const std::size_t count = list.all.size();
-  const std::uint64_t version = treeVersion_;
-  // The components on objects active when the pass began, while the tree stands; once a hook has
-  // changed it (an object woken, say), every component from there on, as if there were no list.
-  std::size_t from = count;
-  for (const std::uint32_t i : list.active) {
-    visit(*list.all[i]);
-    if (treeVersion_ != version) {
-      from = i + 1;
-      break;
-    }
-  }
-  for (std::size_t i = from; i < count; ++i) visit(*list.all[i]);
+  hooks_.Append(component);
 }
 
 void Engine::StartWaiting() {
@@ -217,7 +144,7 @@ void Engine::StartPending() {
 void Engine::RunPhysicsStep() {
   ++clock_.physicsStepCount_;
   clock_.inPhysicsStep_ = true;
-  CallOnStarted(Component::kPhysicsStepHook, [](Component& c) { c.OnPhysicsStep(); });
+  CallOnStarted(EveryFrameHook::PhysicsStep);
   routines_.ResumePhysicsStep();
   const auto start =
       measurePhysics ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
@@ -338,21 +265,7 @@ void Engine::EndBuild() {
   // hook of any of it runs: a component's OnCreate may look for its neighbours.
   std::vector<Ref<GameObject>> built;
   built.reserve(unbuilt_.size());
-  // The build's objects are the newest, so their components come last in each list, in the order a
-  // list made again would give them.
-  for (std::size_t k = 0; k < hookLists_.size(); ++k) {
-    const auto hookBit = static_cast<std::uint8_t>(1u << k);
-    if ((hookListsStale_ & hookBit) != 0) continue;
-    HookList& list = hookLists_[k];
-    for (const GameObject* object : unbuilt_) {
-      if (object->destroyRequested_) continue;
-      for (const auto& component : object->components_) {
-        if ((component->emptyHooks_ & hookBit) == 0 && !component->destroyRequested_)
-          list.all.push_back(component.get());
-      }
-    }
-    list.activeVersion = ~std::uint64_t{0};
-  }
+  hooks_.Built(unbuilt_);
   for (GameObject* object : unbuilt_) {
     object->built_ = true;
     // Its activity is settled below without a change of its own: its subtree's version moves now.
@@ -504,14 +417,14 @@ void Engine::DestroyComponentNow(Component& component) {
   }
   routines_.StopAll(component);
   component.MarkDestroyed();
-  DropFromHookLists([&component](const Component* c) { return c == &component; });
+  hooks_.DropIf([&component](const Component* c) { return c == &component; });
   auto& list = component.owner_->components_;
   std::erase_if(list, [&component](const std::unique_ptr<Component>& c) { return c.get() == &component; });
 }
 
 void Engine::Compact() {
   if (!hasNulls_) return;
-  DropFromHookLists([](const Component* c) { return !c->IsAlive(); });
+  hooks_.DropIf([](const Component* c) { return !c->IsAlive(); });
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o->IsAlive(); });
   delayedCalls_.DropDead();
   hasNulls_ = false;
@@ -597,9 +510,7 @@ bool Engine::IsCallLaterPending(const Component& component, std::string_view ope
 
 // --- Overlay and services ------------------------------------------------------------------------
 
-void Engine::DispatchOverlay(Overlay& overlay) {
-  CallOnStarted(Component::kOverlayHook, [&overlay](Component& c) { c.OnOverlay(overlay); });
-}
+void Engine::DispatchOverlay(Overlay& overlay) { CallOnStarted(EveryFrameHook::Overlay, &overlay); }
 
 void Engine::SetPreferences(std::unique_ptr<Preferences> preferences) {
   preferences_ = std::move(preferences);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -15,6 +14,7 @@
 #include "platform/core/DelayedCallQueue.h"
 #include "platform/core/EngineSystem.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/HookLists.h"
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneLoader.h"
@@ -207,19 +207,14 @@ class Engine {
     });
   }
 
-  /// Calls `hook` on every started, enabled component of an active object that overrides it
-  /// (`hookBit`, one of Component's every-frame hook bits), in object and component order.
-  template <class Hook>
-  void CallOnStarted(std::uint8_t hookBit, Hook hook);
-  /// Components came, went, or were found not to override a hook: the lists are made again.
-  void HookListsChanged();
-  /// A component was attached: it joins the lists.
+  /// Calls a hook on every started, enabled component of an active object that overrides it.
+  void CallOnStarted(EveryFrameHook hook, Overlay* overlay = nullptr) {
+    hooks_.Call(hook, activityVersion_, treeVersion_, overlay);
+  }
+  /// A component was attached: it joins the hook lists.
   void ComponentAttached(Component& component);
-  /// The base version of a hook ran: its component leaves that hook's list before the next pass.
-  void HookFoundEmpty(std::uint8_t hookBit) { hookListsPrune_ |= hookBit; }
-  /// Takes the components `drop` picks off every list (before they are freed).
-  template <class Drop>
-  void DropFromHookLists(Drop drop);
+  /// The base version of a hook ran: the components of its class leave that hook's list.
+  void HookFoundEmpty(EveryFrameHook hook) { hooks_.FoundEmpty(hook); }
   void TreeChanged() { ++treeVersion_; }
   /// A change at this object: its subtree's version and those of its ancestors move on too.
   void TreeChanged(GameObject& at) {
@@ -227,8 +222,6 @@ class Engine {
     GameObject::StampUpward(at.transform_.Parent(), treeVersion_);
     at.subtreeVersion_ = treeVersion_;
   }
-  struct HookList;
-  const HookList& HookListFor(std::uint8_t hookBit);
   GameObject& NewObject(std::string name, Transform* parent);
   void BeginBuild() { ++buildDepth_; }
   void EndBuild();
@@ -274,21 +267,7 @@ class Engine {
   bool inFrame_ = false;
   bool held_ = false;
   bool hasNulls_ = false;
-  // Per every-frame hook, the components of the objects alive when it was made that may override
-  // it, in object and component order (`all`: a pass meets only them, not every object), and which
-  // of them were on active objects as of an activity version (`active`: most objects wait inactive,
-  // in pools and parked pieces). `all` is made again before a pass once its bit in
-  // `hookListsStale_` is set, `active` once `all` or the activity of an object with components has
-  // changed (not at every change of the tree: objects made, moved or given components without
-  // waking anything leave it as it is); never during a pass.
-  struct HookList {
-    std::vector<Component*> all;
-    std::vector<std::uint32_t> active;  // indices into `all`
-    std::uint64_t activeVersion = ~std::uint64_t{0};
-  };
-  std::array<HookList, 4> hookLists_;
-  std::uint8_t hookListsStale_ = 0xff;
-  std::uint8_t hookListsPrune_ = 0;  // lists holding components found not to override their hook
+  HookLists hooks_{objects_};
   std::uint64_t treeVersion_ = 0;
   // Grows whenever an object with components becomes active or inactive in the hierarchy.
   std::uint64_t activityVersion_ = 0;

@@ -96,6 +96,7 @@ class GameObject final : public EngineObject {
 
  private:
   friend class Engine;
+  friend class HookLists;
 
   void Attach(std::unique_ptr<Component> component, const ClassInfo& info);
   /// Stamps the subtree versions of this transform's object and of its ancestors.

@@ -203,6 +203,35 @@ TEST_F(LifecycleTest, FrameHooksKeepTheirOrderAsComponentsComeAndGo) {
                                   "c:Frame", "b:Frame", "root:Frame", "part:Frame"));
 }
 
+/// Counts its physics steps and leaves every other every-frame hook to the base.
+class StepCounter : public Component {
+ public:
+  int steps = 0;
+
+ protected:
+  void OnPhysicsStep() override { ++steps; }
+};
+
+TEST_F(LifecycleTest, TheHooksAClassLeavesEmptyAreLearnedOnceForAllItsComponents) {
+  StepCounter& first = Object("first").Add<StepCounter>();
+  StepCounter& second = Object("second").Add<StepCounter>();
+  engine.Frame(0.02f);
+  const ClassInfo& counter = ClassRegistry::Ensure<StepCounter>();
+  EXPECT_EQ(counter.EmptyHooks(), static_cast<std::uint8_t>(EveryFrameHook::Frame))
+      << "the frame ran its base version; its step is its own";
+  EXPECT_EQ(ClassRegistry::Ensure<Recorder>().EmptyHooks() & static_cast<std::uint8_t>(EveryFrameHook::Frame),
+            0);
+
+  // Made after the class is known, on an older object and on a new one: each still counts its steps.
+  StepCounter& onOld = first.Owner().Add<StepCounter>();
+  StepCounter& onNew = Object("third").Add<StepCounter>();
+  engine.Frame(0.04f);
+  EXPECT_EQ(first.steps, 3);
+  EXPECT_EQ(second.steps, 3);
+  EXPECT_EQ(onOld.steps, 2);
+  EXPECT_EQ(onNew.steps, 2);
+}
+
 /// Wakes another object, and puts a third to sleep, in its frame.
 class Switcher : public Component {
  public:
