@@ -99,6 +99,15 @@ void Console::AddRenderCommands() {
                return {};
              });
 
+  AddCommand("shadows", "shadows [on|off]", 0, 1, [this](const Arguments& args) -> std::string {
+    platform::RenderSettings& settings = host_.GetRenderSettings();
+    if (args.empty()) return settings.Shadows() ? "on" : "off";
+    if (args[0] != "on" && args[0] != "off")
+      throw CommandError(fmt::format("shadows takes on or off, got \"{}\"", Excerpt(args[0])));
+    settings.SetShadows(args[0] == "on");
+    return {};
+  });
+
   AddCommand("drawn", "drawn PATH", 1, 1, [this](const Arguments& args) -> std::string {
     return platform::FormatValue(engine_.Drawn().Position(ObjectAt(args[0]).GetTransform()));
   });

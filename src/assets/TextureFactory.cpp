@@ -60,8 +60,9 @@ constexpr glm::vec4 kLettering{1.0f, 0.9f, 0.47f, 1};
 /// Painted when first drawn: laying out and rasterising the lettering at this size is most of a
 /// headless start-up's work otherwise, for pictures nobody sees.
 platform::TextureRef LetteredLevelPicture(std::shared_ptr<platform::Font> font, const std::string& text) {
-  constexpr int kWidth = 176;
-  constexpr int kHeight = 120;
+  // Sides of powers of two, as every texture the world draws has (see platform::MeshPass).
+  constexpr int kWidth = 256;
+  constexpr int kHeight = 128;
   return platform::Texture::Deferred(
       fmt::format("Level{}", text), kWidth, kHeight,
       [font = std::move(font), text] {
@@ -95,8 +96,16 @@ platform::TextureRef TextureFactory::LevelPicture(int level) {
   constexpr int kScale = 8;  // pixels per bitmap cell
   constexpr int kMargin = 8;
   const int digitWidth = 3 * kScale;
-  const int width = kMargin * 2 + static_cast<int>(text.size()) * (digitWidth + kScale) - kScale;
-  const int height = kMargin * 2 + 5 * kScale;
+  // The plate is widened to sides of powers of two, the digits in its middle.
+  auto powerOfTwo = [](int at) {
+    int side = 1;
+    while (side < at) side *= 2;
+    return side;
+  };
+  const int digitsWidth = static_cast<int>(text.size()) * (digitWidth + kScale) - kScale;
+  const int width = powerOfTwo(kMargin * 2 + digitsWidth);
+  const int height = powerOfTwo(kMargin * 2 + 5 * kScale);
+  const int top = (height - 5 * kScale) / 2;
   std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width * height * 4));
   for (int i = 0; i < width * height; ++i) {
     rgba[static_cast<std::size_t>(i * 4) + 0] = kPlate[0];
@@ -107,14 +116,14 @@ platform::TextureRef TextureFactory::LevelPicture(int level) {
   for (std::size_t d = 0; d < text.size(); ++d) {
     if (text[d] < '0' || text[d] > '9') continue;  // the minus sign of a negative level is left out
     const auto& bitmap = kDigits[static_cast<std::size_t>(text[d] - '0')];
-    const int left = kMargin + static_cast<int>(d) * (digitWidth + kScale);
+    const int left = (width - digitsWidth) / 2 + static_cast<int>(d) * (digitWidth + kScale);
     for (int row = 0; row < 5; ++row) {
       for (int column = 0; column < 3; ++column) {
         if ((bitmap[static_cast<std::size_t>(row)] >> (2 - column) & 1) == 0) continue;
         for (int y = 0; y < kScale; ++y) {
           for (int x = 0; x < kScale; ++x) {
             const int px = left + column * kScale + x;
-            const int py = kMargin + row * kScale + y;
+            const int py = top + row * kScale + y;
             std::uint8_t* p = &rgba[static_cast<std::size_t>((py * width + px) * 4)];
             p[0] = 255;
             p[1] = 230;
@@ -128,22 +137,66 @@ platform::TextureRef TextureFactory::LevelPicture(int level) {
                                    platform::Texture::Wrap::Clamp, platform::Texture::Filter::Nearest);
 }
 
-const platform::TextureRef& TextureFactory::SkyGradient() {
-  static const platform::TextureRef texture = [] {
-    constexpr int kHeight = 256;
-    const glm::vec4 zenith{0.26f, 0.5f, 0.9f, 1};
-    const glm::vec4 nadir{0.55f, 0.72f, 0.93f, 1};
-    std::vector<std::uint8_t> rgba;
-    rgba.reserve(kHeight * 4);
-    for (int row = 0; row < kHeight; ++row) {
-      // 0 straight up, 1 straight down; the horizon is the palest, and the sky deepens quickly above it.
-      const float t = (static_cast<float>(row) + 0.5f) / kHeight;
-      const glm::vec4 color = t < 0.5f ? glm::mix(kHorizon, zenith, std::pow((0.5f - t) * 2, 0.6f))
-                                       : glm::mix(kHorizon, nadir, std::pow((t - 0.5f) * 2, 0.8f));
-      for (int k = 0; k < 4; ++k) rgba.push_back(Byte(color[k]));
+namespace {
+
+/// A lattice value noise that repeats every `period` cells, smoothly interpolated: the basis of the
+/// cloud textures.
+class TiledNoise {
+ public:
+  TiledNoise(int period, std::uint32_t seed)
+      : period_(period), values_(static_cast<std::size_t>(period * period)) {
+    std::uint32_t state = seed;
+    for (float& value : values_) {
+      state = state * 1664525u + 1013904223u;  // a fixed sequence: the same clouds every start
+      value = static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
     }
-    return platform::Texture::Create("SkyGradient", 1, kHeight, std::move(rgba),
-                                     platform::Texture::Wrap::Clamp, platform::Texture::Filter::Linear);
+  }
+  /// The noise at (x, y) in cells, in [0, 1].
+  float At(float x, float y) const {
+    const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+    const float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
+    const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
+    const float a = Value(x0, y0), b = Value(x0 + 1, y0), c = Value(x0, y0 + 1), d = Value(x0 + 1, y0 + 1);
+    return glm::mix(glm::mix(a, b, sx), glm::mix(c, d, sx), sy);
+  }
+
+ private:
+  float Value(int x, int y) const {
+    const int wx = ((x % period_) + period_) % period_, wy = ((y % period_) + period_) % period_;
+    return values_[static_cast<std::size_t>(wy * period_ + wx)];
+  }
+  int period_;
+  std::vector<float> values_;
+};
+
+}  // namespace
+
+const platform::TextureRef& TextureFactory::CloudNoise() {
+  static const platform::TextureRef texture = [] {
+    constexpr int kSize = 128;
+    constexpr int kOctaves = 5;
+    std::vector<TiledNoise> octaves;
+    for (int octave = 0; octave < kOctaves; ++octave)
+      octaves.emplace_back(4 << octave, 0x9e3779b9u + static_cast<std::uint32_t>(octave) * 7919u);
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kSize * kSize * 4));
+    for (int y = 0; y < kSize; ++y) {
+      for (int x = 0; x < kSize; ++x) {
+        float sum = 0, weight = 0, amplitude = 1;
+        for (int octave = 0; octave < kOctaves; ++octave) {
+          const float cells = static_cast<float>(4 << octave) / kSize;
+          sum += amplitude * octaves[static_cast<std::size_t>(octave)].At(static_cast<float>(x) * cells,
+                                                                          static_cast<float>(y) * cells);
+          weight += amplitude;
+          amplitude *= 0.5f;
+        }
+        // Billows: the middle of the range spread out, so tops and hollows both show.
+        const float value = std::clamp((sum / weight - 0.5f) * 1.8f + 0.5f, 0.0f, 1.0f);
+        std::uint8_t* p = &rgba[static_cast<std::size_t>((y * kSize + x) * 4)];
+        p[0] = p[1] = p[2] = Byte(value);
+        p[3] = 255;
+      }
+    }
+    return platform::Texture::Create("CloudNoise", kSize, kSize, std::move(rgba));
   }();
   return texture;
 }

@@ -20,11 +20,9 @@ class TextureFactory {
   /// The picture on a level gate: the number `level` in light digits on a dark plate, lettered in
   /// the UI font (in blocky digits of its own when the font is missing).
   static platform::TextureRef LevelPicture(int level);
-  /// The sky behind the world, a vertical gradient from straight up (top row) through the pale
-  /// horizon (middle row) to straight down (bottom row), for `platform::Camera::skyTexture`.
-  static const platform::TextureRef& SkyGradient();
-  /// The sky's colour at the horizon, which the distance fog fades into.
-  static constexpr glm::vec4 kHorizon{0.8f, 0.89f, 0.98f, 1};
+  /// Soft, billowing noise that repeats seamlessly both ways, grey (the same in every channel) from
+  /// dark hollows to bright tops: the sky's cloud floor and anything else cloudy.
+  static const platform::TextureRef& CloudNoise();
   /// Chevrons on a boost pad, pointing toward the low end of the texture's horizontal axis, so that
   /// scrolling the offset up makes them run that way; white on clear-ish grey so the pad's colour
   /// tints them.

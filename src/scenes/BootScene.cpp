@@ -1,4 +1,3 @@
-#include "assets/TextureFactory.h"
 #include "game/FPSDisplay.h"
 #include "game/FlashScreen.h"
 #include "game/SceneNames.h"
@@ -6,6 +5,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Label.h"
+#include "scenes/GameSky.h"
 #include "scenes/Scenes.h"
 
 namespace rollway {
@@ -13,9 +13,9 @@ namespace {
 
 void BuildBoot(platform::Engine& engine) {
   // A camera that sees nothing but the game's sky behind the splash.
-  auto& camera = engine.CreateObject("Camera").Add<platform::Camera>();
-  camera.skyTexture = TextureFactory::SkyGradient();
-  camera.fog = false;
+  platform::GameObject& view = engine.CreateObject("Camera");
+  view.Add<platform::Camera>().fog = false;
+  GameSky::Add(view);
 
   platform::GameObject& canvas = engine.CreateObject("Canvas");
   canvas.Add<platform::Canvas>();

@@ -466,7 +466,7 @@ TemplateRef PathPieces::Gate(int levels) {
                      MeshFactory::Arch());
 
     GameObject& number = piece.Child("Number", middle + glm::vec3(0, 6.6f, 0));
-    number.GetTransform().SetLocalScale({3.2f, 2.2f, 1});
+    number.GetTransform().SetLocalScale({3.2f, 1.6f, 1});  // the picture's 2:1
     auto& display = number.Add<platform::MeshRenderer>();
     display.mesh = MeshFactory::Quad();
     display.SetSharedMaterial(Material("GateNumber", {1, 1, 1, 1}));

@@ -26,6 +26,7 @@
 #include "platform/render/WorldBender.h"
 #include "scenes/ContactObjects.h"
 #include "scenes/DifficultyWaves.h"
+#include "scenes/GameSky.h"
 #include "scenes/PathPieces.h"
 #include "scenes/PlayerBall.h"
 #include "scenes/PlayingUi.h"
@@ -56,9 +57,8 @@ void BuildCamera(Engine& engine) {
   follow.beginRot = kCameraTilt;
   // The camera hears: an effect is panned by where it happens, left or right of the view.
   if (auto* audio = engine.GetSystem<platform::Audio>()) audio->SetListener(camera);
-  auto& view = camera.Add<platform::Camera>();
-  view.skyTexture = TextureFactory::SkyGradient();
-  view.fogColor = TextureFactory::kHorizon;
+  camera.Add<platform::Camera>();
+  GameSky::Add(camera);
 
   // The recycler stays 40 behind where the ball last had ground: further than the longest piece,
   // so the piece under the ball is never taken, and every passed piece sweeps through it; and
@@ -197,7 +197,7 @@ platform::SceneDefinition PlayingScene() {
       },
       [] {
         TextureFactory::PathChecker();
-        TextureFactory::SkyGradient();
+        TextureFactory::CloudNoise();
       },
       [] { PrepareSounds({SoundSynth::Music()}); },
       [] {

@@ -1,13 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <glm/matrix.hpp>
 
-#include "assets/TextureFactory.h"
 #include "game/GameManager.h"
 #include "game/SceneNames.h"
 #include "platform/core/Rotation.h"
 #include "platform/render/RenderFixture.h"
+#include "platform/render/Sky.h"
 #include "platform/render/WorldBender.h"
 #include "scenes/PathPieces.h"
 #include "support/TestWorld.h"
@@ -75,14 +77,12 @@ TEST_F(PlayingSceneRenderTest, TheSkyIsAboveThePath) {
   GetEngine().LoadScene(kPlayingScene);
   const Image image = Frame();
   const platform::Camera& camera = SceneCamera();
-  const platform::Texture& sky = *TextureFactory::SkyGradient();
-  // The top middle pixel looks 30° above the camera's pitch.
-  const float ndcY = 1 - 2 * 0.5f / static_cast<float>(kSize.y);
-  const float elevation = glm::degrees(std::atan(ndcY * std::tan(glm::radians(camera.fieldOfView / 2)))) -
-                          camera.GetTransform().EulerAngles().x;
-  const int row = static_cast<int>((0.5f - elevation / 180.0f) * static_cast<float>(sky.Height()));
-  const glm::ivec4 expected(sky.Pixel(0, row));
-  const glm::ivec4 seen(image.Pixel(kSize.x / 2, 0));
+  const platform::Sky& sky = *GetEngine().FindComponent<platform::Sky>();
+  // The top middle pixel's view ray, and the sky along it.
+  const glm::vec4 far = glm::inverse(camera.Projection(glm::vec2(kSize)) * camera.ViewRotation()) *
+                        glm::vec4(0, 1 - 1.0f / static_cast<float>(kSize.y), 1, 1);
+  const glm::vec3 expected = sky.ColorAt(glm::normalize(glm::vec3(far) / far.w)) * 255.0f;
+  const glm::u8vec4 seen = image.Pixel(kSize.x / 2, 0);
   for (int k = 0; k < 3; ++k) EXPECT_NEAR(seen[k], expected[k], 4) << "channel " << k;
 }
 

@@ -42,7 +42,9 @@ class BatchList {
   };
 
   /// Whether a material blends (is drawn after the opaque ones, without writing depth).
-  static bool Transparent(const Material& material) { return material.color.a < 1; }
+  static bool Transparent(const Material& material) {
+    return material.color.a < 1 || material.blend == Material::Blend::Additive;
+  }
 
   /// Starts a frame: forgets the last one's batches (keeping their storage).
   void Clear();

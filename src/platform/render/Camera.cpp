@@ -1,6 +1,7 @@
 #include "platform/render/Camera.h"
 
 #include <glm/ext/matrix_clip_space.hpp>
+#include <glm/ext/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/Transform.h"
@@ -10,17 +11,25 @@ namespace platform {
 
 glm::mat4 Camera::ViewRotation() const { return glm::mat4_cast(glm::inverse(GetTransform().Rotation())); }
 
-glm::mat4 Camera::Projection(float aspect) const {
+glm::mat4 Camera::Projection(const glm::vec2& size) const {
+  const float aspect = size.x > 0 && size.y > 0 ? size.x / size.y : 1.0f;
   // Left-handed: view space looks down +z, as the world does, so no axis is flipped.
-  return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect > 0 ? aspect : 1.0f, nearClipPlane,
-                               farClipPlane);
+  glm::mat4 projection =
+      glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect, nearClipPlane, farClipPlane);
+  if (screenOffset != glm::vec2(0) && size.x > 0 && size.y > 0) {
+    // Pixels right and down are clip units right and up, times w.
+    const glm::mat4 shift =
+        glm::translate(glm::mat4(1), glm::vec3(2 * screenOffset.x / size.x, -2 * screenOffset.y / size.y, 0));
+    projection = shift * projection;
+  }
+  return projection;
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world, const glm::vec2& screenSize,
                                      const WorldBend& bend) const {
   const glm::vec3 relative = bend.Apply(world - GetTransform().Position());
   const glm::vec4 view = ViewRotation() * glm::vec4(relative, 1);
-  const glm::vec4 clip = Projection(screenSize.x / screenSize.y) * view;
+  const glm::vec4 clip = Projection(screenSize) * view;
   if (clip.w <= 0) return {0, 0, view.z};
   const glm::vec2 ndc = glm::vec2(clip) / clip.w;
   return {(ndc.x + 1) * 0.5f * screenSize.x, (1 - ndc.y) * 0.5f * screenSize.y, view.z};
@@ -35,7 +44,8 @@ void Camera::Describe(ClassBuilder<Camera>& c) {
       .Field("farClipPlane", &Camera::farClipPlane)
       .Field("fog", &Camera::fog)
       .Field("fogStart", &Camera::fogStart)
-      .Field("fogEnd", &Camera::fogEnd);
+      .Field("fogEnd", &Camera::fogEnd)
+      .Field("screenOffset", &Camera::screenOffset);
 }
 
 }  // namespace platform

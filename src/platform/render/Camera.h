@@ -7,7 +7,6 @@
 
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Component.h"
-#include "platform/render/Texture.h"
 #include "platform/render/WorldBend.h"
 
 namespace platform {
@@ -17,27 +16,31 @@ namespace platform {
 /// left-handed frame (x right, y up, z forward), with a perspective of `fieldOfView` degrees from the
 /// bottom of the screen to the top.
 ///
-/// Behind the world it draws the sky: `skyTexture` (a vertical gradient, its top row straight up,
-/// its bottom row straight down, sampled by the height of each view ray so the horizon stays level
-/// however the camera pitches) or, without one, `backgroundColor`. The world fades into `fogColor`
-/// between `fogStart` and `fogEnd` from the camera.
+/// Behind the world it draws the scene's `Sky` or, without one, `backgroundColor`. The world fades
+/// between `fogStart` and `fogEnd` from the camera into the sky behind it (without a sky, into
+/// `fogColor`).
+///
+/// `screenOffset` moves the whole picture of the world by that many pixels (right and down), a
+/// shake that leaves the camera where it is; `tint` is laid over the world's picture, under the UI,
+/// as strong as its alpha (a flash).
 class Camera : public Component {
  public:
   float fieldOfView = 60;
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000;
   glm::vec4 backgroundColor{0.45f, 0.7f, 0.95f, 1};
-  TextureRef skyTexture;
   bool fog = true;
   glm::vec4 fogColor{0.75f, 0.86f, 0.97f, 1};
   float fogStart = 80;
   float fogEnd = 320;
+  glm::vec2 screenOffset{0, 0};
+  glm::vec4 tint{1, 1, 1, 0};
 
   /// World to view, without the translation: the renderer hands it positions already relative to the
   /// camera.
   glm::mat4 ViewRotation() const;
-  /// View to clip space for a screen of `aspect` width over height.
-  glm::mat4 Projection(float aspect) const;
+  /// View to clip space for a screen of `size` pixels, shifted by `screenOffset`.
+  glm::mat4 Projection(const glm::vec2& size) const;
   /// Where a world point shows on a screen of `screenSize` pixels: x right and y down from the
   /// top-left, in pixels, and z its distance ahead along the view axis (not positive: behind the
   /// camera, not on screen). `bend` is the world bend the renderer applies.

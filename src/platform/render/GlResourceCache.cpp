@@ -1,7 +1,9 @@
 #include "platform/render/GlResourceCache.h"
 
+#include <cstddef>
 #include <vector>
 
+#include "platform/render/BatchList.h"
 #include "platform/render/GlApi.h"
 
 namespace platform {
@@ -9,9 +11,12 @@ namespace {
 
 /// Mipmaps for the bound texture: they keep a checker floor from shimmering as it recedes toward the
 /// horizon.
-void AddMipmaps() {
+/// A nearest-filtered texture keeps its own filter (the world's sampler overrides it, and needs the
+/// mipmaps there for the texture to be complete).
+void AddMipmaps(Texture::Filter filter) {
   glGenerateMipmap(GL_TEXTURE_2D);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  if (filter == Texture::Filter::Linear)
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
 }
 
 GLuint Upload(int width, int height, const void* pixels, Texture::Format format, Texture::Wrap wrap,
@@ -37,8 +42,8 @@ GLuint Upload(int width, int height, const void* pixels, Texture::Format format,
   } else {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    if (mipmapped) AddMipmaps();
   }
+  if (mipmapped) AddMipmaps(filter);
   return id;
 }
 
@@ -48,6 +53,7 @@ GlResourceCache::~GlResourceCache() {
   for (auto& [key, entry] : meshes_) Free(entry.gpu);
   for (auto& [key, entry] : textures_) glDeleteTextures(1, &entry.id);
   if (white_ != 0) glDeleteTextures(1, &white_);
+  if (mipmappedWhite_ != 0) glDeleteTextures(1, &mipmappedWhite_);
 }
 
 void GlResourceCache::Free(GpuMesh& mesh) {
@@ -65,14 +71,14 @@ const GlResourceCache::GpuMesh& GlResourceCache::MeshFor(const MeshRef& mesh) {
     meshes_.erase(found);
   }
 
-  // Interleaved: position, normal, texture coordinate.
+  // Interleaved: position, normal, texture coordinate, shade.
   std::vector<float> vertices;
-  vertices.reserve(mesh->VertexCount() * 8);
+  vertices.reserve(mesh->VertexCount() * 9);
   for (std::size_t i = 0; i < mesh->VertexCount(); ++i) {
     const glm::vec3& p = mesh->Positions()[i];
     const glm::vec3& n = mesh->Normals()[i];
     const glm::vec2& uv = mesh->Uvs()[i];
-    vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+    vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, mesh->Shades()[i]});
   }
 
   GpuMesh gpu;
@@ -88,14 +94,15 @@ const GlResourceCache::GpuMesh& GlResourceCache::MeshFor(const MeshRef& mesh) {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                static_cast<GLsizeiptr>(mesh->Indices().size() * sizeof(std::uint32_t)),
                mesh->Indices().data(), GL_STATIC_DRAW);
-  constexpr GLsizei kStride = 8 * sizeof(float);
-  const GLint sizes[3] = {3, 3, 2};
+  constexpr GLsizei kStride = 9 * sizeof(float);
+  const GLint sizes[4] = {3, 3, 2, 1};
+  const GLuint locations[4] = {0, 1, 2, kShadeAttribute};
   std::size_t offset = 0;
-  for (GLuint attribute = 0; attribute < 3; ++attribute) {
-    glEnableVertexAttribArray(attribute);
-    glVertexAttribPointer(attribute, sizes[attribute], GL_FLOAT, GL_FALSE, kStride,
+  for (int k = 0; k < 4; ++k) {
+    glEnableVertexAttribArray(locations[k]);
+    glVertexAttribPointer(locations[k], sizes[k], GL_FLOAT, GL_FALSE, kStride,
                           reinterpret_cast<const void*>(offset));
-    offset += static_cast<std::size_t>(sizes[attribute]) * sizeof(float);
+    offset += static_cast<std::size_t>(sizes[k]) * sizeof(float);
   }
   for (GLuint i = 0; i < kInstanceAttributes; ++i) {
     glEnableVertexAttribArray(kFirstInstanceAttribute + i);
@@ -106,22 +113,40 @@ const GlResourceCache::GpuMesh& GlResourceCache::MeshFor(const MeshRef& mesh) {
   return meshes_.emplace(mesh.get(), MeshEntry{mesh, gpu}).first->second.gpu;
 }
 
+void GlResourceCache::PointInstances(std::size_t first) {
+  const std::size_t base = first * sizeof(DrawInstance);
+  for (GLuint column = 0; column < 4; ++column) {
+    glVertexAttribPointer(
+        kFirstInstanceAttribute + column, 4, GL_FLOAT, GL_FALSE, sizeof(DrawInstance),
+        reinterpret_cast<const void*>(base + offsetof(DrawInstance, model) + column * 4 * sizeof(float)));
+  }
+  for (GLuint column = 0; column < 3; ++column) {
+    glVertexAttribPointer(
+        kFirstInstanceAttribute + 4 + column, 3, GL_FLOAT, GL_FALSE, sizeof(DrawInstance),
+        reinterpret_cast<const void*>(base + offsetof(DrawInstance, normal) + column * 3 * sizeof(float)));
+  }
+}
+
 unsigned GlResourceCache::TextureFor(const TextureRef& texture, bool mipmapped) {
   if (!texture) {
-    if (white_ == 0) {
-      const std::uint8_t white[4] = {255, 255, 255, 255};
-      white_ =
-          Upload(1, 1, white, Texture::Format::Rgba8, Texture::Wrap::Repeat, Texture::Filter::Nearest, false);
+    // The world's white has mipmaps like the world's other textures, the UI's none like the UI's:
+    // then each is sampled by the code already compiled for its kind.
+    unsigned& white = mipmapped ? mipmappedWhite_ : white_;
+    if (white == 0) {
+      const int side = mipmapped ? 2 : 1;
+      const std::vector<std::uint8_t> pixels(static_cast<std::size_t>(side * side * 4), 255);
+      white = Upload(side, side, pixels.data(), Texture::Format::Rgba8, Texture::Wrap::Repeat,
+                     Texture::Filter::Nearest, mipmapped);
     }
-    return white_;
+    return white;
   }
   auto found = textures_.find(texture.get());
   if (found != textures_.end()) {
     TextureEntry& entry = found->second;
     if (!entry.source.expired()) {
-      if (mipmapped && !entry.mipmapped && texture->FilterMode() == Texture::Filter::Linear) {
+      if (mipmapped && !entry.mipmapped) {
         glBindTexture(GL_TEXTURE_2D, entry.id);
-        AddMipmaps();
+        AddMipmaps(texture->FilterMode());
         entry.mipmapped = true;
       }
       return entry.id;

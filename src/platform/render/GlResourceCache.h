@@ -18,6 +18,8 @@ class GlResourceCache {
   /// Where instance attributes start: 0–2 are the mesh's position, normal and texture coordinate.
   static constexpr unsigned kFirstInstanceAttribute = 3;
   static constexpr unsigned kInstanceAttributes = 7;  // a 4×4 model matrix and a 3×3 normal matrix
+  /// The vertex's shade comes after them.
+  static constexpr unsigned kShadeAttribute = kFirstInstanceAttribute + kInstanceAttributes;
 
   struct GpuMesh {
     unsigned vertexArray = 0;
@@ -32,12 +34,15 @@ class GlResourceCache {
   GlResourceCache& operator=(const GlResourceCache&) = delete;
 
   /// The mesh's vertex array (vertex attributes bound, instance attributes enabled with divisor 1
-  /// but not yet pointed anywhere).
+  /// but not yet pointed anywhere: `PointInstances`).
   const GpuMesh& MeshFor(const MeshRef& mesh);
+  /// Points the bound vertex array's instance attributes at the `DrawInstance`s in the bound array
+  /// buffer, from the one at index `first` on.
+  static void PointInstances(std::size_t first);
   /// The texture object; a null texture gives a white one. `mipmapped` asks for mipmaps (made the
-  /// first time they are asked for) on a linearly filtered texture: what the world draws shrinks
-  /// toward the horizon, while the UI draws its pictures and font atlases at about their size and
-  /// spares the third more memory mipmaps take.
+  /// first time they are asked for): what the world draws shrinks toward the horizon, while the UI
+  /// draws its pictures and font atlases at about their size and spares the third more memory
+  /// mipmaps take. A nearest-filtered texture keeps its own filter.
   unsigned TextureFor(const TextureRef& texture, bool mipmapped = false);
   /// Frees the GPU copies whose sources no longer exist.
   void Purge();
@@ -65,6 +70,7 @@ class GlResourceCache {
   std::unordered_map<const Mesh*, MeshEntry> meshes_;
   std::unordered_map<const Texture*, TextureEntry> textures_;
   unsigned white_ = 0;
+  unsigned mipmappedWhite_ = 0;
   std::size_t textureUploads_ = 0;
   std::size_t meshUploads_ = 0;
 };

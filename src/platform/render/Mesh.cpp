@@ -30,7 +30,8 @@ std::vector<glm::vec3> SmoothNormals(const std::vector<glm::vec3>& positions,
 }  // namespace
 
 MeshRef Mesh::Create(std::string name, std::vector<glm::vec3> positions, std::vector<glm::vec3> normals,
-                     std::vector<glm::vec2> uvs, std::vector<std::uint32_t> indices) {
+                     std::vector<glm::vec2> uvs, std::vector<std::uint32_t> indices,
+                     std::vector<float> shades) {
   auto fail = [&name](const std::string& why) {
     Log::Error(fmt::format("mesh \"{}\": {}", name, why));
     return nullptr;
@@ -41,6 +42,9 @@ MeshRef Mesh::Create(std::string name, std::vector<glm::vec3> positions, std::ve
   if (!uvs.empty() && uvs.size() != positions.size()) {
     return fail(fmt::format("{} texture coordinates for {} vertices", uvs.size(), positions.size()));
   }
+  if (!shades.empty() && shades.size() != positions.size()) {
+    return fail(fmt::format("{} shades for {} vertices", shades.size(), positions.size()));
+  }
   if (indices.size() % 3 != 0) return fail(fmt::format("{} indices are not whole triangles", indices.size()));
   for (std::uint32_t index : indices) {
     if (index >= positions.size())
@@ -49,6 +53,7 @@ MeshRef Mesh::Create(std::string name, std::vector<glm::vec3> positions, std::ve
 
   if (normals.empty()) normals = SmoothNormals(positions, indices);
   if (uvs.empty()) uvs.assign(positions.size(), glm::vec2(0));
+  if (shades.empty()) shades.assign(positions.size(), 1.0f);
 
   std::shared_ptr<Mesh> mesh(new Mesh());
   mesh->name_ = std::move(name);
@@ -56,6 +61,7 @@ MeshRef Mesh::Create(std::string name, std::vector<glm::vec3> positions, std::ve
   mesh->positions_ = std::move(positions);
   mesh->normals_ = std::move(normals);
   mesh->uvs_ = std::move(uvs);
+  mesh->shades_ = std::move(shades);
   mesh->indices_ = std::move(indices);
   return mesh;
 }

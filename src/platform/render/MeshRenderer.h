@@ -16,6 +16,9 @@ namespace platform {
 class MeshRenderer : public Component {
  public:
   MeshRef mesh;
+  /// Whether it darkens what lies behind it from the sun (where the light casts shadows). Transparent
+  /// materials never do.
+  bool castShadows = true;
 
   /// The material as set, shared with whoever else uses it; the renderer's own copy, once made,
   /// does not replace it here.

@@ -15,6 +15,8 @@ std::unique_ptr<OverlayPainter> OverlayPainter::Create(std::string& error) {
 
 OverlayPainter::~OverlayPainter() = default;
 
+void OverlayPainter::Prime(GlResourceCache& cache) { painter_->Prime(cache); }
+
 int OverlayPainter::Paint(const Overlay& overlay, glm::ivec2 screenSize, GlResourceCache& cache) {
   batch_.Clear();
   for (const Overlay::Command& command : overlay.Commands()) {

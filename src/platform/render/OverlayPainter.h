@@ -25,6 +25,9 @@ class OverlayPainter {
   /// Paints on a screen of `screenSize` pixels; the number of draw calls it took.
   int Paint(const Overlay& overlay, glm::ivec2 screenSize, GlResourceCache& cache);
 
+  /// Paints a nearly clear quad, so that a driver compiles the painter's code now.
+  void Prime(GlResourceCache& cache);
+
  private:
   OverlayPainter() = default;
 

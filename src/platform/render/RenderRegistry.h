@@ -13,10 +13,11 @@ namespace platform {
 class Camera;
 class Light;
 class MeshRenderer;
+class Sky;
 class TrailRenderer;
 class WorldBender;
 
-/// What the renderers draw from: the cameras, lights, world benders, mesh renderers and trails that
+/// What the renderers draw from: the cameras, lights, skies, world benders, mesh renderers and trails that
 /// are enabled on active objects, each kind in the order its members were enabled. A member joins in
 /// its `OnEnable` and leaves in its `OnDisable` (deactivated, disabled or destroyed), as colliders do
 /// with the physics world, so a drawn frame reads these lists instead of searching the scenes.
@@ -74,8 +75,8 @@ class RenderRegistry final : public EngineSystem {
     if (auto at = std::find(list.begin(), list.end(), &member); at != list.end()) list.erase(at);
   }
 
-  std::tuple<std::vector<Camera*>, std::vector<Light*>, std::vector<WorldBender*>, std::vector<MeshRenderer*>,
-             std::vector<TrailRenderer*>>
+  std::tuple<std::vector<Camera*>, std::vector<Light*>, std::vector<Sky*>, std::vector<WorldBender*>,
+             std::vector<MeshRenderer*>, std::vector<TrailRenderer*>>
       members_;
 };
 

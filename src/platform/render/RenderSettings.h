@@ -14,6 +14,9 @@ namespace platform {
 ///
 /// Anti-aliasing left unchosen follows the driver: off on a software rasteriser (Mesa's llvmpipe,
 /// where 4× multisampling almost doubles the cost of a frame), 4× on a graphics chip.
+///
+/// Shadows (the sun's shadow map, where a `Light` casts them) are on unless switched off: then the
+/// world is lit as if nothing stood in the sun's way, and a game shows its cheaper stand-ins.
 class RenderSettings : public EngineSystem {
  public:
   /// The player's choice; none follows the driver.
@@ -28,8 +31,12 @@ class RenderSettings : public EngineSystem {
     return softwareRasteriser ? Antialiasing::Off : Antialiasing::X4;
   }
 
+  void SetShadows(bool on) { shadows_ = on; }
+  bool Shadows() const { return shadows_; }
+
  private:
   std::optional<Antialiasing> antialiasing_;
+  bool shadows_ = true;
 };
 
 }  // namespace platform

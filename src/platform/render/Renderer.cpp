@@ -17,9 +17,13 @@
 #include "platform/render/MeshPass.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/OverlayPainter.h"
+#include "platform/render/Primer.h"
 #include "platform/render/RenderRegistry.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/ShadowPass.h"
+#include "platform/render/Sky.h"
 #include "platform/render/SkyPass.h"
+#include "platform/render/TintPass.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/render/TrailRibbons.h"
 #include "platform/render/UiCanvas.h"
@@ -51,7 +55,9 @@ bool IsSoftwareRasteriser(std::string_view renderer) {
 
 struct Renderer::Gpu {
   std::unique_ptr<SkyPass> sky;
+  std::unique_ptr<ShadowPass> shadows;
   std::unique_ptr<MeshPass> meshes;
+  std::unique_ptr<TintPass> tint;
   std::unique_ptr<TrailRibbons> trails;
   std::unique_ptr<OverlayPainter> painter;
   std::unique_ptr<UiCanvas> canvas;
@@ -84,7 +90,9 @@ std::unique_ptr<Renderer> Renderer::Create(Engine& engine, std::shared_ptr<Windo
   gpu->meshes = MeshPass::Create(error);
   if (gpu->meshes) gpu->trails = TrailRibbons::Create(error);
   if (gpu->trails) gpu->sky = SkyPass::Create(error);
-  if (gpu->sky) gpu->painter = OverlayPainter::Create(error);
+  if (gpu->sky) gpu->shadows = ShadowPass::Create(error);
+  if (gpu->shadows) gpu->tint = TintPass::Create(error);
+  if (gpu->tint) gpu->painter = OverlayPainter::Create(error);
   if (!gpu->painter) return nullptr;
   gpu->canvas = UiCanvas::Create(error);
   if (!gpu->canvas) return nullptr;
@@ -97,7 +105,79 @@ std::unique_ptr<Renderer> Renderer::Create(Engine& engine, std::shared_ptr<Windo
                                     glm::max(renderer->window_->DrawableSize(), glm::ivec2(1)), error);
   if (!gpu->target) return nullptr;
   renderer->gpu_ = std::move(gpu);
+  if (options.present) renderer->Prime();
   return renderer;
+}
+
+void Renderer::Prime() {
+  Gpu& gpu = *gpu_;
+  const RenderSettings* settings = engine_.GetSystem<RenderSettings>();
+  const bool shadows = settings == nullptr || settings->Shadows();
+  // A frame of its own, through the passes every frame goes through: a small triangle in the middle
+  // of the screen in a material of each kind the programs tell apart, opaque, blended and added,
+  // casting a shadow, under a sky with its cloud floor.
+  static const std::vector<MaterialRef> materials = [] {
+    std::vector<MaterialRef> made;
+    for (int features = 0; features < 8; ++features) {
+      const bool lit = (features & 1) != 0, edged = (features & 2) != 0, glossy = (features & 4) != 0;
+      if (glossy && !lit) continue;
+      for (const float alpha : {1.0f, 0.5f}) {
+        MaterialRef material = Material::Create("Primer");
+        material->lighting = lit ? 1.0f : 0.0f;
+        material->edgeWidth = edged ? 0.1f : 0.0f;
+        material->specular = glossy ? 0.5f : 0.0f;
+        material->color.a = alpha;
+        material->mainTexture = Primer::Texture();
+        made.push_back(material);
+      }
+    }
+    MaterialRef glow = Material::Create("Primer");
+    glow->blend = Material::Blend::Additive;
+    glow->mainTexture = Primer::Texture();
+    made.push_back(glow);
+    return made;
+  }();
+  Sky sky;
+  sky.cloudDepth = 10;
+  sky.cloudTexture = Primer::Texture();
+  WorldView view;
+  view.sky = &sky;
+  view.shadows = shadows;
+  view.shadowDistance = 10;
+  const Frustum frustum(view.viewProjection);
+  BatchList primer;
+  for (const MaterialRef& material : materials)
+    primer.Add(Primer::Triangle(), *material, glm::mat4(1), frustum, view.bend);
+  primer.Sort();
+  RenderStats stats;
+  if (shadows) {
+    const glm::mat4 lightViewProjection = ShadowPass::LightViewProjection(view);
+    BatchList casters;
+    casters.Add(Primer::Triangle(), DefaultMaterial(), glm::mat4(1), Frustum(lightViewProjection), view.bend);
+    casters.Sort();
+    gpu.shadows->Draw(view, lightViewProjection, casters, gpu.cache, stats);
+  }
+  gpu.target->Bind();
+  glDepthMask(GL_TRUE);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  const unsigned shadowMap = gpu.shadows->DepthTexture();
+  gpu.meshes->Draw(view, primer, MeshPass::Layer::Opaque, shadowMap, gpu.cache, stats);
+  gpu.sky->Draw(view, gpu.cache);
+  gpu.meshes->Draw(view, primer, MeshPass::Layer::Transparent, shadowMap, gpu.cache, stats);
+  gpu.trails->Prime();
+  gpu.tint->Prime();
+  gpu.canvas->Prime(gpu.cache);
+  gpu.painter->Prime(gpu.cache);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (shadows) {
+    // And the map says everything is lit again.
+    gpu.shadows->Clear();
+    gpu.target->Bind();
+  }
+  primedSamples_ = gpu.target->Samples();
+  primedShadows_ = shadows;
 }
 
 void Renderer::Render() {
@@ -142,6 +222,11 @@ void Renderer::DrawFrame() {
     return;
   }
 
+  // A target of another shape (anti-aliasing changed) is drawn with code compiled anew.
+  const RenderSettings* settings = engine_.GetSystem<RenderSettings>();
+  if (options_.present &&
+      (target.Samples() != primedSamples_ || (settings == nullptr || settings->Shadows()) != primedShadows_))
+    Prime();
   stats_ = {};
   target.Bind();
   DrawWorld(size);
@@ -153,38 +238,60 @@ void Renderer::DrawFrame() {
 
 void Renderer::DrawWorld(glm::ivec2 size) {
   const Camera* camera = registry_.First<Camera>();
-  glDepthMask(GL_TRUE);
-  if (camera == nullptr || !camera->skyTexture) {
-    const glm::vec4 background = camera != nullptr ? camera->backgroundColor : glm::vec4(0, 0, 0, 1);
-    glClearColor(background.r, background.g, background.b, 1);
+  if (camera == nullptr) {
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  } else {
-    glClear(GL_DEPTH_BUFFER_BIT);
+    return;
   }
-  if (camera == nullptr) return;
-
-  const WorldView view = WorldView::Of(*camera, engine_.Drawn(), registry_.First<Light>(),
-                                       WorldBend::Of(registry_.First<WorldBender>()), size);
-  stats_.drawCalls += gpu_->sky->Draw(view, gpu_->cache);
+  WorldView view =
+      WorldView::Of(*camera, engine_.Drawn(), registry_.First<Light>(), registry_.First<Sky>(),
+                    WorldBend::Of(registry_.First<WorldBender>()), size, engine_.Time().GameTime());
+  const RenderSettings* settings = engine_.GetSystem<RenderSettings>();
+  const bool shadows = view.shadows && (settings == nullptr || settings->Shadows());
 
   const Frustum frustum(view.viewProjection);
+  const glm::mat4 lightViewProjection = shadows ? ShadowPass::LightViewProjection(view) : glm::mat4(1);
+  const Frustum lightFrustum(lightViewProjection);
   batches_.Clear();
+  casters_.Clear();
   for (MeshRenderer* renderer : registry_.All<MeshRenderer>()) {
     if (!renderer->mesh || !RenderRegistry::Drawn(*renderer)) continue;
     glm::mat4 model = engine_.Drawn().LocalToWorld(renderer->GetTransform());
     model[3] -= glm::vec4(view.eye, 0);
     const Material& material = renderer->DrawnMaterial() ? *renderer->DrawnMaterial() : DefaultMaterial();
     batches_.Add(renderer->mesh, material, model, frustum, view.bend);
+    // Depth alone is drawn for the shadows, so casters are grouped by their mesh alone.
+    if (shadows && renderer->castShadows && !BatchList::Transparent(material))
+      casters_.Add(renderer->mesh, DefaultMaterial(), model, lightFrustum, view.bend);
   }
   batches_.Sort();
   stats_.culled = batches_.Culled();
-  gpu_->meshes->Draw(view, batches_, gpu_->cache, stats_);
+  if (shadows) {
+    casters_.Sort();
+    gpu_->shadows->Draw(view, lightViewProjection, casters_, gpu_->cache, stats_);
+    gpu_->target->Bind();
+  }
+
+  glDepthMask(GL_TRUE);
+  if (view.sky == nullptr) {
+    const glm::vec4 background = camera->backgroundColor;
+    glClearColor(background.r, background.g, background.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else {
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
+  const unsigned shadowMap = gpu_->shadows->DepthTexture();
+  gpu_->meshes->Draw(view, batches_, MeshPass::Layer::Opaque, shadowMap, gpu_->cache, stats_);
+  stats_.drawCalls += gpu_->sky->Draw(view, gpu_->cache);
+  gpu_->meshes->Draw(view, batches_, MeshPass::Layer::Transparent, shadowMap, gpu_->cache, stats_);
 
   trails_.clear();
   for (TrailRenderer* trail : registry_.All<TrailRenderer>()) {
     if (RenderRegistry::Drawn(*trail)) trails_.push_back(trail);
   }
   stats_.drawCalls += gpu_->trails->Draw(view, engine_.Drawn(), trails_);
+  stats_.drawCalls += gpu_->tint->Draw(view.tint);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);

@@ -21,13 +21,15 @@ class Window;
 
 struct RendererOptions {
   /// Draw into the window's framebuffer and show each frame there; off for screenshots and tests,
-  /// which draw into a target of the renderer's own and read it back.
+  /// which draw into a target of the renderer's own and read it back. A renderer that presents also
+  /// primes its programs before its first frame (`Renderer::Prime`), so that a run's frames never
+  /// wait for a driver compiling.
   bool present = true;
 };
 
 /// What the last frame took.
 struct RenderStats {
-  /// Every draw call: sky, mesh batches, trails, UI and overlay.
+  /// Every draw call: shadow casters, sky, mesh batches, trails, tint, UI and overlay.
   int drawCalls = 0;
   /// Groups of renderers sharing a mesh and a material, each drawn with one instanced call.
   int batches = 0;
@@ -37,9 +39,10 @@ struct RenderStats {
 };
 
 /// The OpenGL ES 3.0 renderer, an engine system: at step 6 of every frame it draws the world from the
-/// first `Camera` (sky, then every `MeshRenderer` and `TrailRenderer`, lit by the first `Light` and
-/// faded by the camera's fog, all bent by the first `WorldBender`), of those enabled on active
-/// objects, as the engine's `RenderRegistry` lists them (the first: the one enabled longest ago), then the
+/// first `Camera` (the sun's shadow map, the first `Sky`, then every `MeshRenderer` and
+/// `TrailRenderer`, lit and shadowed by the first `Light` and faded by the camera's fog, all bent by
+/// the first `WorldBender`, then the camera's tint), of those enabled on active objects, as the
+/// engine's `RenderRegistry` lists them (the first: the one enabled longest ago), then the
 /// retained UI (`UiSystem`'s controls, through `UiCanvas`), then the overlay hooks
 /// (`Engine::DispatchOverlay`), into the window's framebuffer (or, not presenting, a target of its
 /// own), from which `ReadPixels` reads.
@@ -101,6 +104,11 @@ class Renderer : public EngineSystem {
   void DrawWorld(glm::ivec2 size);
   void DrawUi(glm::ivec2 size);
   void CheckContext();
+  /// Draws every program in every way a frame may use it, into the target, and clears it (again
+  /// when the anti-aliasing or the shadows change): a driver
+  /// that compiles its code when a program is first drawn in a way (Mesa's llvmpipe takes tens of
+  /// milliseconds for each) does it before the first frame instead of in the middle of a run.
+  void Prime();
   /// Samples a pixel for the next frame, from the settings and what the driver offers.
   int WantedSamples() const;
 
@@ -111,12 +119,15 @@ class Renderer : public EngineSystem {
   std::unique_ptr<Gpu> gpu_;
   BatchList batches_;
   std::vector<TrailRenderer*> trails_;  // the frame's, kept for their storage
+  BatchList casters_;
   Overlay overlay_;
   RenderStats stats_;
   bool drawing_ = true;
   bool contextLost_ = false;
   bool softwareRasteriser_ = false;
   int maxSamples_ = 0;
+  int primedSamples_ = -1;
+  bool primedShadows_ = false;
 };
 
 }  // namespace platform

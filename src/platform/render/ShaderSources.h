@@ -13,12 +13,32 @@ class ShaderSources {
     std::string fragment;
   };
 
-  /// Lit, textured, instanced meshes.
-  static Program World();
+  /// What a world program does beyond the texture, the colour, the fog and the emission: each is
+  /// compiled in or left out, never switched by a uniform, since a software rasteriser pays for both
+  /// sides of every branch.
+  enum WorldFeature : unsigned {
+    /// The sun's light and a sky-coloured ambient from above, a darker one from below.
+    kLit = 1,
+    /// The sun's shadow map (with kLit).
+    kShadowed = 2,
+    /// Outlined edges on box-shaped meshes.
+    kEdged = 4,
+    /// A highlight, a mirrored sky and a rim (with kLit).
+    kGlossy = 8,
+  };
+  static constexpr unsigned kWorldFeatureSets = 16;
+
+  /// Textured, instanced meshes, with the `features` (a set of `WorldFeature`s), faded into the sky
+  /// behind.
+  static Program World(unsigned features);
+  /// The depth of instanced meshes seen from the sun: the shadow map.
+  static Program ShadowDepth();
   /// Camera-facing ribbons with a colour per vertex.
   static Program Trail();
-  /// One triangle over the screen that looks the sky up by the height of each pixel's view ray.
+  /// One triangle over the screen that works out the sky along each pixel's view ray (`platform::Sky`).
   static Program Sky();
+  /// One triangle over the screen in one blended colour.
+  static Program Tint();
 };
 
 }  // namespace platform

@@ -1,41 +1,115 @@
 #include "platform/render/SkyPass.h"
 
+#include <cmath>
+#include <cstdint>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <vector>
 
 #include "platform/render/GlApi.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/GlResourceCache.h"
 #include "platform/render/ShaderSources.h"
+#include "platform/render/Sky.h"
+#include "platform/render/WorldUniforms.h"
 #include "platform/render/WorldView.h"
 
 namespace platform {
+namespace {
+
+/// Where the cloud floor's texture stands under the camera, in texture repeats, kept within one
+/// repeat: worked out in double precision, so the clouds neither jitter nor swim far down a run.
+float Wrapped(double position, double drift, double time, double scale) {
+  const double at = (position + drift * time) * scale;
+  return static_cast<float>(at - std::floor(at));
+}
+
+}  // namespace
 
 std::unique_ptr<SkyPass> SkyPass::Create(std::string& error) {
   std::unique_ptr<SkyPass> pass(new SkyPass());
   const ShaderSources::Program source = ShaderSources::Sky();
   pass->program_ = GlProgram::Build("sky", source.vertex.c_str(), source.fragment.c_str(), error);
   if (!pass->program_) return nullptr;
-  // The triangle's corners come from gl_VertexID; the array only has to exist.
+  // A grid over the screen, fine enough that the gradient between its vertices looks smooth.
+  std::vector<float> corners;
+  for (int row = 0; row <= kRows; ++row) {
+    for (int column = 0; column <= kColumns; ++column) {
+      corners.push_back(static_cast<float>(column) / kColumns * 2 - 1);
+      corners.push_back(static_cast<float>(row) / kRows * 2 - 1);
+    }
+  }
+  std::vector<std::uint16_t> indices;
+  for (int row = 0; row < kRows; ++row) {
+    for (int column = 0; column < kColumns; ++column) {
+      const auto at = static_cast<std::uint16_t>(row * (kColumns + 1) + column);
+      const auto up = static_cast<std::uint16_t>(at + kColumns + 1);
+      indices.insert(indices.end(),
+                     {at, static_cast<std::uint16_t>(at + 1), static_cast<std::uint16_t>(up + 1), at,
+                      static_cast<std::uint16_t>(up + 1), up});
+    }
+  }
+  pass->indexCount_ = static_cast<int>(indices.size());
   glGenVertexArrays(1, &pass->vertexArray_);
+  glBindVertexArray(pass->vertexArray_);
+  glGenBuffers(1, &pass->vertexBuffer_);
+  glBindBuffer(GL_ARRAY_BUFFER, pass->vertexBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(float)), corners.data(),
+               GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+  glGenBuffers(1, &pass->indexBuffer_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, pass->indexBuffer_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint16_t)),
+               indices.data(), GL_STATIC_DRAW);
+  glBindVertexArray(0);
+  // One bilinear look in the nearest mipmap: a trilinear one costs a software rasteriser twice as
+  // much over the whole screen, and the haze hides what it would smooth.
+  glGenSamplers(1, &pass->sampler_);
+  glSamplerParameteri(pass->sampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+  glSamplerParameteri(pass->sampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glSamplerParameteri(pass->sampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glSamplerParameteri(pass->sampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
   return pass;
 }
 
-SkyPass::~SkyPass() { glDeleteVertexArrays(1, &vertexArray_); }
+SkyPass::~SkyPass() {
+  glDeleteSamplers(1, &sampler_);
+  glDeleteBuffers(1, &indexBuffer_);
+  glDeleteBuffers(1, &vertexBuffer_);
+  glDeleteVertexArrays(1, &vertexArray_);
+}
 
 int SkyPass::Draw(const WorldView& view, GlResourceCache& cache) {
-  if (!view.sky) return 0;
-  glDisable(GL_DEPTH_TEST);
+  if (view.sky == nullptr) return 0;
+  const Sky& sky = *view.sky;
+  // Where the depth is still clear: behind everything opaque drawn before it.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
-  program_->Use();
-  glUniformMatrix4fv(program_->Uniform("uInverseViewProjection"), 1, GL_FALSE,
+  glDisable(GL_CULL_FACE);
+  GlProgram& program = *program_;
+  program.Use();
+  SetWorldUniforms(program, view);
+  glUniformMatrix4fv(program.Uniform("uInverseViewProjection"), 1, GL_FALSE,
                      glm::value_ptr(glm::inverse(view.viewProjection)));
+  const bool clouds = sky.cloudDepth > 0 && sky.cloudTexture != nullptr;
+  glUniform4f(program.Uniform("uCloudPlane"), clouds ? sky.cloudDepth : 0.0f, sky.cloudScale,
+              Wrapped(view.eye.x, sky.cloudDrift.x, view.time, sky.cloudScale),
+              Wrapped(view.eye.z, sky.cloudDrift.y, view.time, sky.cloudScale));
+  glUniform3fv(program.Uniform("uCloudLight"), 1, glm::value_ptr(sky.cloudLight));
+  glUniform3fv(program.Uniform("uCloudShade"), 1, glm::value_ptr(sky.cloudShade));
+  glUniform1f(program.Uniform("uCloudHaze"), std::max(sky.cloudHaze, 1.0f));
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, cache.TextureFor(view.sky, true));
-  glUniform1i(program_->Uniform("uSky"), 0);
+  glBindTexture(GL_TEXTURE_2D, cache.TextureFor(sky.cloudTexture, true));
+  glBindSampler(0, sampler_);
+  glUniform1i(program.Uniform("uClouds"), 0);
   glBindVertexArray(vertexArray_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawElements(GL_TRIANGLES, indexCount_, GL_UNSIGNED_SHORT, nullptr);
   glBindVertexArray(0);
+  glBindSampler(0, 0);
+  glDepthFunc(GL_LESS);
   return 1;
 }
 

@@ -14,6 +14,7 @@ void TrailRenderer::Describe(ClassBuilder<TrailRenderer>& c) {
   c.Field("time", &TrailRenderer::time)
       .Field("width", &TrailRenderer::width)
       .Field("minVertexDistance", &TrailRenderer::minVertexDistance)
+      .Field("additive", &TrailRenderer::additive)
       .Operation("Clear", &TrailRenderer::Clear);
 }
 

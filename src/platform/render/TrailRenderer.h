@@ -39,6 +39,8 @@ class TrailRenderer : public Component, public OriginShiftListener {
   /// Closer than this to the newest point, a position is not recorded (an object at rest would
   /// otherwise pile up points in one place).
   float minVertexDistance = 0.05f;
+  /// Its light added to what is behind it (a glow) instead of blended over it.
+  bool additive = false;
 
   std::size_t PointCount() const { return count_; }
   std::size_t Capacity() const { return ring_.size(); }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <glm/mat4x4.hpp>
 
 #include "platform/core/StepPoses.h"
 #include "platform/core/Transform.h"
@@ -10,6 +11,7 @@
 #include "platform/render/GlProgram.h"
 #include "platform/render/ShaderSources.h"
 #include "platform/render/TrailRenderer.h"
+#include "platform/render/WorldUniforms.h"
 #include "platform/render/WorldView.h"
 
 namespace platform {
@@ -63,6 +65,33 @@ bool TrailRibbons::Build(const TrailRenderer& trail, const glm::vec3& head, cons
   return true;
 }
 
+void TrailRibbons::Prime() {
+  const Vertex strip[4] = {{-0.1f, -0.1f, 0.5f, 1, 1, 1, 1},
+                           {0.1f, -0.1f, 0.5f, 1, 1, 1, 1},
+                           {-0.1f, 0.1f, 0.5f, 1, 1, 1, 1},
+                           {0.1f, 0.1f, 0.5f, 1, 1, 1, 1}};
+  program_->Use();
+  glUniformMatrix4fv(program_->Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(glm::mat4(1)));
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBindVertexArray(vertexArray_);
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof strip, strip, GL_STREAM_DRAW);
+  for (const bool additive : {false, true}) {
+    if (additive) {
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    } else {
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  }
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+}
+
 int TrailRibbons::Draw(const WorldView& view, const StepPoses& drawn,
                        std::span<TrailRenderer* const> trails) {
   vertices_.clear();
@@ -71,24 +100,29 @@ int TrailRibbons::Draw(const WorldView& view, const StepPoses& drawn,
     if (!trail->Enabled()) continue;
     const auto first = static_cast<int>(vertices_.size());
     if (Build(*trail, drawn.Position(trail->GetTransform()), view.eye, vertices_))
-      strips_.emplace_back(first, static_cast<int>(vertices_.size()) - first);
+      strips_.push_back({first, static_cast<int>(vertices_.size()) - first, trail->additive});
   }
   if (strips_.empty()) return 0;
 
   program_->Use();
   glUniformMatrix4fv(program_->Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(view.viewProjection));
-  glUniform2f(program_->Uniform("uBend"), view.bend.k.x, view.bend.k.y);
-  glUniform3fv(program_->Uniform("uFogColor"), 1, glm::value_ptr(view.fogColor));
-  glUniform2f(program_->Uniform("uFogRange"), view.fogRange.x, view.fogRange.y);
+  SetWorldUniforms(*program_, view);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   glBindVertexArray(vertexArray_);
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                GL_STREAM_DRAW);
-  for (const auto& [first, count] : strips_) glDrawArrays(GL_TRIANGLE_STRIP, first, count);
+  for (const Strip& strip : strips_) {
+    if (strip.additive) {
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    } else {
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    glUniform1f(program_->Uniform("uAdditive"), strip.additive ? 1.0f : 0.0f);
+    glDrawArrays(GL_TRIANGLE_STRIP, strip.first, strip.count);
+  }
   glBindVertexArray(0);
   return static_cast<int>(strips_.size());
 }

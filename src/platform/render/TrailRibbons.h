@@ -16,7 +16,8 @@ struct WorldView;
 
 /// The last pass of the world: each trail as a ribbon through its recorded points to its object's
 /// position, `width` wide and turned to face the camera, blended from `endColor` at the tail to
-/// `color` at the head, bent and fogged as the meshes are. Ribbons test depth but do not write it.
+/// `color` at the head, bent and fogged as the meshes are, blended or (`additive`) added to what is
+/// behind. Ribbons test depth but do not write it.
 class TrailRibbons {
  public:
   struct Vertex {
@@ -35,6 +36,9 @@ class TrailRibbons {
   static bool Build(const TrailRenderer& trail, const glm::vec3& head, const glm::vec3& eye,
                     std::vector<Vertex>& vertices);
 
+  /// Draws a small ribbon blended and added, so that a driver compiles what it draws with now (see
+  /// `MeshPass::Prime`).
+  void Prime();
   /// Draws the ribbons of the enabled trails, each to its object where `drawn` places it; the draw
   /// calls it took.
   int Draw(const WorldView& view, const StepPoses& drawn, std::span<TrailRenderer* const> trails);
@@ -46,7 +50,12 @@ class TrailRibbons {
   unsigned vertexArray_ = 0;
   unsigned vertexBuffer_ = 0;
   std::vector<Vertex> vertices_;
-  std::vector<std::pair<int, int>> strips_;
+  struct Strip {
+    int first;
+    int count;
+    bool additive;
+  };
+  std::vector<Strip> strips_;
 };
 
 }  // namespace platform

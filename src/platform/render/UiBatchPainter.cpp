@@ -42,7 +42,7 @@ uniform sampler2D uTexture4;
 uniform sampler2D uTexture5;
 uniform sampler2D uTexture6;
 uniform sampler2D uTexture7;
-uniform int uCoverageSlots;  // bit i: slot i holds a one-channel coverage texture
+uniform int uCoverageSlots;  // bit i: slot i holds a one-channel coverage texture (UiBatch's first four)
 in vec2 vUv;
 in vec4 vColor;
 flat in int vSlot;
@@ -90,10 +90,31 @@ std::unique_ptr<UiBatchPainter> UiBatchPainter::Create(std::string& error) {
   for (int i = 0; i < UiBatch::kTextureSlots; ++i) {
     glUniform1i(painter->program_->Uniform(fmt::format("uTexture{}", i).c_str()), i);
   }
+  glUniform1i(painter->program_->Uniform("uCoverageSlots"), (1 << UiBatch::kCoverageSlots) - 1);
+  // Every slot is sampled one way, whatever the texture's own wrap and filter, so that one compiled
+  // form of the program serves every screen.
+  glGenSamplers(1, &painter->sampler_);
+  glSamplerParameteri(painter->sampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glSamplerParameteri(painter->sampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glSamplerParameteri(painter->sampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glSamplerParameteri(painter->sampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   return painter;
 }
 
+void UiBatchPainter::Prime(GlResourceCache& cache) {
+  UiBatch batch;
+  batch.Quad({0, 0, 2, 2}, nullptr, {1, 1, 1, 0.01f});
+  batch.Quad({0, 0, 2, 2}, NoCoverage(), {1, 1, 1, 0.01f});
+  Paint(batch, {64, 64}, cache);
+}
+
+const TextureRef& UiBatchPainter::NoCoverage() {
+  static const TextureRef texture = Texture::CreateCoverage("NoCoverage", 1, 1, {0});
+  return texture;
+}
+
 UiBatchPainter::~UiBatchPainter() {
+  glDeleteSamplers(1, &sampler_);
   glDeleteBuffers(1, &vertexBuffer_);
   glDeleteVertexArrays(1, &vertexArray_);
 }
@@ -114,26 +135,23 @@ int UiBatchPainter::Paint(const UiBatch& batch, glm::ivec2 screenSize, GlResourc
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiBatch::Vertex)),
                vertices.data(), GL_STREAM_DRAW);
   int calls = 0;
-  const GLint coverageSlots = program_->Uniform("uCoverageSlots");
-  GLint lastCoverage = -1;
+  for (int i = 0; i < UiBatch::kTextureSlots; ++i) glBindSampler(static_cast<GLuint>(i), sampler_);
   for (const UiBatch::Draw& draw : batch.Draws()) {
     if (draw.count == 0) continue;
-    GLint coverage = 0;
-    for (int i = 0; i < draw.textureCount; ++i) {
-      const TextureRef& texture = draw.textures[static_cast<std::size_t>(i)];
-      if (texture && texture->PixelFormat() == Texture::Format::Coverage8) coverage |= 1 << i;
-    }
-    if (coverage != lastCoverage) glUniform1i(coverageSlots, coverage);
-    lastCoverage = coverage;
     for (int i = 0; i < UiBatch::kTextureSlots; ++i) {
       glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
-      // Unused units get the first texture: every sampler must name a complete texture.
-      const TextureRef& texture = draw.textures[static_cast<std::size_t>(i < draw.textureCount ? i : 0)];
-      glBindTexture(GL_TEXTURE_2D, cache.TextureFor(texture));
+      // Every sampler must name a complete texture of its slot's format: an unused slot gets a
+      // stand-in (white for a colour slot, as a null texture is).
+      if (draw.Uses(i)) {
+        glBindTexture(GL_TEXTURE_2D, cache.TextureFor(draw.textures[static_cast<std::size_t>(i)]));
+      } else {
+        glBindTexture(GL_TEXTURE_2D, cache.TextureFor(i < UiBatch::kCoverageSlots ? NoCoverage() : nullptr));
+      }
     }
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(draw.first), static_cast<GLsizei>(draw.count));
     ++calls;
   }
+  for (int i = 0; i < UiBatch::kTextureSlots; ++i) glBindSampler(static_cast<GLuint>(i), 0);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(0);
   glDisable(GL_BLEND);

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/render/Texture.h"
+
 namespace platform {
 
 class GlProgram;
@@ -23,13 +25,19 @@ class UiBatchPainter {
 
   /// Paints on a screen of `screenSize` pixels; the number of draw calls it took.
   int Paint(const UiBatch& batch, glm::ivec2 screenSize, GlResourceCache& cache);
+  /// Paints a nearly clear quad, so that a driver compiles the program's code now (see
+  /// `MeshPass::Prime`).
+  void Prime(GlResourceCache& cache);
 
  private:
   UiBatchPainter() = default;
+  /// What an unused coverage slot holds.
+  static const TextureRef& NoCoverage();
 
   std::unique_ptr<GlProgram> program_;
   unsigned vertexArray_ = 0;
   unsigned vertexBuffer_ = 0;
+  unsigned sampler_ = 0;
 };
 
 }  // namespace platform

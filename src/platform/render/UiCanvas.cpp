@@ -14,6 +14,8 @@ std::unique_ptr<UiCanvas> UiCanvas::Create(std::string& error) {
 
 UiCanvas::~UiCanvas() = default;
 
+void UiCanvas::Prime(GlResourceCache& cache) { painter_->Prime(cache); }
+
 int UiCanvas::Draw(UiSystem& ui, glm::ivec2 screenSize, GlResourceCache& cache) {
   ui.Refresh(screenSize);
   ui.Build(batch_);

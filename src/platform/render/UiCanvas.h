@@ -28,6 +28,9 @@ class UiCanvas {
   /// What the last `Draw` painted.
   const UiBatch& Drawn() const { return batch_; }
 
+  /// Paints a nearly clear quad, so that a driver compiles the painter's code now.
+  void Prime(GlResourceCache& cache);
+
  private:
   UiCanvas() = default;
 

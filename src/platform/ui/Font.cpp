@@ -209,11 +209,16 @@ const Font::Atlas& Font::AtlasFor(int pixelSize) {
     }
   }
 
-  // The sheet ends below its lowest glyph (and the one pixel of padding around it): the rows under
-  // it would only hold nothing, in the program and in the driver.
+  // The sheet ends at the smallest power of two of rows that
+  // holds its lowest glyph (and the one pixel of padding around it). Rows under that would only
+  // hold nothing, in the program and in the driver; and sides of powers of two are what the UI's
+  // one compiled form of its program samples (a driver such as Mesa's llvmpipe compiles its
+  // sampling code anew for a texture of other sides).
   int used = 1;
   for (const stbtt_packedchar& c : packed) used = std::max(used, c.y1 + 1);
-  height = std::min(height, used);
+  int rows = 1;
+  while (rows < used) rows *= 2;
+  height = std::min(height, rows);
 
   auto atlas = std::make_unique<Atlas>();
   atlas->pixelSize = pixelSize;

@@ -20,21 +20,25 @@ void UiBatch::Clear() {
 }
 
 float UiBatch::SlotFor(const TextureRef& texture) {
+  const bool coverage = texture && texture->PixelFormat() == Texture::Format::Coverage8;
+  const int first = coverage ? 0 : kCoverageSlots;
+  const int capacity = coverage ? kCoverageSlots : kTextureSlots - kCoverageSlots;
   if (!draws_.empty()) {
     Draw& draw = draws_.back();
-    for (int i = 0; i < draw.textureCount; ++i) {
+    int& count = coverage ? draw.coverageCount : draw.colorCount;
+    for (int i = first; i < first + count; ++i) {
       if (draw.textures[static_cast<std::size_t>(i)] == texture) return static_cast<float>(i);
     }
-    if (draw.textureCount < kTextureSlots) {
-      draw.textures[static_cast<std::size_t>(draw.textureCount)] = texture;
-      return static_cast<float>(draw.textureCount++);
+    if (count < capacity) {
+      draw.textures[static_cast<std::size_t>(first + count)] = texture;
+      return static_cast<float>(first + count++);
     }
   }
   Draw& draw = draws_.emplace_back();
   draw.first = vertices_.size();
-  draw.textures[0] = texture;
-  draw.textureCount = 1;
-  return 0;
+  draw.textures[static_cast<std::size_t>(first)] = texture;
+  (coverage ? draw.coverageCount : draw.colorCount) = 1;
+  return static_cast<float>(first);
 }
 
 void UiBatch::Triangle(const Vertex& a, const Vertex& b, const Vertex& c) {

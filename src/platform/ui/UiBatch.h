@@ -17,19 +17,32 @@ namespace platform {
 /// shapes in drawing order and the batch groups them into as few draws as it can. A draw binds up to
 /// `kTextureSlots` textures at once and each vertex says which one it samples, so panels, text of
 /// several sizes and pictures interleaved in any order still share one draw; a new draw starts
-/// only when a draw's slots are full. A null texture is plain white (colour alone).
+/// only when a draw's slots of a kind are full. A null texture is plain white (colour alone).
+///
+/// Coverage textures (font atlases) take the first `kCoverageSlots` slots and colour textures the
+/// rest, so a slot always holds one format: a driver that compiles its code for the formats it is
+/// given (Mesa's llvmpipe) then compiles the UI's once, whatever a screen shows.
 class UiBatch {
  public:
   static constexpr int kTextureSlots = 8;
+  static constexpr int kCoverageSlots = 4;
 
   struct Vertex {
     float x, y, u, v, r, g, b, a, slot;
   };
   struct Draw {
     std::array<TextureRef, kTextureSlots> textures;
-    int textureCount = 0;
+    /// Slots in use: coverage ones from slot 0, colour ones from slot `kCoverageSlots`.
+    int coverageCount = 0;
+    int colorCount = 0;
     std::size_t first = 0;
     std::size_t count = 0;
+
+    int TextureCount() const { return coverageCount + colorCount; }
+    /// Whether slot `slot` holds a texture of this draw.
+    bool Uses(int slot) const {
+      return slot < kCoverageSlots ? slot < coverageCount : slot - kCoverageSlots < colorCount;
+    }
   };
 
   /// Forgets the last frame's shapes, keeping the memory.

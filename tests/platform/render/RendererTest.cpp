@@ -2,52 +2,85 @@
 
 #include <cmath>
 #include <glm/common.hpp>
+#include <glm/ext/matrix_transform.hpp>
+#include <glm/geometric.hpp>
 
 #include "RenderFixture.h"
+#include "platform/render/Sky.h"
 #include "platform/render/Texture.h"
 #include "platform/render/TrailRenderer.h"
 
 namespace platform::testing {
 namespace {
 
-/// A sky going from red straight up to blue straight down, so a pixel's colour tells the height of
-/// the view ray it shows.
-TextureRef RedToBlueSky() {
-  constexpr int kRows = 256;
-  std::vector<std::uint8_t> rgba;
-  for (int row = 0; row < kRows; ++row) {
-    const auto blue = static_cast<std::uint8_t>(std::lround(255.0 * (row + 0.5) / kRows));
-    rgba.insert(rgba.end(), {static_cast<std::uint8_t>(255 - blue), 0, blue, 255});
-  }
-  return Texture::Create("RedToBlue", 1, kRows, std::move(rgba), Texture::Wrap::Clamp);
+/// A sky of strong stops, so a pixel's colour tells the height of the view ray it shows.
+Sky& AddStarkSky(GameObject& object) {
+  Sky& sky = object.Add<Sky>();
+  sky.zenith = {1, 0, 0};
+  sky.middle = {0, 1, 0};
+  sky.horizon = {0, 0, 1};
+  sky.below = {0.2f, 0.2f, 0.2f};
+  sky.middleElevation = 10;
+  sky.zenithElevation = 30;
+  sky.sunElevation = 5;
+  sky.sunAzimuth = 20;
+  sky.sunSize = 4;
+  sky.sunColor = {1, 1, 0.5f};
+  sky.glowStrength = 0.2f;
+  return sky;
 }
 
-/// The share of blue in the sky at a view ray `elevation` degrees above the horizon.
-float BlueAt(float elevationDegrees) { return 0.5f - elevationDegrees / 180.0f; }
-float BlueOf(glm::u8vec4 pixel) {
-  return static_cast<float>(pixel.b) / static_cast<float>(pixel.r + pixel.b);
+/// The direction the pixel at (x, y) of a `size` screen looks in, for `camera`.
+glm::vec3 ViewRay(const Camera& camera, glm::ivec2 size, int x, int y) {
+  const glm::vec2 ndc(2 * (static_cast<float>(x) + 0.5f) / static_cast<float>(size.x) - 1,
+                      1 - 2 * (static_cast<float>(y) + 0.5f) / static_cast<float>(size.y));
+  const glm::vec4 far =
+      glm::inverse(camera.Projection(glm::vec2(size)) * camera.ViewRotation()) * glm::vec4(ndc, 1, 1);
+  return glm::normalize(glm::vec3(far) / far.w);
 }
 
-TEST_F(RenderTest, TheSkyShowsTheHeightOfEachViewRayAndStaysLevelAsTheCameraPitches) {
+TEST_F(RenderTest, TheSkyIsWorkedOutAlongEachViewRayAndStaysLevelAsTheCameraPitches) {
   struct Case {
     float pitch;  // degrees, positive looks down
+    float yaw;
     const char* what;
   };
-  for (const Case& c : {Case{0, "level"}, Case{20, "looking down"}, Case{-15, "looking up"}}) {
+  for (const Case& c :
+       {Case{0, 0, "level"}, Case{20, 0, "looking down"}, Case{-25, 20, "up toward the sun"}}) {
     SCOPED_TRACE(c.what);
-    Camera& camera = AddCamera({0, 0, 0}, {c.pitch, 0, 0});
-    camera.skyTexture = RedToBlueSky();
+    Camera& camera = AddCamera({0, 0, 0}, {c.pitch, c.yaw, 0});
+    const Sky& sky = AddStarkSky(camera.Owner());
     const Image image = Frame();
-    // Rows from the top of the screen to the bottom look from pitch + 30° down to pitch − 30°.
-    for (int row : {2, kSize.y / 2, kSize.y - 3}) {
-      const float ndcY = 1 - 2 * (static_cast<float>(row) + 0.5f) / static_cast<float>(kSize.y);
-      const float elevation =
-          glm::degrees(std::atan(ndcY * std::tan(glm::radians(camera.fieldOfView / 2)))) - c.pitch;
-      EXPECT_NEAR(BlueOf(image.Pixel(kSize.x / 2, row)), BlueAt(elevation), 0.02f) << "row " << row;
+    for (int row : {2, kSize.y / 3, kSize.y / 2, kSize.y - 3}) {
+      for (int column : {3, kSize.x / 2, kSize.x - 4}) {
+        const glm::vec3 expected = sky.ColorAt(ViewRay(camera, kSize, column, row)) * 255.0f;
+        const glm::u8vec4 seen = image.Pixel(column, row);
+        // The gradient is interpolated between the vertices of the sky's grid: a little off the exact
+        // sky where this stark one bends fast.
+        for (int k = 0; k < 3; ++k)
+          EXPECT_NEAR(seen[k], expected[k], 8) << "pixel " << column << ", " << row << " channel " << k;
+      }
     }
     GetEngine().Destroy(camera.Owner());
     world.Step();
   }
+}
+
+TEST_F(RenderTest, TheSunShowsAsADiscWhereTheSkyPutsIt) {
+  Camera& camera = AddCamera({0, 0, 0});
+  const Sky& sky = AddStarkSky(camera.Owner());
+  const Image image = Frame();
+  const glm::vec3 at = camera.WorldToScreenPoint(sky.SunDirection() * 100.0f, kSize);
+  const glm::u8vec4 centre = image.Pixel(static_cast<int>(at.x), static_cast<int>(at.y));
+  EXPECT_GT(centre.r, 240);
+  EXPECT_GT(centre.g, 240) << "yellow-white, where the sky round it is blue and green";
+  // Eight degrees off the sun's centre (twice its radius) the disc is gone.
+  const glm::vec3 beside =
+      camera.WorldToScreenPoint(glm::vec3(glm::rotate(glm::mat4(1), glm::radians(8.0f), glm::vec3(0, 1, 0)) *
+                                          glm::vec4(sky.SunDirection(), 0)) *
+                                    100.0f,
+                                kSize);
+  EXPECT_LT(image.Pixel(static_cast<int>(beside.x), static_cast<int>(beside.y)).r, 150);
 }
 
 TEST_F(RenderTest, RenderersSharingAMeshAndAMaterialAreOneDrawCall) {

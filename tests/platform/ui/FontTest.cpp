@@ -48,8 +48,8 @@ TEST(FontTest, TextTheFontLacksShowsAsQuestionMarksAndBadUtf8DoesNoHarm) {
 }
 
 TEST(FontTest, AnAtlasHoldsEveryGlyphWholeOnOneBytePerPixel) {
-  // Sheets end below their lowest glyph: a glyph cut off there would reach past the sheet's bottom,
-  // and a glyph's last row of coverage would be lost.
+  // Sheets end below their lowest glyph, at a power of two of rows: a glyph cut off there would
+  // reach past the sheet's bottom, and a glyph's last row of coverage would be lost.
   const std::shared_ptr<Font> font = Font::Default();
   ASSERT_NE(font, nullptr);
   for (int size : {1, 14, 48, 120, 256}) {
@@ -64,7 +64,10 @@ TEST(FontTest, AnAtlasHoldsEveryGlyphWholeOnOneBytePerPixel) {
       lowest = std::max(lowest, glyph.uvMax.y * rows);
     }
     EXPECT_GE(rows, lowest) << "the lowest glyph fits";
-    EXPECT_LE(rows, lowest + 2) << "and nothing but padding is kept below it";
+    EXPECT_LT(rows, 2 * (lowest + 2)) << "and no more rows than the next power of two holds";
+    const int height = atlas.texture->Height(), width = atlas.texture->Width();
+    EXPECT_EQ(height & (height - 1), 0) << height << " rows";
+    EXPECT_EQ(width & (width - 1), 0) << width << " columns";
   }
 }
 

@@ -326,7 +326,8 @@ TEST_F(UiLayoutTest, TheBatchDrawsAWholeScreenOfControlsInOneDraw) {
   UiBatch batch;
   ui->Build(batch);
   ASSERT_EQ(batch.Draws().size(), 1u);
-  EXPECT_EQ(batch.Draws()[0].textureCount, 4) << "white and three atlases";
+  EXPECT_EQ(batch.Draws()[0].coverageCount, 3) << "three atlases";
+  EXPECT_EQ(batch.Draws()[0].colorCount, 1) << "white";
   EXPECT_EQ(batch.Draws()[0].count, batch.Vertices().size());
 }
 
