@@ -12,13 +12,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <system_error>
 
 #include "app/Console.h"
-#include "app/GameHost.h"
+#include "app/Session.h"
 #include "platform/core/Log.h"
 
 namespace {
@@ -82,11 +83,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   EmptyDataDirectory();
   platform::Log::ClearCaptured();
-  rollway::GameHost::Options options;
+  // A session as the console mode opens one: no scene until the input loads one.
+  rollway::Session::Options options;
   options.dataDirectory = DataDirectory();
   options.seed = 1;
-  rollway::GameHost host(options);
-  rollway::Console console(host);
+  std::string error;
+  const std::unique_ptr<rollway::Session> session = rollway::Session::Create(options, error);
+  if (!session) {
+    std::fprintf(stderr, "console_fuzz: no session: %s\n", error.c_str());
+    std::abort();
+  }
+  rollway::Console console(*session);
 
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   LineFilter filter;

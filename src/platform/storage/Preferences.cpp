@@ -205,11 +205,11 @@ struct Preferences::Connection {
   // The steps of a connection, in order. Each answers Ready to go on, or why the file cannot be used
   // (Unusable: damaged or not a store of ours; Failed: anything else), with SQLite's reason.
 
-  ConnectResult OpenFile(const fs::path& file, Access access, std::chrono::milliseconds busyTimeout,
+  ConnectResult OpenFile(const fs::path& storeFile, Access access, std::chrono::milliseconds busyTimeout,
                          std::string& reason) {
     int code = SQLITE_OK;
     if (access == Access::ReadWrite) {
-      code = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+      code = sqlite3_open_v2(storeFile.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     } else {
       // Write-ahead logging needs a shared-memory file beside the database even to read it. In a
       // folder nobody may write, that file cannot be made, so the database is read as unchanging
@@ -218,12 +218,12 @@ struct Preferences::Connection {
       // moment: it is read with SQLite's locks, as any reader.
       const bool logHoldsWrites = [&] {
         std::error_code error;
-        const auto size = fs::file_size(WithSuffix(file, "-wal"), error);
+        const auto size = fs::file_size(WithSuffix(storeFile, "-wal"), error);
         return !error && size > 0;
       }();
-      const bool unchanging = !logHoldsWrites && !FolderMayBeWritten(file);
+      const bool unchanging = !logHoldsWrites && !FolderMayBeWritten(storeFile);
       const std::string uri =
-          fmt::format("file:{}?mode=ro{}", UriPath(file), unchanging ? "&immutable=1" : "");
+          fmt::format("file:{}?mode=ro{}", UriPath(storeFile), unchanging ? "&immutable=1" : "");
       code = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     }
     if (code != SQLITE_OK) {
@@ -317,7 +317,7 @@ struct Preferences::Connection {
 
   // Turns on the write-ahead log and sets how commits wait for the disk; `everyCommitSynced` tells
   // whether the file could not use a log, so that every commit waits.
-  ConnectResult ChooseJournal(const fs::path& file, std::chrono::milliseconds busyTimeout,
+  ConnectResult ChooseJournal(const fs::path& storeFile, std::chrono::milliseconds busyTimeout,
                               bool& everyCommitSynced, std::string& reason) {
     // Switching a new file to write-ahead logging needs a moment of exclusive access, and SQLite
     // asks for it without calling the busy handler: when another process has the file open just
@@ -338,7 +338,7 @@ struct Preferences::Connection {
     if (code != SQLITE_DONE) return Outcome(code);
     if (journalMode != "wal") {
       // Still durable with a rollback journal and full sync; only readers in another process wait more.
-      Log::Error(fmt::format("preferences: {} stays in {} journal mode", file.string(), journalMode));
+      Log::Error(fmt::format("preferences: {} stays in {} journal mode", storeFile.string(), journalMode));
     }
     // With a write-ahead log, NORMAL commits without waiting for the disk and still never damages
     // the file; the disk is waited for at `SyncToDisk`. A rollback journal under NORMAL could be
@@ -351,12 +351,12 @@ struct Preferences::Connection {
   }
 
   // Every row of the table that holds a 32-bit integer under a key; the others are logged and left.
-  ConnectResult LoadValues(const fs::path& file, Values& loaded, std::string& reason) {
+  ConnectResult LoadValues(const fs::path& storeFile, Values& loaded, std::string& reason) {
     const int code = Query(
         db, "SELECT key, value FROM prefs",
         [&](sqlite3_stmt* row) {
           if (sqlite3_column_type(row, 0) == SQLITE_NULL) {
-            Log::Error(fmt::format("preferences: skipped a row of {} that has no key", file.string()));
+            Log::Error(fmt::format("preferences: skipped a row of {} that has no key", storeFile.string()));
             return;
           }
           std::string key = ColumnText(row, 0);
