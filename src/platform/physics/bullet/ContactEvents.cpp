@@ -42,8 +42,6 @@ float DistanceToBox(const glm::vec3& p, const BoxCorners& box) {
 ContactEvents::ContactEvents(WorldRecords& records, BulletWorld& bullet)
     : records_(records), bullet_(bullet) {
   candidates_.reserve(256);
-  memos_.reserve(64);
-  nextMemos_.reserve(64);
   pairs_.reserve(256);
   nextPairs_.reserve(256);
   begins_.reserve(64);
@@ -146,51 +144,21 @@ void ContactEvents::Find() {
 }
 
 void ContactEvents::AddTriggerOverlaps() {
-  nextMemos_.clear();
-  nextMemoMembers_.clear();
   const btBroadphasePairArray& overlapping = bullet_.world.getPairCache()->getOverlappingPairArray();
   for (int i = 0; i < overlapping.size(); ++i) {
     const auto* a = static_cast<const btCollisionObject*>(overlapping[i].m_pProxy0->m_clientObject);
     const auto* b = static_cast<const btCollisionObject*>(overlapping[i].m_pProxy1->m_clientObject);
     if (b->getUserIndex2() == kSurfaceRole) std::swap(a, b);
     if (a->getUserIndex2() != kSurfaceRole || !IsTrigger(b)) continue;
-    const int surface = a->getUserIndex();
     const int slot = b->getUserIndex();
-    const SurfaceRecord& s = records_.SurfaceAt(surface);
-    const ColliderRecord& trigger = records_.ColliderAt(slot);
-    const glm::vec3 size =
-        trigger.kind == ShapeKind::Box
-            ? ToGlm(static_cast<const btBoxShape&>(*trigger.shape).getHalfExtentsWithMargin())
-            : glm::vec3(static_cast<const btSphereShape&>(*trigger.shape).getRadius(), 0, 0);
-    OverlapMemo memo{PairKey(slot, surface),
-                     trigger.generation,
-                     s.stamp,
-                     b->getWorldTransform(),
-                     size,
-                     static_cast<int>(nextMemoMembers_.size()),
-                     0};
-    // A trigger and a surface that are where they were, as they were, overlap the same boxes as then.
-    const auto last = std::lower_bound(memos_.begin(), memos_.end(), memo.key,
-                                       [](const OverlapMemo& m, std::uint64_t key) { return m.key < key; });
-    if (last != memos_.end() && last->key == memo.key && last->generation == memo.generation &&
-        last->surfaceStamp == memo.surfaceStamp && last->size == memo.size && last->pose == memo.pose) {
-      nextMemoMembers_.insert(nextMemoMembers_.end(), memoMembers_.begin() + last->first,
-                              memoMembers_.begin() + last->first + last->count);
-    } else {
-      OverlappedMembers(s, trigger, b->getWorldTransform(), nextMemoMembers_);
-    }
-    memo.count = static_cast<int>(nextMemoMembers_.size()) - memo.first;
-    for (int k = memo.first; k < memo.first + memo.count; ++k) {
-      const int member = nextMemoMembers_[static_cast<std::size_t>(k)];
+    overlapped_.clear();
+    OverlappedMembers(records_.SurfaceAt(a->getUserIndex()), records_.ColliderAt(slot),
+                      b->getWorldTransform(), overlapped_);
+    for (const int member : overlapped_) {
       candidates_.push_back({PairKey(slot, member), -1, std::min(slot, member), std::max(slot, member), true,
                              ToGlm(b->getWorldTransform().getOrigin()), glm::vec3(0)});
     }
-    nextMemos_.push_back(memo);
   }
-  std::sort(nextMemos_.begin(), nextMemos_.end(),
-            [](const OverlapMemo& x, const OverlapMemo& y) { return x.key < y.key; });
-  std::swap(memos_, nextMemos_);
-  std::swap(memoMembers_, nextMemoMembers_);
 }
 
 void ContactEvents::OverlappedMembers(const SurfaceRecord& s, const ColliderRecord& trigger,

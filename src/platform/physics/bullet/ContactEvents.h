@@ -46,16 +46,6 @@ class ContactEvents {
     glm::vec3 relativeVelocity;  // of the low side relative to the high side
   };
 
-  /// What a trigger overlapped of a surface at the last step, and where both were then.
-  struct OverlapMemo {
-    std::uint64_t key;         // trigger slot and surface slot
-    std::uint32_t generation;  // of the trigger's slot
-    std::uint64_t surfaceStamp;
-    btTransform pose;  // of the trigger
-    glm::vec3 size;    // of the trigger: half extents, or the radius in x
-    int first, count;  // its members in the members list
-  };
-
   /// Adds a touching candidate for each static box a trigger overlaps, among the surfaces whose bounds
   /// its own overlap (Bullet's narrowphase skips those pairs; see NearCallback).
   void AddTriggerOverlaps();
@@ -74,8 +64,7 @@ class ContactEvents {
   std::vector<std::uint64_t> pairs_;  // touching pairs after the last step, sorted
   std::vector<std::uint64_t> nextPairs_;
   std::vector<Begin> begins_;
-  std::vector<OverlapMemo> memos_, nextMemos_;  // sorted by key
-  std::vector<int> memoMembers_, nextMemoMembers_;
+  std::vector<int> overlapped_;  // the boxes one trigger overlaps, kept for its storage
 };
 
 }  // namespace platform::detail

@@ -178,7 +178,6 @@ void StaticSurfaces::Shift(const glm::vec3& offset) {
 }
 
 void StaticSurfaces::UpdateBounds(SurfaceRecord& s) {
-  ++s.stamp;
   s.frame = WorldPose(*s.rootTransform);
   if (s.geometryDirty) {
     s.faces.clear();

@@ -30,9 +30,10 @@ struct SurfaceRecord {
   std::vector<BoxFace> exposed;       // the sides not pressed against another box
   std::vector<glm::vec3> corners;     // the members' corners in member order: its geometry
   std::vector<glm::vec3> cornersByX;  // the same, sorted along x, to find a neighbour's near them
-  std::vector<glm::vec3> memberLows, memberHighs;  // each member's bounds in the surface's frame
+  // Each member's bounds in the surface's frame, worked out with `corners` whenever the geometry
+  // changes: a trigger's overlap test rejects most boxes by them.
+  std::vector<glm::vec3> memberLows, memberHighs;
   glm::vec3 localMin{0}, localMax{0}, worldMin{0}, worldMax{0};
-  std::uint64_t stamp = 0;  // counts its changes of place or boxes (never reset, even for a new surface)
   std::vector<int> neighbours;
   /// The mesh placed, shared with the surfaces of the same geometry unless it touches a neighbour.
   std::shared_ptr<const SurfaceMesh> mesh;
