@@ -244,6 +244,8 @@ class Engine {
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   // GetSystem's answers by the slot of the type asked for: the system found as that type (void*
   // keeps a pointer adjusted to T, for systems with several bases), and whether it was looked for.
+  // Emptied whenever a system is added, and systems are never taken away, so a kept answer (a null
+  // one too) is the one a search would give now.
   struct SystemLookup {
     void* system = nullptr;
     bool known = false;

@@ -114,7 +114,9 @@ class GameObject final : public EngineObject {
   bool activeInHierarchy_ = false;
   bool built_ = false;  // false while its scene or template is still being built
   bool destroyRequested_ = false;
-  // The engine's tree version at the last change in this subtree (see `Engine::SubtreeVersion`).
+  // The engine's tree version at the last change in this subtree (see `Engine::SubtreeVersion`):
+  // every change at an object stamps it and its ancestors, a move stamps the old parent's chain too
+  // (`knownParent_`), and a finished build stamps its objects' chains.
   std::uint64_t subtreeVersion_ = 0;
   // The parent as of the last reparent: a move out of a subtree is a change of the old one too.
   Transform* knownParent_ = nullptr;

@@ -140,7 +140,9 @@ class Transform {
   // How many transforms at or below this one are watched: a change walks down only where one is.
   std::uint32_t watchedBelow_ = 0;
   // The world position as last worked out, and the hierarchy version it is for (the maximum, which
-  // no version reaches, until the first answer).
+  // no version reaches, until the first answer). While `HierarchyVersion()` equals it, nothing up the
+  // chain has moved or been reparented (each change stamps a version never given before), so the
+  // position is still `parent_->TransformPoint(localPosition_)`.
   mutable glm::vec3 position_{0, 0, 0};
   mutable std::uint64_t positionVersion_ = ~std::uint64_t{0};
   // Transforms are used on the main thread only.

@@ -59,6 +59,8 @@ class BodySync {
   WorldRecords& records_;
   BulletWorld& bullet_;
   const PhysicsWorld& owner_;
+  // Set by WriteBack, cleared by RefreshBounds: while clear, every body's broadphase bounds are those
+  // of its pose (queries between steps skip the refresh; 0.16 M instructions in a headless minute).
   bool boundsStale_ = false;
 };
 

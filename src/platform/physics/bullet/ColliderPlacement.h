@@ -68,9 +68,12 @@ class ColliderPlacement {
   BulletWorld& bullet_;
   BodySync& bodies_;
   StaticSurfaces& surfaces_;
+  // `Transform::ParentChanges()` at the last sync: while it stands, nothing was reparented, so a
+  // collider that only moved still belongs where it is placed.
   std::uint64_t seenParentChanges_ = 0;
   std::vector<BuiltFields> built_;
-  // The transforms of placed colliders: only those that moved (or whose ancestors did) are looked at.
+  // Watches the transform of every collider in `built_` (placed, from `Watch` to `Unwatch`): a sync
+  // looks only at those that moved, or whose ancestors did, since the last one.
   ChangedTransforms moved_;
   std::vector<int> due_;  // the slots a sync brings up to date, in slot order
 };

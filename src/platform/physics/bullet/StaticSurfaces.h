@@ -67,7 +67,8 @@ class StaticSurfaces {
   BulletWorld& bullet_;
   bool neighboursStale_ = false;
   bool geometryChanged_ = false;  // some surface's boxes changed since the last sync
-  // The surfaces' roots that moved since the last sync: most steps none did, and no surface is looked at.
+  // Watches the root of every live surface (from `SurfaceFor` to `Destroy`): a sync looks only at the
+  // surfaces whose root moved since the last one, and most steps none did.
   ChangedTransforms movedRoots_;
   std::vector<BoxFace> scratchFaces_;
   std::vector<int> byStart_;                // the live surfaces, by where their bounds begin along z

@@ -66,7 +66,10 @@ class SweepClearance final : public btBroadphaseAabbCallback {
   btScalar room_ = 0;                             // of the meshes looked into, the least
   std::vector<const btCollisionObject*> looked_;  // the meshes looked into
   const Proof* reused_ = nullptr;
-  std::vector<Proof> proofs_;  // the first `live_` are the proofs kept
+  // The first `live_` are the proofs made by the first sweeps of the step under way (`Forget` as its
+  // predictive contacts begin), for its second sweeps: between the two only velocities change, so the
+  // meshes a proof looked into lie where they did.
+  std::vector<Proof> proofs_;
   std::size_t live_ = 0;
 };
 
