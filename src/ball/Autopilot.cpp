@@ -7,13 +7,16 @@
 
 #include "ball/BallController.h"
 #include "game/GameManager.h"
-#include "game/GlobalValue.h"
 #include "hazards/AutoRotateAround.h"
 #include "hazards/DepartBoxTrap.h"
 #include "hazards/MovingBoxTrap.h"
 #include "hazards/SetupPosAndRotate.h"
 #include "platform/core/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiSystem.h"
+#include "ui/ActionButton.h"
 #include "world/HandleSpawnAndSpeed.h"
 #include "world/WorldOrigin.h"
 
@@ -436,6 +439,27 @@ float Autopilot::Cheapest(const glm::vec3& ball, bool& cornered) const {
   return best;
 }
 
+bool Autopilot::TapPowerUp(platform::Engine& engine, PowerUpKind kind) {
+  if (!powerUpButtons) powerUpButtons = engine.FindComponent<ActionButton>();
+  if (!powerUpButtons || !powerUpButtons->Ready(kind)) return false;
+  const platform::Button* button = powerUpButtons->controls[kind].button.Get();
+  auto* ui = engine.GetSystem<platform::UiSystem>();
+  auto* input = engine.GetSystem<platform::Input>();
+  if (button == nullptr || !button->interactable || !button->Shown() || ui == nullptr || input == nullptr) {
+    return false;
+  }
+  const glm::vec2 screen(ui->ScreenSize());
+  if (!(screen.x > 0 && screen.y > 0)) return false;
+  platform::PointerEvent tap;
+  tap.pointerId = kPointer;
+  tap.position = button->ScreenRect().Center() / screen;
+  tap.phase = platform::PointerEvent::Phase::Down;
+  input->PushPointerEvent(tap);
+  tap.phase = platform::PointerEvent::Phase::Up;
+  input->PushPointerEvent(tap);
+  return true;
+}
+
 std::optional<glm::vec3> Autopilot::Poll(float seconds) {
   if (!enabled) return std::nullopt;
   platform::Engine* engine = platform::Engine::CurrentOrNull();
@@ -456,11 +480,10 @@ std::optional<glm::vec3> Autopilot::Poll(float seconds) {
   Refresh();
   bool cornered = false;
   if (const auto target = Choose(ball, forwardSpeed, cornered)) lastTarget = *target;
-  if (cornered && usePowerUps && controller.IsPlaying() && !controller.IsUsing(PowerUpKind::Shield) &&
-      GlobalValue::PowerUpStock(PowerUpKind::Shield) > 0) {
-    // As the HUD's button does: spend one owned shield, then fire it.
-    GlobalValue::AddPowerUpStock(PowerUpKind::Shield, -1);
-    controller.ActivePowerUp(PowerUpKind::Shield);
+  if (tapInFlight) {
+    tapInFlight = false;
+  } else if (cornered && usePowerUps && controller.IsPlaying()) {
+    tapInFlight = TapPowerUp(*engine, PowerUpKind::Shield);
   }
 
   // Each physics step moves the ball by tilt × speedMobile; close the gap over about six steps

@@ -7,12 +7,18 @@
 #include <utility>
 #include <vector>
 
+#include "game/PowerUps.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/input/TiltSource.h"
 
+namespace platform {
+class Engine;
+}
+
 namespace rollway {
 
+class ActionButton;
 class AutoRotateAround;
 class DepartBoxTrap;
 class MovingBoxTrap;
@@ -22,16 +28,19 @@ class SetupPosAndRotate;
 /// ball and what stands on them. It picks the lane a little ahead that keeps the ball on a floor,
 /// clear of obstacles where they will be when the ball gets there (a shuttling box, a swinging or
 /// spinning bar, a trap closing), and through diamonds and power-up boxes; when an obstacle cannot
-/// be dodged it fires a shield the player owns. It answers only the tilt reading and the ball's
-/// own power-up operations; it never moves the ball or touches physics. While switched off it
-/// reports nothing, so the next tilt source (the device, the keys) takes over.
+/// be dodged it taps the HUD's shield button, as a player would. All it does goes through the input
+/// a recording keeps: the tilt reading it answers, and its taps, which the input system hands the UI
+/// in the next frame; it never moves the ball, fires a power-up itself or touches physics. While
+/// switched off it reports nothing, so the next tilt source (the device, the keys) takes over.
 class Autopilot : public platform::TiltSource {
  public:
   bool enabled = true;
   /// The largest tilt it uses, in g.
   float maxTilt = 1.0f;
-  /// Fires owned shields when an obstacle cannot be dodged.
+  /// Taps the shield button when an obstacle cannot be dodged.
   bool usePowerUps = true;
+  /// The pointer its taps are made with, apart from the mouse's and the fingers'.
+  static constexpr long long kPointer = 1'000'000;
 
   std::optional<glm::vec3> Poll(float seconds) override;
 
@@ -67,6 +76,9 @@ class Autopilot : public platform::TiltSource {
   /// What it keeps of the world where it stood (the pieces' floors, the ball's last place) follows the
   /// world when it has been shifted back toward the origin since the last look.
   void FollowOriginShift();
+  /// Taps the HUD's button for `kind` (its press and release, for the next frame) if pressing it
+  /// now would fire the power-up. True when it tapped.
+  bool TapPowerUp(platform::Engine& engine, PowerUpKind kind);
   static PieceView Look(platform::GameObject& piece);
   /// The sideways span a hazard will cover when the ball reaches it `seconds` from now.
   static std::pair<float, float> SpanAt(const Hazard& hazard, float seconds);
@@ -115,6 +127,9 @@ class Autopilot : public platform::TiltSource {
   std::optional<glm::vec3> lastBall;
   glm::dvec3 seenShift{0, 0, 0};
   float lastTarget = 0;
+  platform::Ref<ActionButton> powerUpButtons;
+  /// A tap made in the last look reaches the button in this frame: none again until it has.
+  bool tapInFlight = false;
   float forwardSpeed = 10;
 };
 

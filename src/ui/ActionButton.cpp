@@ -87,6 +87,12 @@ void ActionButton::Fire(PowerUpKind kind) {
   if (auto& image = controls[kind].timerImage) image->fillAmount = 1;
 }
 
+bool ActionButton::Ready(PowerUpKind kind) const {
+  const BallController* ball = TheBall();
+  return !(ball != nullptr && ball->IsUsing(kind)) && !state[kind].cooling &&
+         GlobalValue::PowerUpStock(kind) > 0;
+}
+
 void ActionButton::OnFrame() {
   const float frameTime = GetEngine().Time().DeltaTime();
   for (const PowerUp& row : PowerUps::All()) {

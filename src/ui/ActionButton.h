@@ -39,6 +39,9 @@ class ActionButton : public platform::Component, public IListener {
   /// Spends one owned power-up and fires it on the ball, unless it is running or cooling down (by
   /// name, its row's `buttonOperation`: `ActiveShield`, `ActiveMagnet`, `Activex2`).
   void Fire(PowerUpKind kind);
+  /// Whether its button, pressed now, would fire it: the power-up is not running, the button is not
+  /// cooling down, and one is owned.
+  bool Ready(PowerUpKind kind) const;
 
   void IOnRespawn() override;
 

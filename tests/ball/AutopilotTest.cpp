@@ -1,15 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "ball/Autopilot.h"
 #include "ball/BallController.h"
 #include "game/GameManager.h"
 #include "game/GlobalValue.h"
 #include "hazards/DepartBoxTrap.h"
 #include "platform/core/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/UiSystem.h"
 #include "support/TestWorld.h"
+#include "ui/ActionButton.h"
+#include "ui/GameUiBuilder.h"
 #include "world/HandleSpawnAndSpeed.h"
 
 namespace rollway {
@@ -103,17 +112,62 @@ TEST_F(AutopilotTest, ItLeavesTheMiddleToBoxesThatWillCloseThere) {
   EXPECT_GT(std::abs(Tilt()), 0.3f);  // the way is clear now, but not once the ball gets there
 }
 
-TEST_F(AutopilotTest, ItFiresAnOwnedShieldWhenNothingElseWillDo) {
+/// The same floor with the HUD's power-up buttons over it, the ball rolling.
+class AutopilotWithButtonsTest : public AutopilotTest {
+ protected:
+  AutopilotWithButtonsTest() {
+    platform::Engine& engine = world.Engine();
+    platform::GameObject& canvas = engine.CreateObject("Canvas");
+    canvas.Add<platform::Canvas>();
+    GameUiBuilder ui(engine);
+    buttons = &ActionButton::Build(ui, ui.Screen(canvas, "HUD", Palette::kClear).Owner());
+    ball->IPlay();
+    world.Step();
+  }
+  /// A few looks, one a frame, as the pilot steers in a run; the pointer events the frames got.
+  std::vector<platform::PointerEvent> Looks(int frames = 6) {
+    std::vector<platform::PointerEvent> events;
+    for (int i = 0; i < frames; ++i) {
+      pilot.Poll(1.0f / 60);
+      world.Step();
+      const auto& frame = world.Engine().GetSystem<platform::Input>()->PointerEvents();
+      events.insert(events.end(), frame.begin(), frame.end());
+    }
+    return events;
+  }
+  ActionButton* buttons = nullptr;
+};
+
+TEST_F(AutopilotWithButtonsTest, ItTapsTheShieldButtonWhenNothingElseWillDo) {
   Block(0, 2, 8);  // wall to wall, just ahead
-  ball->IPlay();
   for (const int owned : {0, 2}) {
     SCOPED_TRACE(owned);
     GlobalValue::SetStoreShield(owned);
     pilot = Autopilot();
-    Tilt();
+    const std::vector<platform::PointerEvent> events = Looks();
     EXPECT_EQ(ball->IsUsing(PowerUpKind::Shield), owned > 0);
-    EXPECT_EQ(GlobalValue::StoreShield(), owned > 0 ? owned - 1 : 0);  // spent as the HUD's button does
+    EXPECT_EQ(GlobalValue::StoreShield(), owned > 0 ? owned - 1 : 0) << "spent by the button, once";
+    // Through the input a recording keeps: its press and release on the button, and nothing else.
+    ASSERT_EQ(events.size(), owned > 0 ? 2u : 0u);
+    if (owned == 0) continue;
+    const platform::Button& button = *buttons->controls[PowerUpKind::Shield].button;
+    const glm::vec2 screen(world.Engine().GetSystem<platform::UiSystem>()->ScreenSize());
+    for (const platform::PointerEvent& event : events) {
+      EXPECT_EQ(event.pointerId, Autopilot::kPointer);
+      EXPECT_TRUE(button.ScreenRect().Contains(event.position * screen));
+    }
   }
+}
+
+TEST_F(AutopilotWithButtonsTest, ItLeavesACoolingButtonAloneAsAPlayerMust) {
+  Block(0, 2, 8);
+  GlobalValue::SetStoreShield(3);
+  Looks();
+  ASSERT_EQ(GlobalValue::StoreShield(), 2);
+  ball->powerUps[PowerUpKind::Shield].isUsing = false;  // the shield is over; its button cools down
+  EXPECT_TRUE(Looks().empty());
+  EXPECT_FALSE(ball->IsUsing(PowerUpKind::Shield));
+  EXPECT_EQ(GlobalValue::StoreShield(), 2);
 }
 
 }  // namespace

@@ -64,6 +64,29 @@ TEST(ReplayTest, AHeadlessReplayEndsWithTheSummaryOfTheRunThatRecordedIt) {
   }
 }
 
+// The autopilot taps the shield button as a player would, so the taps are in the recording.
+TEST(ReplayTest, AutopilotRunsThatSpendShieldsReplayTheSame) {
+  int saves = 0;
+  for (int seed = 1; seed <= 12; ++seed) {
+    SCOPED_TRACE(seed);
+    platform::ScratchFolder data;
+    const std::string dir = data.Path().string();
+    ASSERT_EQ(RunProgram({ROLLWAY_BINARY, "console", "--data-dir", dir}, "pref StoreShield 30\n").exitCode,
+              0);
+    const std::string file = (data.Path() / "run.replay").string();
+    auto recorded = RunProgram({ROLLWAY_BINARY, "--headless", "--autopilot", "--seconds", "120", "--seed",
+                                std::to_string(seed), "--data-dir", dir, "--record", file});
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.error;
+    auto replayed = RunProgram({ROLLWAY_BINARY, "--headless", "--replay", file});
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.error;
+    EXPECT_EQ(WithoutWallTime(replayed.output), WithoutWallTime(recorded.output));
+    const std::size_t at = recorded.output.find("shield-saves: ");
+    ASSERT_NE(at, std::string::npos);
+    saves += std::stoi(recorded.output.substr(at + 14));
+  }
+  EXPECT_GT(saves, 5) << "shields were spent and saved runs";
+}
+
 /// A replay as this program wrote it before replays had a form and a checksum.
 constexpr const char* kOlderProgramsReplay =
     "input-recording 1\nproperty opens playing\nproperty program rollway\nproperty seed 3\nproperty version "
