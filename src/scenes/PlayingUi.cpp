@@ -1,5 +1,6 @@
 #include "scenes/PlayingUi.h"
 
+#include "game/StoreLink.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Canvas.h"
 #include "ui/AskingContinueUI.h"
@@ -26,6 +27,7 @@ void BuildPlayingUi(platform::Engine& engine) {
   platform::GameObject& canvas = engine.CreateObject("Canvas");
   canvas.Add<platform::Canvas>();
   auto& menu = canvas.Add<MenuManager>();
+  menu.androidLink = StoreLink::Build();
   auto& pause = canvas.Add<PauseMenu>();
   auto& settings = canvas.Add<SettingsMenu>();
   // Drawn in this order, later on top: the HUD under every panel, the offers and settings over all.

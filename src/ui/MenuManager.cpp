@@ -9,6 +9,7 @@
 #include "game/SetupGameValue.h"
 #include "platform/app/AppServices.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 
 namespace rollway {
 namespace {
@@ -80,6 +81,9 @@ void MenuManager::OnFrame() {
     }
   }
   if (freeDiamondBut) freeDiamondBut->interactable = videoReady;
+  // A button that would do nothing is not offered.
+  if (rateBut && rateBut->Owner().ActiveSelf() == androidLink.empty())
+    rateBut->Owner().SetActive(!androidLink.empty());
   if (GameManager::Instance) {
     const std::int32_t distance = GameManager::Instance->ballDistance;
     const std::int32_t level = GameManager::Instance->currentLevel;
@@ -102,7 +106,10 @@ void MenuManager::Play() {
 
 void MenuManager::OpenRateURL() {
   SoundManager::Click();
-  if (auto* app = GetEngine().GetSystem<platform::AppServices>()) app->OpenUrl(androidLink);
+  auto* app = GetEngine().GetSystem<platform::AppServices>();
+  if (app == nullptr) return;
+  if (!androidLink.empty()) platform::Log::Info("opening the store page " + androidLink);
+  app->OpenUrl(androidLink);  // which says so in the log when it cannot
 }
 
 void MenuManager::Restart() {

@@ -31,6 +31,8 @@ class MenuManager : public platform::Component, public IListener {
   platform::Ref<platform::GameObject> ShopContainBall;
   /// Takes input only while a rewarded video is ready.
   platform::Ref<platform::Button> freeDiamondBut;
+  /// Opens `androidLink`; shown only while there is one.
+  platform::Ref<platform::Button> rateBut;
   /// "3", "2", "1"; its object is hidden except during the countdown.
   platform::Ref<platform::Label> timeRespawnTxt;
   platform::Ref<platform::Label> runningDistance;
@@ -38,7 +40,7 @@ class MenuManager : public platform::Component, public IListener {
   platform::Ref<platform::Label> GameOverDistanceTxt;
   /// Part of the panel's data; nothing writes it (the best distance has its own labels).
   platform::Ref<platform::Label> GameOverBestDistanceTxt;
-  /// The store page the rate button opens.
+  /// The store page the rate button opens (`StoreLink`); empty: there is none, and no rate button.
   std::string androidLink;
   /// Kept with the scene data; nothing reads it.
   std::string iosLink;

@@ -25,12 +25,13 @@ void BuildStartMenu(GameUiBuilder& ui, platform::GameObject& canvas, MenuManager
                "MenuManager.Play");
   ui.AddButton(panel, "ExitButton", {0, 0}, {20, 20}, {150, 64}, Palette::kRed, "EXIT", 28,
                "MenuManager.ExitGame");
-  ui.AddButton(panel, "ShopButton", kCentre, {-235, 85}, {215, 80}, Palette::kBlue, "SHOP", 34,
+  // Beside EXIT, out of the way of the menu's own row: a build without a store page has none.
+  menu.rateBut = ui.AddButton(panel, "RateButton", {0, 0}, {190, 20}, {150, 64}, Palette::kBlue, "RATE", 28,
+                              "MenuManager.OpenRateURL");
+  ui.AddButton(panel, "ShopButton", kCentre, {-118, 85}, {215, 80}, Palette::kBlue, "SHOP", 34,
                "MenuManager.OpenShop");
-  ui.AddButton(panel, "SettingsButton", kCentre, {0, 85}, {215, 80}, Palette::kBlue, "SETTINGS", 30,
+  ui.AddButton(panel, "SettingsButton", kCentre, {118, 85}, {215, 80}, Palette::kBlue, "SETTINGS", 34,
                "SettingsMenu.Open");
-  ui.AddButton(panel, "RateButton", kCentre, {235, 85}, {215, 80}, Palette::kBlue, "RATE", 34,
-               "MenuManager.OpenRateURL");
   platform::Button& free = ui.AddButton(panel, "FreeDiamondsButton", kCentre, {0, 190}, {440, 80},
                                         Palette::kGold, {}, 0, "MenuManager.WatchVideoAd");
   ui.AddPicture(free.Owner(), "Icon", {0, 0.5f}, {24, 0}, {40, 40}, Palette::kDiamond,

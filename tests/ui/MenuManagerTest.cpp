@@ -6,6 +6,7 @@
 #include "game/GlobalValue.h"
 #include "platform/app/AppServices.h"
 #include "platform/app/HeadlessAppBackend.h"
+#include "platform/core/Log.h"
 #include "platform/ui/UiAnimation.h"
 #include "ui/PlayingUiWorld.h"
 
@@ -13,6 +14,7 @@ namespace rollway {
 namespace {
 
 using ::testing::Contains;
+using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using State = GameManager::State;
 
@@ -203,12 +205,22 @@ TEST_F(MenuManagerTest, ClosingTheShopReturnsToThePanelOfTheGameState) {
   }
 }
 
-TEST_F(MenuManagerTest, RateOpensTheStoreLinkAndExitQuits) {
-  Menu().androidLink = "https://example.org/rollway";
-  Menu().OpenRateURL();
+TEST_F(MenuManagerTest, RateOpensTheStoreLinkWhereThereIsOneAndExitQuits) {
   auto& app = *world.Engine().GetSystem<platform::AppServices>();
   ASSERT_NE(app.Headless(), nullptr);
-  EXPECT_THAT(app.Headless()->OpenedUrls(), Contains("https://example.org/rollway"));
+  Menu().androidLink.clear();  // a build without a store page
+  world.Step();
+  EXPECT_FALSE(Shown("Canvas/StartMenu/RateButton")) << "a RATE that opens nothing is not offered";
+
+  Menu().androidLink = "https://example.org/rollway";
+  world.Step();
+  ASSERT_TRUE(Shown("Canvas/StartMenu/RateButton"));
+  platform::Log::TakeLines();
+  At("Canvas/StartMenu/RateButton").Get<platform::Button>()->Click();
+  EXPECT_THAT(app.Headless()->OpenedUrls(), ElementsAre("https://example.org/rollway"));
+  std::vector<std::string> logged;
+  for (const platform::LogLine& line : platform::Log::TakeLines()) logged.push_back(line.text);
+  EXPECT_THAT(logged, Contains("opening the store page https://example.org/rollway"));
   Menu().ExitGame();
   EXPECT_TRUE(app.QuitRequested());
 }
