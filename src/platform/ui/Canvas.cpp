@@ -8,7 +8,10 @@
 namespace platform {
 
 float Canvas::ScaleFor(glm::ivec2 screen) const {
-  const glm::vec2 reference = glm::max(referenceResolution, glm::vec2(1, 1));
+  const bool portrait =
+      screen.y > screen.x && portraitReferenceResolution.x > 0 && portraitReferenceResolution.y > 0;
+  const glm::vec2 reference =
+      glm::max(portrait ? portraitReferenceResolution : referenceResolution, glm::vec2(1, 1));
   const float byWidth = static_cast<float>(screen.x) / reference.x;
   const float byHeight = static_cast<float>(screen.y) / reference.y;
   float scale = 1;

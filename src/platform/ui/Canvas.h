@@ -13,12 +13,16 @@ namespace platform {
 /// its height, the smaller of the two (`Fit`: the whole reference area is visible, and the screen's
 /// longer side gets more room) or the larger (`Expand`). So on a 1080 × 2340 portrait phone a
 /// `Fit` canvas is 1280 units wide and about 2773 tall, and a control anchored to the bottom edge
-/// sits at the bottom of the phone's screen.
+/// sits at the bottom of the phone's screen. A canvas may take another reference while the screen
+/// is taller than wide (`portraitReferenceResolution`): with 720 × 1280 that phone's canvas is 720
+/// units wide and 1560 tall, and text is as large as on the phone held sideways.
 class Canvas : public Component {
  public:
   enum class ScaleBy { Width, Height, Fit, Expand };
 
   glm::vec2 referenceResolution{1280, 720};
+  /// The reference while the screen is taller than wide; (0, 0) keeps `referenceResolution`.
+  glm::vec2 portraitReferenceResolution{0, 0};
   ScaleBy scaleBy = ScaleBy::Fit;
   /// Canvases with a higher order are drawn later (on top) and take pointer presses first.
   int sortOrder = 0;
@@ -30,6 +34,7 @@ class Canvas : public Component {
 
   static void Describe(ClassBuilder<Canvas>& c) {
     c.Field("referenceResolution", &Canvas::referenceResolution)
+        .Field("portraitReferenceResolution", &Canvas::portraitReferenceResolution)
         .Field("scaleBy", &Canvas::scaleBy)
         .Field("sortOrder", &Canvas::sortOrder);
   }

@@ -68,23 +68,25 @@ Panel* UiSystem::AsPanel(Widget* widget) {
   return widget != nullptr && widget->role_ == Widget::Role::Panel ? static_cast<Panel*>(widget) : nullptr;
 }
 
-UiSystem::Read UiSystem::ReadOf(const Widget& widget) {
+UiSystem::Read UiSystem::ReadOf(const Widget& widget) const {
   const glm::vec3& scale = widget.Owner().GetTransform().LocalScale();
-  return {widget.anchorMin,
-          widget.anchorMax,
-          widget.pivot,
-          widget.position,
-          widget.size,
+  const Widget::Placement at = widget.PlacementFor(portrait_);
+  return {at.anchorMin,
+          at.anchorMax,
+          at.pivot,
+          at.position,
+          at.size,
           widget.animationScale,
           glm::vec2(scale.x, scale.y),
           widget.alpha,
           widget.animationAlpha,
-          widget.blocksPointer ? 1u : 0u};
+          (widget.blocksPointer ? 1u : 0u) | (widget.keepsClearOfInsets ? 2u : 0u)};
 }
 
 bool UiSystem::SameTree(glm::ivec2 screen) const {
   // The canvases first: while each one's subtree stands, every control read last time is alive.
   if (!laidOut_ || screen != screen_ || canvases_.size() != canvasRead_.size()) return false;
+  if (InsetsFor(screen) != insets_) return false;
   for (std::size_t i = 0; i < canvasRead_.size(); ++i) {
     const CanvasRead& read = canvasRead_[i];
     const Canvas* canvas = canvases_[i].Get();
@@ -96,7 +98,7 @@ bool UiSystem::SameTree(glm::ivec2 screen) const {
   return true;
 }
 
-bool UiSystem::SameAsRead(const Widget& widget, const Read& read) {
+bool UiSystem::SameAsRead(const Widget& widget, const Read& read) const {
   // Bit for bit, as the layout would see it: a NaN or a signed zero counts as a change too. The read
   // has no padding, so its bytes are its fields.
   const Read now = ReadOf(widget);
@@ -137,6 +139,8 @@ bool UiSystem::PlaceAgain(std::size_t record) {
 
 void UiSystem::LayOut(glm::ivec2 screen) {
   screen_ = screen;
+  portrait_ = screen.y > screen.x;
+  insets_ = InsetsFor(screen);
   // Zero is "never laid out" for a widget.
   if (++layoutStamp_ == 0) ++layoutStamp_;
   entries_.clear();
@@ -209,12 +213,20 @@ bool UiSystem::LayOutObject(GameObject& object, const UiPlacement& parent, int p
       read_.push_back({widget, ReadOf(*widget), parent, panel, -1, 0});
     }
     const float unit = parent.pixelsPerUnit;
-    const Rect& p = parent.unscaled;
-    const glm::vec2 anchorMin = p.Min() + widget->anchorMin * p.Size();
-    const glm::vec2 anchorMax = p.Min() + widget->anchorMax * p.Size();
-    const glm::vec2 extent = glm::max(anchorMax - anchorMin + widget->size * unit, glm::vec2(0));
-    const glm::vec2 pivotAt = glm::mix(anchorMin, anchorMax, widget->pivot) + widget->position * unit;
-    const glm::vec2 min = pivotAt - extent * widget->pivot;
+    const Widget::Placement at = widget->PlacementFor(portrait_);
+    Rect p = parent.unscaled;
+    if (widget->keepsClearOfInsets) {
+      // The parent as far as it lies in what the insets leave of the screen.
+      const Rect free = insets_.Inside(screen_);
+      const glm::vec2 low = glm::max(p.Min(), free.Min());
+      const glm::vec2 high = glm::max(glm::min(p.Max(), free.Max()), low);
+      p = {low.x, low.y, high.x - low.x, high.y - low.y};
+    }
+    const glm::vec2 anchorMin = p.Min() + at.anchorMin * p.Size();
+    const glm::vec2 anchorMax = p.Min() + at.anchorMax * p.Size();
+    const glm::vec2 extent = glm::max(anchorMax - anchorMin + at.size * unit, glm::vec2(0));
+    const glm::vec2 pivotAt = glm::mix(anchorMin, anchorMax, at.pivot) + at.position * unit;
+    const glm::vec2 min = pivotAt - extent * at.pivot;
 
     const glm::vec3& local = object.GetTransform().LocalScale();
     const glm::vec2 own = glm::vec2(local.x, local.y) * widget->animationScale;

@@ -9,6 +9,7 @@
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Ref.h"
 #include "platform/input/PointerEvent.h"
+#include "platform/ui/ScreenInsets.h"
 #include "platform/ui/UiBatch.h"
 #include "platform/ui/UiPlacement.h"
 
@@ -95,6 +96,18 @@ class UiSystem : public EngineSystem {
   /// Counts the layouts made by any UI system; `Widget::Shown` compares against it.
   static unsigned LayoutStamp() { return layoutStamp_; }
 
+  /// What covers the screen's edges on a screen of a given size (a banner's strip): the controls
+  /// that keep clear of insets (`Widget::keepsClearOfInsets`) are laid out within the rest. Asked
+  /// at every layout and every frame, so a banner that comes or goes moves them at once.
+  void SetInsetsFrom(std::function<ScreenInsets(glm::ivec2 screen)> source) {
+    insetsFrom_ = std::move(source);
+  }
+  ScreenInsets InsetsFor(glm::ivec2 screen) const {
+    return insetsFrom_ ? insetsFrom_(screen) : ScreenInsets{};
+  }
+  /// The insets of the last layout.
+  const ScreenInsets& Insets() const { return insets_; }
+
   /// While `covered` answers true (a full-screen ad is up, say) the controls get no pointer events
   /// and no keys: whatever covers the screen has them, and a button held is let go unclicked.
   void SetCoveredWhen(std::function<bool()> covered) { covered_ = std::move(covered); }
@@ -112,17 +125,19 @@ class UiSystem : public EngineSystem {
     Ref<Button> button;
   };
 
-  /// What the layout reads of one control; a change of any of it is a change of the layout. Four-byte
-  /// members without padding, compared bit for bit.
+  /// What the layout reads of one control (its placement in force on this screen's orientation); a
+  /// change of any of it is a change of the layout. Four-byte members without padding, compared
+  /// bit for bit.
   struct Read {
     glm::vec2 anchorMin, anchorMax, pivot, position, size, animationScale, scale;
     float alpha, animationAlpha;
-    std::uint32_t blocksPointer;
+    /// 1: blocks pointers; 2: keeps clear of the insets.
+    std::uint32_t flags;
   };
   static_assert(sizeof(Read) == 17 * 4, "a control's read has no padding");
-  static Read ReadOf(const Widget& widget);
+  Read ReadOf(const Widget& widget) const;
   /// Whether the control still holds what `ReadOf` read of it, bit for bit.
-  static bool SameAsRead(const Widget& widget, const Read& read);
+  bool SameAsRead(const Widget& widget, const Read& read) const;
   /// One control the last layout met, in the order met, and where it stood in that layout.
   struct ReadRecord {
     Widget* widget;
@@ -162,6 +177,10 @@ class UiSystem : public EngineSystem {
   std::vector<Held> held_;
   Ref<Button> focused_;
   std::function<bool()> covered_;
+  std::function<ScreenInsets(glm::ivec2)> insetsFrom_;
+  ScreenInsets insets_;
+  // The screen of the last layout is taller than wide: the controls' portrait placements hold.
+  bool portrait_ = false;
   int topPanel_ = -1;
   // The same panel, safe to read between frames (when the entries may name destroyed controls).
   Ref<Panel> topPanelRef_;

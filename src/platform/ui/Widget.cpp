@@ -18,6 +18,15 @@ void Widget::Place(glm::vec2 anchor, glm::vec2 offset, glm::vec2 extent) {
   size = extent;
 }
 
+void Widget::PlacePortrait(glm::vec2 anchor, glm::vec2 offset, glm::vec2 extent) {
+  portraitPlacement = Placement{anchor, anchor, anchor, offset, extent};
+}
+
+Widget::Placement Widget::PlacementFor(bool portrait) const {
+  if (portrait && portraitPlacement) return *portraitPlacement;
+  return {anchorMin, anchorMax, pivot, position, size};
+}
+
 bool Widget::Shown() const { return shownStamp_ != 0 && shownStamp_ == UiSystem::LayoutStamp(); }
 
 }  // namespace platform

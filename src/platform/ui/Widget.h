@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/vec2.hpp>
+#include <optional>
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
@@ -27,6 +28,15 @@ class UiBatch;
 /// no part in the UI.
 class Widget : public Component {
  public:
+  /// Where a control hangs: the fields of the same names below.
+  struct Placement {
+    glm::vec2 anchorMin{0.5f, 0.5f};
+    glm::vec2 anchorMax{0.5f, 0.5f};
+    glm::vec2 pivot{0.5f, 0.5f};
+    glm::vec2 position{0, 0};
+    glm::vec2 size{100, 40};
+  };
+
   glm::vec2 anchorMin{0.5f, 0.5f};
   glm::vec2 anchorMax{0.5f, 0.5f};
   glm::vec2 pivot{0.5f, 0.5f};
@@ -36,11 +46,23 @@ class Widget : public Component {
   float alpha = 1;
   /// Whether a pointer press on the control stops there (the top-most such control takes it).
   bool blocksPointer = false;
+  /// Where the control hangs instead while the screen is taller than wide (a phone held upright),
+  /// when that is not where it hangs otherwise: a row that becomes a column, say.
+  std::optional<Placement> portraitPlacement;
+  /// Lays the control out in the part of its parent that nothing else covers: the screen less the
+  /// UI's insets (`UiSystem::SetInsetsFrom`: a banner's strip, a notch), so that what hangs from its
+  /// edges keeps clear of them. Meant for controls whose parent is the whole screen (a canvas's
+  /// panels) or a part of it that nothing scales.
+  bool keepsClearOfInsets = false;
 
   /// Fills the parent rectangle, less `margin` on each side.
   void Stretch(float margin = 0);
   /// Hangs the control from one point of its parent (anchors and pivot at `anchor`).
   void Place(glm::vec2 anchor, glm::vec2 offset, glm::vec2 extent);
+  /// The same, for a portrait screen (`portraitPlacement`).
+  void PlacePortrait(glm::vec2 anchor, glm::vec2 offset, glm::vec2 extent);
+  /// The placement in force on a portrait screen or on any other.
+  Placement PlacementFor(bool portrait) const;
 
   /// The rectangle on the screen in pixels (y down) as of the last layout, scale included.
   const Rect& ScreenRect() const { return screenRect_; }

@@ -66,6 +66,56 @@ TEST_F(UiLayoutTest, TheCanvasScalesByWhatItSays) {
   EXPECT_GT(canvas->ScaleFor({0, 0}), 0) << "a minimised window divides by nothing";
 }
 
+TEST_F(UiLayoutTest, APortraitScreenTakesThePortraitReferenceAndPlacements) {
+  canvas->portraitReferenceResolution = {720, 1280};
+  // Beside the middle on a wide screen, under it on a tall one.
+  Button& shop = WiredButton("Shop", {0.5f, 0.5f});
+  shop.Place({0.5f, 0.5f}, {-300, 0}, {200, 80});
+  shop.PlacePortrait({0.5f, 0.5f}, {0, 300}, {600, 80});
+  Panel& corner = Control<Panel>("Corner");
+  corner.Place({1, 0}, {-20, 20}, {200, 100});
+
+  ui->LayOut({1280, 720});
+  ExpectRect(shop.ScreenRect(), {240, 320, 200, 80}, "landscape");
+  EXPECT_FLOAT_EQ(canvas->ScaleFor({2560, 1080}), 1.5f) << "a wide screen keeps the wide reference";
+  // 1080 × 2340 against 720 × 1280: 1.5 pixels a unit, as on the same phone held sideways.
+  EXPECT_FLOAT_EQ(canvas->ScaleFor({1080, 2340}), 1.5f);
+  ui->LayOut({1080, 2340});
+  ExpectRect(shop.ScreenRect(), {540 - 450, 1170 + 450 - 60, 900, 120}, "portrait");
+  ExpectRect(corner.ScreenRect(), {1080 - 30 - 300, 30, 300, 150}, "no portrait placement: the same one");
+  ui->LayOut({1280, 720});
+  ExpectRect(shop.ScreenRect(), {240, 320, 200, 80}, "landscape again");
+  Tap({340, 360});
+  EXPECT_EQ(clicks->count, 1) << "pressed where it is drawn";
+}
+
+TEST_F(UiLayoutTest, AControlThatKeepsClearOfTheInsetsHangsInWhatTheyLeave) {
+  float banner = 72;
+  ui->SetInsetsFrom([&banner](glm::ivec2) { return ScreenInsets{banner, 0, 0, 0}; });
+  Panel& hud = Control<Panel>("Hud");
+  hud.Stretch();
+  hud.keepsClearOfInsets = true;
+  Button& pause = WiredButton("Pause", {0, 0}, &hud.Owner());
+  pause.Place({0, 0}, {20, 20}, {92, 92});
+  Panel& bar = Control<Panel>("Bar", &hud.Owner());
+  bar.Place({0.5f, 1}, {0, -10}, {400, 50});
+  Panel& plain = Control<Panel>("Plain");
+  plain.Place({0, 0}, {20, 20}, {92, 92});
+  world.Step();
+  ExpectRect(hud.ScreenRect(), {0, 72, 1280, 648}, "the screen below the banner");
+  ExpectRect(pause.ScreenRect(), {20, 92, 92, 92}, "hung from the corner below the banner");
+  ExpectRect(bar.ScreenRect(), {440, 660, 400, 50}, "the bottom edge is where it was");
+  ExpectRect(plain.ScreenRect(), {20, 20, 92, 92}, "a control that does not keep clear stays");
+
+  banner = 0;  // the banner goes: the next frame lays out again
+  world.Step();
+  ExpectRect(pause.ScreenRect(), {20, 20, 92, 92}, "no banner");
+  banner = 5000;  // more than the screen
+  world.Step();
+  EXPECT_GE(hud.ScreenRect().width, 0);
+  EXPECT_GE(hud.ScreenRect().height, 0);
+}
+
 TEST_F(UiLayoutTest, ChildrenHangInTheirParentAndFollowItsScaleRoundItsPivot) {
   Panel& parent = Control<Panel>("Parent");
   parent.Place({0, 0}, {100, 100}, {400, 200});  // pivot at its top-left
