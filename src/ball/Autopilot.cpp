@@ -25,6 +25,13 @@ namespace {
 
 constexpr float kBallRadius = 0.5f;
 constexpr float kLookAhead = 11;
+/// The engine's fixed physics step: the ball's steering moves it once a step.
+constexpr float kPhysicsStep = 0.02f;
+/// The steering closes the gap to its lane over about this many steps.
+constexpr float kSettleSteps = 6;
+/// How far a lane keeps from a floor's edge to count as on it, and how far to count as on its edge.
+constexpr float kFloorMargin = 0.45f;
+constexpr float kEdgeMargin = 0.05f;
 /// How far ahead the floor lies whose lanes a look chooses among.
 constexpr float kProbeDz = 2.5f;
 /// The distances ahead at which a look reads the floors across the way, and what a lane off them
@@ -178,13 +185,14 @@ void Autopilot::Refresh() {
   lastPieces = std::move(pieces);
 }
 
-std::pair<float, float> Autopilot::SpanAt(const Hazard& hazard, float seconds) {
+std::pair<float, float> Autopilot::SpanAt(const Hazard& hazard, float seconds, float& frontZ) {
   const std::uint64_t version = hazard.object->GetTransform().HierarchyVersion();
   if (version != hazard.boxVersion) {
     BoxSpan(*hazard.object, hazard.minX, hazard.maxX, hazard.minZ, hazard.maxZ);
     hazard.boxVersion = version;
   }
   const float minX = hazard.minX, maxX = hazard.maxX, minZ = hazard.minZ, maxZ = hazard.maxZ;
+  frontZ = minZ;
   if (hazard.trap) {
     // A trap's boxes reach their targets quickly once it starts: read the target.
     const DepartBoxTrap& trap = *hazard.trap;
@@ -205,26 +213,48 @@ std::pair<float, float> Autopilot::SpanAt(const Hazard& hazard, float seconds) {
     return {minX + shift, maxX + shift};
   }
   // A bar turning about its pivot may be anywhere on its circle by then.
-  const float reach = std::max(maxX - minX, maxZ - minZ) * 0.5f;
-  const float centre = mover.GetTransform().Position().x;
   const SetupPosAndRotate* swing = hazard.swing.Get();
-  if (swing != nullptr && swing->Swings()) {
+  const bool swings = swing != nullptr && swing->Swings();
+  if (!swings && !hazard.spin) return {minX, maxX};
+  const float reach = std::max(maxX - minX, maxZ - minZ) * 0.5f;
+  const glm::vec3 pivot = mover.GetTransform().Position();
+  frontZ = std::min(minZ, pivot.z - reach);
+  if (swings) {
     const float sweep = reach * std::sin(glm::radians(std::min(swing->maxAngle, 90.0f))) + 0.4f;
-    return {std::min(minX, centre - sweep), std::max(maxX, centre + sweep)};
+    return {std::min(minX, pivot.x - sweep), std::max(maxX, pivot.x + sweep)};
   }
-  if (hazard.spin) return {centre - reach, centre + reach};
-  return {minX, maxX};
+  return {pivot.x - reach, pivot.x + reach};
 }
 
-std::optional<float> Autopilot::Choose(const glm::vec3& ball, float speed, bool& cornered) const {
+float Autopilot::Approach::GapAfter(float gap, float seconds) const {
+  // The tilt closes a sixth of the gap each step, at most `steerRate`: at full tilt until the gap is
+  // six steps' worth, then ever more slowly.
+  const float settle = kSettleSteps * kPhysicsStep;
+  const float near = steerRate * settle;
+  const float full = std::max(gap - near, 0.0f) / std::max(steerRate, 1e-3f);
+  if (seconds <= full) return gap - steerRate * seconds;
+  return std::min(gap, near) * std::exp(-(seconds - full) / settle);
+}
+
+float Autopilot::Approach::SecondsTo(float dz) const {
+  if (!(dz > 0)) return 0;
+  const float rolling = dz / std::max(speed, 2.0f);
+  if (!(acceleration > 0.05f)) return rolling;
+  const float gathering = (std::sqrt(speed * speed + 2 * acceleration * dz) - speed) / acceleration;
+  return std::min(rolling, gathering);
+}
+
+std::optional<float> Autopilot::Choose(const glm::vec3& ball, const Approach& approach,
+                                       bool& cornered) const {
   FindNearViews(ball);
   const Floor* ahead = FloorAhead(ball);
   if (ahead == nullptr) return std::nullopt;
-  ReadHazardsAndPickups(ball, speed);
+  ReadHazardsAndPickups(ball, approach);
   SampleFloors(ball);
   LayLanes(*ahead, ball);
   CostOffFloor();
-  CostHazards(ball);
+  CostHazards(ball, approach);
+  CostSpinners(ball, approach);
   CostPickups();
   return Cheapest(ball, cornered);
 }
@@ -273,27 +303,45 @@ const Autopilot::Floor* Autopilot::FloorAhead(const glm::vec3& ball) const {
   return ahead != nullptr ? ahead : FloorAt(ball, ball.z + 0.5f);
 }
 
-void Autopilot::ReadHazardsAndPickups(const glm::vec3& ball, float speed) const {
+void Autopilot::ReadHazardsAndPickups(const glm::vec3& ball, const Approach& approach) const {
   // Each obstacle's span when the ball gets there, and the pickups, with what each adds to a lane's
   // cost worked out here rather than once per lane.
   std::vector<Span>& spans = scratch.spans;
+  std::vector<Spinner>& spinners = scratch.spinners;
   std::vector<Pickup>& pickups = scratch.pickups;
   spans.clear();
+  spinners.clear();
   pickups.clear();
   constexpr float kMargin = kBallRadius + 0.45f;
+  // On its way across, the ball need only just miss it.
+  constexpr float kPassMargin = kBallRadius + 0.1f;
   for (const PieceView& view : views) {
     if (view.maxZ < ball.z - 1 || view.minZ > ball.z + kLookAhead) continue;
     for (const Hazard& hazard : view.hazards) {
       if (!hazard.object || !hazard.object->ActiveInHierarchy()) continue;
       const float dz = hazard.object->GetTransform().Position().z - ball.z;
-      if (dz < -1.2f || dz > kLookAhead) continue;
-      const auto [low, high] = SpanAt(hazard, std::max(dz, 0.0f) / std::max(speed, 2.0f));
+      if (dz > kLookAhead) continue;
       const float nearness = 1.0f / (1.0f + std::max(dz, 0.0f) * 0.25f);
+      if (const std::optional<Spinner> spinner = SpinnerOf(hazard)) {
+        // Its far arm sweeps round behind its middle too: it is behind only once out of reach.
+        if (dz + spinner->halfLength + kBallRadius + spinner->halfThickness < 0) continue;
+        spinners.push_back(*spinner);
+        spinners.back().hitCost = 14.0f * nearness;
+        spinners.back().nearCost = 1.5f * nearness;
+        continue;
+      }
+      if (dz < -1.2f) continue;
+      float frontZ = 0;
+      const auto [low, high] = SpanAt(hazard, approach.SecondsTo(dz), frontZ);
       Span span;
-      // Close ahead, the way over to a lane must not cross it either.
+      // Close ahead, the way over to a lane must not cross it either, as far as the ball is still on
+      // its way across when it gets there (from a standstill it has time to get across).
       span.sweeps = dz < 4.5f;
+      span.reachSeconds = approach.SecondsTo(frontZ - ball.z - kBallRadius);
       span.hitLow = low - kMargin;
       span.hitHigh = high + kMargin;
+      span.passLow = low - kPassMargin;
+      span.passHigh = high + kPassMargin;
       span.nearLow = low - kMargin - 0.5f;
       span.nearHigh = high + kMargin + 0.5f;
       span.hitCost = 14.0f * nearness;
@@ -322,7 +370,7 @@ void Autopilot::SampleFloors(const glm::vec3& ball) const {
       if (z < view.minZ - 1 || z > view.maxZ + 1) continue;
       for (const Floor& floor : view.floors) {
         if (!floor.object || z < floor.back.z || z > floor.front.z) continue;
-        lanes.emplace_back(CentreOf(floor, z), floor.halfWidth - 0.45f);
+        lanes.emplace_back(CentreOf(floor, z), floor.halfWidth);
       }
     }
   }
@@ -348,10 +396,19 @@ void Autopilot::LayLanes(const Floor& ahead, const glm::vec3& ball) const {
 }
 
 void Autopilot::CostOffFloor() const {
-  // Keep to floors: the near samples matter most. The lanes on one floor are a run of neighbours
-  // (the distance to its centre falls, then rises, as the lanes go across), so its edges are found by
-  // halving rather than by testing every lane, and only the lanes between the runs pay.
-  // A straight floor shows the same centre and width at every sample: its run is found once.
+  // A lane off the floor is a fall; one at its very edge, on it still, costs a little: it is where a
+  // ball gets past what sweeps the rest of the floor (a spinning bar's circle), and from where a
+  // little drift drops it.
+  constexpr float kEdgeShare = 0.3f;
+  CostOutsideFloors(kFloorMargin, kEdgeShare);
+  CostOutsideFloors(kEdgeMargin, 1 - kEdgeShare);
+}
+
+void Autopilot::CostOutsideFloors(float margin, float share) const {
+  // The near samples matter most. The lanes on one floor are a run of neighbours (the distance to
+  // its centre falls, then rises, as the lanes go across), so its edges are found by halving rather
+  // than by testing every lane, and only the lanes between the runs pay. A straight floor shows the
+  // same centre and width at every sample: its run is found once.
   const std::vector<float>& xs = scratch.xs;
   std::vector<float>& costs = scratch.costs;
   std::vector<std::pair<std::size_t, std::size_t>>& onFloor = scratch.onFloor;
@@ -361,7 +418,8 @@ void Autopilot::CostOffFloor() const {
   } lastRun;
   for (std::size_t s = 0; s < std::size(kSampleDz); ++s) {
     onFloor.clear();
-    for (const auto& [laneCentre, halfWidth] : scratch.lanes[s]) {
+    for (const auto& [laneCentre, floorHalfWidth] : scratch.lanes[s]) {
+      const float halfWidth = floorHalfWidth - margin;
       if (laneCentre == lastRun.centre && halfWidth == lastRun.halfWidth) {
         onFloor.emplace_back(lastRun.first, lastRun.last);
         continue;
@@ -381,7 +439,8 @@ void Autopilot::CostOffFloor() const {
     }
     std::sort(onFloor.begin(), onFloor.end());
     std::size_t from = 0;
-    auto offFloor = [&](std::size_t to) { AddToEach(costs.data(), from, to, kSampleWeight[s]); };
+    const float cost = kSampleWeight[s] * share;
+    auto offFloor = [&](std::size_t to) { AddToEach(costs.data(), from, to, cost); };
     for (const auto& [first, last] : onFloor) {
       offFloor(first);
       from = std::max(from, last);
@@ -390,18 +449,112 @@ void Autopilot::CostOffFloor() const {
   }
 }
 
-void Autopilot::CostHazards(const glm::vec3& ball) const {
+void Autopilot::CostHazards(const glm::vec3& ball, const Approach& approach) const {
   const std::vector<float>& xs = scratch.xs;
   std::vector<float>& hazardCosts = scratch.hazardCosts;
   for (const Span& span : scratch.spans) {
     for (std::size_t i = 0; i < xs.size(); ++i) {
       const float x = xs[i];
-      const float from = span.sweeps ? std::min(ball.x, x) : x;
-      const float to = span.sweeps ? std::max(ball.x, x) : x;
-      if (to > span.hitLow && from < span.hitHigh) {
+      const float gap = ball.x - x;
+      const float stillAt = x + std::copysign(approach.GapAfter(std::abs(gap), span.reachSeconds), gap);
+      const float from = span.sweeps ? std::min(stillAt, x) : x;
+      const float to = span.sweeps ? std::max(stillAt, x) : x;
+      if ((x > span.hitLow && x < span.hitHigh) || (to > span.passLow && from < span.passHigh)) {
         hazardCosts[i] += span.hitCost;
       } else if (to > span.nearLow && from < span.nearHigh) {
         hazardCosts[i] += span.nearCost;
+      }
+    }
+  }
+}
+
+std::optional<Autopilot::Spinner> Autopilot::SpinnerOf(const Hazard& hazard) {
+  const AutoRotateAround* spin = hazard.spin.Get();
+  const SetupPosAndRotate* swing = hazard.swing.Get();
+  const bool spins = spin != nullptr && spin->IsActiveAndEnabled() && spin->axis == AutoRotateAround::AXIS::Y;
+  const bool swings = swing != nullptr && swing->IsActiveAndEnabled() && swing->Swings();
+  if (!(spins || swings) || hazard.trap || hazard.shuttle) return std::nullopt;
+  auto across = [](const glm::vec3& v) { return glm::vec2(v.x, v.z); };
+  const platform::Transform& bar = hazard.object->GetTransform();
+  const glm::vec2 length = across(bar.TransformDirection({1, 0, 0}));
+  if (!(glm::length(length) > 1e-3f)) return std::nullopt;
+  const platform::Transform& pivot = hazard.mover->GetTransform();
+  const glm::vec3 scale = bar.LossyScale();
+  Spinner spinner;
+  spinner.pivotX = pivot.Position().x;
+  spinner.pivotZ = pivot.Position().z;
+  spinner.dirX = length.x / glm::length(length);
+  spinner.dirZ = length.y / glm::length(length);
+  spinner.halfLength = std::abs(scale.x) * 0.5f;
+  spinner.halfThickness = std::abs(scale.z) * 0.5f;
+  if (swings) {
+    // It swings about its pivot's y axis in the frame of the pivot's parent.
+    spinner.swing = swing;
+    spinner.now = platform::Engine::Current().Time().GameTime();
+    if (const platform::Transform* frame = pivot.Parent()) {
+      spinner.frameX = across(frame->TransformDirection({1, 0, 0}));
+      spinner.frameZ = across(frame->TransformDirection({0, 0, 1}));
+    }
+  } else {
+    spinner.radiansPerSecond = glm::radians(spin->speed);
+  }
+  return spinner;
+}
+
+glm::vec2 Autopilot::Spinner::DirectionIn(float seconds) const {
+  if (swing != nullptr) {
+    // A turn about +y takes x toward −z.
+    const float turn = glm::radians(swing->AngleAt(now + seconds));
+    const glm::vec2 along = frameX * std::cos(turn) - frameZ * std::sin(turn);
+    const float size = glm::length(along);
+    return size > 1e-6f ? along / size : glm::vec2(dirX, dirZ);
+  }
+  const float turn = radiansPerSecond * seconds;
+  const float c = std::cos(turn), s = std::sin(turn);
+  return {dirX * c + dirZ * s, -dirX * s + dirZ * c};
+}
+
+void Autopilot::CostSpinners(const glm::vec3& ball, const Approach& approach) const {
+  // The ball is hit if, at some moment while it crosses the bar's circle, it is nearer the bar than
+  // its radius, and a little. Each moment: where the ball is along the way (it comes on at its speed,
+  // gathering more), where it is across (it steers over to the lane as the tilt moves it), and which
+  // way the bar lies by then (it turns at its speed about its middle).
+  constexpr float kHitMargin = 0.1f;
+  constexpr float kNearMargin = kHitMargin + 0.5f;
+  const std::vector<float>& xs = scratch.xs;
+  std::vector<float>& hazardCosts = scratch.hazardCosts;
+  std::vector<SpinnerMoment>& moments = scratch.spinnerMoments;
+  for (const Spinner& spinner : scratch.spinners) {
+    const float hit = kBallRadius + kHitMargin;
+    const float near = kBallRadius + kNearMargin;
+    const float reach = std::hypot(spinner.halfLength, spinner.halfThickness) + near;
+    const float ahead = spinner.pivotZ - ball.z;
+    if (ahead + reach < 0) continue;  // passed
+    const float from = approach.SecondsTo(ahead - reach);
+    const float to = std::min(approach.SecondsTo(ahead + reach), from + 8.0f);
+    // Moments close enough that neither the ball nor the bar's end moves far between two of them.
+    const int count = std::clamp(static_cast<int>(std::ceil((to - from) / 0.03f)), 4, 64);
+    moments.clear();
+    for (int k = 0; k <= count; ++k) {
+      const float t = from + (to - from) * static_cast<float>(k) / static_cast<float>(count);
+      const glm::vec2 dir = spinner.DirectionIn(t);
+      moments.push_back({t, dir.x, dir.y, approach.DistanceIn(t)});
+    }
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+      const float gap = ball.x - xs[i];
+      float nearest = std::numeric_limits<float>::max();
+      for (const SpinnerMoment& m : moments) {
+        const float rx = xs[i] + std::copysign(approach.GapAfter(std::abs(gap), m.t), gap) - spinner.pivotX;
+        const float rz = ball.z + m.come - spinner.pivotZ;
+        // The bar is a long box: how far the ball's centre is from it, along it and across it.
+        const float along = std::max(std::abs(rx * m.dirX + rz * m.dirZ) - spinner.halfLength, 0.0f);
+        const float across = std::max(std::abs(rz * m.dirX - rx * m.dirZ) - spinner.halfThickness, 0.0f);
+        nearest = std::min(nearest, std::hypot(along, across));
+      }
+      if (nearest < hit) {
+        hazardCosts[i] += spinner.hitCost;
+      } else if (nearest < near) {
+        hazardCosts[i] += spinner.nearCost;
       }
     }
   }
@@ -468,18 +621,42 @@ std::optional<glm::vec3> Autopilot::Poll(float seconds) {
   FollowOriginShift();
   const glm::vec3 ball = controller.GetTransform().Position();
 
-  // The drift a player sees: how far the ball moved since the last look.
+  // Put back on the path (a continue) or on a new one: it starts again from a standstill, and what
+  // it saw of the ball's motion before says nothing of it now.
+  if (lastBall && (ball.z < lastBall->z - 1 || glm::distance(ball, *lastBall) > 20)) {
+    lastBall.reset();
+    unmovedSeconds = 0;
+    forwardSpeed = 0;
+    forwardAcceleration = 0;
+    lastTarget = ball.x;
+  }
+  // The drift a player sees: how far the ball moved since it last moved. A frame between physics
+  // steps shows it where it was; its motion is over the time since it last moved, or the frames
+  // with a step would read too fast.
   float drift = 0;
   if (lastBall && seconds > 0) {
-    drift = (ball.x - lastBall->x) / seconds;
-    const float vz = (ball.z - lastBall->z) / seconds;
-    if (std::isfinite(vz) && vz > 0 && vz < 60) forwardSpeed += (vz - forwardSpeed) * 0.2f;
+    unmovedSeconds += seconds;
+    if (ball != *lastBall) {
+      drift = (ball.x - lastBall->x) / unmovedSeconds;
+      const float vz = (ball.z - lastBall->z) / unmovedSeconds;
+      if (std::isfinite(vz) && vz > 0 && vz < 60) {
+        const float was = forwardSpeed;
+        forwardSpeed += (vz - forwardSpeed) * 0.2f;
+        // How fast it gathers speed: a ball rolling off from a standstill gets to an obstacle
+        // sooner than its speed now says.
+        forwardAcceleration +=
+            (std::clamp((forwardSpeed - was) / unmovedSeconds, 0.0f, 8.0f) - forwardAcceleration) * 0.1f;
+      }
+      unmovedSeconds = 0;
+    }
   }
   lastBall = ball;
 
   Refresh();
   bool cornered = false;
-  if (const auto target = Choose(ball, forwardSpeed, cornered)) lastTarget = *target;
+  // At full tilt a physics step moves the ball `speedMobile` sideways.
+  const Approach approach{forwardSpeed, forwardAcceleration, controller.speedMobile * maxTilt / kPhysicsStep};
+  if (const auto target = Choose(ball, approach, cornered)) lastTarget = *target;
   if (tapInFlight) {
     tapInFlight = false;
   } else if (cornered && usePowerUps && controller.IsPlaying()) {
@@ -489,7 +666,7 @@ std::optional<glm::vec3> Autopilot::Poll(float seconds) {
   // Each physics step moves the ball by tilt × speedMobile; close the gap over about six steps
   // and lean against the drift.
   const float perStep = std::max(controller.speedMobile, 1e-3f);
-  float tilt = (lastTarget - ball.x) / (perStep * 6.0f) - drift * 0.02f / perStep * 0.5f;
+  float tilt = (lastTarget - ball.x) / (perStep * kSettleSteps) - drift * kPhysicsStep / perStep * 0.5f;
   tilt = std::clamp(tilt, -maxTilt, maxTilt);
   return glm::vec3(tilt, 0, -std::sqrt(std::max(0.0f, 1 - tilt * tilt)));
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <optional>
 #include <utility>
@@ -72,6 +73,51 @@ class Autopilot : public platform::TiltSource {
     std::vector<platform::Ref<platform::GameObject>> pickups;
   };
 
+  /// An obstacle ahead as one look at the lanes reads it: the sideways bounds a lane (and the way
+  /// over to it, as long as the ball is still on its way when it gets there) must keep out of, and
+  /// what a lane within them costs.
+  struct Span {
+    /// Whether the way over matters (it is close), and the seconds until the ball reaches it.
+    bool sweeps = false;
+    float reachSeconds = 0;
+    float hitLow = 0, hitHigh = 0, nearLow = 0, nearHigh = 0;
+    /// The tighter bounds of the way over to a lane.
+    float passLow = 0, passHigh = 0;
+    float hitCost = 0, nearCost = 0;
+  };
+  struct Pickup {
+    float x = 0, gain = 0;
+  };
+  /// A bar turning about its middle ahead, spinning or swinging to and fro, as one look reads it (in
+  /// the world's x-z plane).
+  struct Spinner {
+    float pivotX = 0, pivotZ = 0;
+    float dirX = 1, dirZ = 0;  // the bar's length now
+    float radiansPerSecond = 0;
+    /// A swinging bar's swing, valid for the look, with the game time of the look and the axes of
+    /// the frame it swings in.
+    const SetupPosAndRotate* swing = nullptr;
+    double now = 0;
+    glm::vec2 frameX{1, 0}, frameZ{0, 1};
+    /// Which way the bar lies `seconds` from now.
+    glm::vec2 DirectionIn(float seconds) const;
+    float halfLength = 0, halfThickness = 0;
+    float hitCost = 0, nearCost = 0;
+  };
+  /// How the ball comes on: its speed forward, how fast it gathers speed, and how fast the tilt can
+  /// move it sideways.
+  struct Approach {
+    float speed = 0, acceleration = 0, steerRate = 0;
+    /// Seconds until it has come `dz` further (at least 2 units a second, as if it were rolling).
+    float SecondsTo(float dz) const;
+    /// What is left after `seconds` of a sideways `gap` the tilt steers it across.
+    float GapAfter(float gap, float seconds) const;
+    /// How far it comes in `seconds`.
+    float DistanceIn(float seconds) const {
+      return speed * seconds + 0.5f * acceleration * seconds * seconds;
+    }
+  };
+
   void Refresh();
   /// What it keeps of the world where it stood (the pieces' floors, the ball's last place) follows the
   /// world when it has been shifted back toward the origin since the last look.
@@ -80,43 +126,49 @@ class Autopilot : public platform::TiltSource {
   /// now would fire the power-up. True when it tapped.
   bool TapPowerUp(platform::Engine& engine, PowerUpKind kind);
   static PieceView Look(platform::GameObject& piece);
-  /// The sideways span a hazard will cover when the ball reaches it `seconds` from now.
-  static std::pair<float, float> SpanAt(const Hazard& hazard, float seconds);
+  /// The hazard as a bar spinning or swinging about its middle, when it is one.
+  static std::optional<Spinner> SpinnerOf(const Hazard& hazard);
+  /// The sideways span a hazard will cover when the ball reaches it `seconds` from now, and
+  /// (`frontZ`) the nearest it may come.
+  static std::pair<float, float> SpanAt(const Hazard& hazard, float seconds, float& frontZ);
   /// The lane to steer for: the cheapest of the lanes across the floor ahead (off the floors, into
   /// obstacles, far from the ball or from the last choice, away from pickups all cost). `cornered`:
   /// even that one runs into an obstacle close ahead. Nothing when there is no floor ahead.
-  std::optional<float> Choose(const glm::vec3& ball, float forwardSpeed, bool& cornered) const;
+  std::optional<float> Choose(const glm::vec3& ball, const Approach& approach, bool& cornered) const;
   // The steps of a look, in order; each fills its part of `scratch`.
   void FindNearViews(const glm::vec3& ball) const;
   /// The floor under `z` nearest below the ball (one above it is not the one it rolls to).
   const Floor* FloorAt(const glm::vec3& ball, float z) const;
   const Floor* FloorAhead(const glm::vec3& ball) const;
-  void ReadHazardsAndPickups(const glm::vec3& ball, float speed) const;
+  void ReadHazardsAndPickups(const glm::vec3& ball, const Approach& approach) const;
   void SampleFloors(const glm::vec3& ball) const;
   void LayLanes(const Floor& ahead, const glm::vec3& ball) const;
   void CostOffFloor() const;
-  void CostHazards(const glm::vec3& ball) const;
+  /// Adds `share` of each sample's weight to the lanes that keep less than `margin` inside a floor.
+  void CostOutsideFloors(float margin, float share) const;
+  void CostHazards(const glm::vec3& ball, const Approach& approach) const;
+  /// The spinning bars' costs, lane by lane: where the bar will be while the ball crosses its circle
+  /// on the way to each lane.
+  void CostSpinners(const glm::vec3& ball, const Approach& approach) const;
   void CostPickups() const;
   float Cheapest(const glm::vec3& ball, bool& cornered) const;
   /// The floor's centre across the way at `z`, held to its ends.
   static float CentreOf(const Floor& floor, float z);
 
-  /// An obstacle ahead as one look at the lanes reads it: the sideways bounds a lane (or, close
-  /// ahead, the way over to it) must keep out of, and what a lane within them costs.
-  struct Span {
-    bool sweeps = false;
-    float hitLow = 0, hitHigh = 0, nearLow = 0, nearHigh = 0;
-    float hitCost = 0, nearCost = 0;
-  };
-  struct Pickup {
-    float x = 0, gain = 0;
+  /// One moment of the ball's crossing of a spinning bar: when, which way the bar lies, and how far
+  /// the ball has come.
+  struct SpinnerMoment {
+    float t = 0, dirX = 1, dirZ = 0, come = 0;
   };
   /// Lists a look fills and empties again, kept so that a look allocates nothing.
   struct Scratch {
     std::vector<Span> spans;
+    std::vector<Spinner> spinners;
     std::vector<Pickup> pickups;
-    std::array<std::vector<std::pair<float, float>>, 4> lanes;
-    std::vector<float> xs, costs, hazardCosts;                 // per candidate lane
+    std::vector<SpinnerMoment> spinnerMoments;
+    std::array<std::vector<std::pair<float, float>>, 4>
+        lanes;                                  // per sample: (centre, half width) of its floors
+    std::vector<float> xs, costs, hazardCosts;  // per candidate lane
     std::vector<std::pair<std::size_t, std::size_t>> onFloor;  // runs of lanes on a floor, [first, last)
     std::vector<const PieceView*> nearViews;                   // the pieces whose floors a look may read
   };
@@ -126,11 +178,13 @@ class Autopilot : public platform::TiltSource {
   std::vector<platform::GameObject*> lastPieces;
   std::optional<glm::vec3> lastBall;
   glm::dvec3 seenShift{0, 0, 0};
+  float unmovedSeconds = 0;
   float lastTarget = 0;
   platform::Ref<ActionButton> powerUpButtons;
   /// A tap made in the last look reaches the button in this frame: none again until it has.
   bool tapInFlight = false;
   float forwardSpeed = 10;
+  float forwardAcceleration = 0;
 };
 
 }  // namespace rollway

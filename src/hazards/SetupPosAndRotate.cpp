@@ -42,8 +42,11 @@ void SetupPosAndRotate::OnFrame() {
   // The swing follows the game's clock: out of sight it may hold still, back in sight it is in step.
   if (!allowRotatePingPong || !CameraSight::Reaches(GetTransform())) return;
   // Global game time: objects with equal settings swing in step.
-  const float p = PingPong(GetEngine().Time().GameTime() * speed, 2 * maxAngle);
-  GetTransform().SetLocalEulerAngles({0, p - maxAngle, 0});
+  GetTransform().SetLocalEulerAngles({0, AngleAt(GetEngine().Time().GameTime()), 0});
+}
+
+float SetupPosAndRotate::AngleAt(double gameTime) const {
+  return PingPong(gameTime * speed, 2 * maxAngle) - maxAngle;
 }
 
 void SetupPosAndRotate::Describe(platform::ClassBuilder<SetupPosAndRotate>& c) {

@@ -18,6 +18,8 @@ class SetupPosAndRotate : public platform::Component {
   float maxAngle = 20;
 
   bool Swings() const { return allowRotatePingPong; }
+  /// The swing's angle about the local y axis, in degrees, at game time `gameTime`.
+  float AngleAt(double gameTime) const;
 
   static void Describe(platform::ClassBuilder<SetupPosAndRotate>& c);
 

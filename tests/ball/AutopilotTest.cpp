@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "app/GameHost.h"
 #include "ball/Autopilot.h"
 #include "ball/BallController.h"
 #include "game/GameManager.h"
 #include "game/GlobalValue.h"
+#include "game/SceneNames.h"
 #include "hazards/DepartBoxTrap.h"
+#include "platform/ads/SimulatedAds.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
@@ -16,9 +20,11 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/UiSystem.h"
+#include "scenes/PathPieces.h"
 #include "support/TestWorld.h"
 #include "ui/ActionButton.h"
 #include "ui/GameUiBuilder.h"
+#include "ui/MenuManager.h"
 #include "world/HandleSpawnAndSpeed.h"
 
 namespace rollway {
@@ -112,6 +118,24 @@ TEST_F(AutopilotTest, ItLeavesTheMiddleToBoxesThatWillCloseThere) {
   EXPECT_GT(std::abs(Tilt()), 0.3f);  // the way is clear now, but not once the ball gets there
 }
 
+// A continue puts the ball back at a standstill, sometimes close before a block that covers its
+// lane: standing, it has the time to steer round, which rolling at speed it would not.
+TEST_F(AutopilotTest, PutBackBeforeABlockItSteersRoundFromAStandstill) {
+  for (const float x : {-1.0f, 1.0f}) {
+    SCOPED_TRACE(x);
+    platform::GameObject& block = Block(x, 3.5f, 1.8f);
+    pilot = Autopilot();
+    ball->GetTransform().SetPosition({0, 0.5f, 30});
+    pilot.Poll(1.0f / 60);  // rolling further on, before it was put back
+    ball->GetTransform().SetPosition({0, 0.5f, 0});
+    const float tilt = Tilt();
+    EXPECT_GT(std::abs(tilt), 0.3f);
+    EXPECT_EQ(tilt > 0, x < 0);
+    world.Engine().Destroy(block);
+    world.Step();
+  }
+}
+
 /// The same floor with the HUD's power-up buttons over it, the ball rolling.
 class AutopilotWithButtonsTest : public AutopilotTest {
  protected:
@@ -168,6 +192,65 @@ TEST_F(AutopilotWithButtonsTest, ItLeavesACoolingButtonAloneAsAPlayerMust) {
   EXPECT_TRUE(Looks().empty());
   EXPECT_FALSE(ball->IsUsing(PowerUpKind::Shield));
   EXPECT_EQ(GlobalValue::StoreShield(), 2);
+}
+
+/// The playing scene on a path of spinning bars alone, steered by the autopilot through the input.
+class AutopilotOnSpinBarsTest : public ::testing::Test {
+ protected:
+  AutopilotOnSpinBarsTest() {
+    platform::Engine& engine = world.Engine();
+    std::string refused;
+    EXPECT_TRUE(world.GetSession().Host().GetAds().Settings().Apply("fill=0", refused)) << refused;
+    engine.LoadScene(kPlayingScene);
+    world.Step();
+    HandleSpawnAndSpeed& spawner = *HandleSpawnAndSpeed::Instance;
+    for (const WeightedObject& entry : PathPieces::Group(3)) {
+      if (entry.pieceTemplate->Name() == "SpinBar") spawner.testPath.push_back(entry.pieceTemplate);
+    }
+    EXPECT_EQ(spawner.testPath.size(), 1u);
+    spawner.useTestPath = true;
+    GlobalValue::SetStoreShield(0);  // it has to steer through
+    world.GetSession().Host().GetAutopilot().enabled = true;
+    MenuManager::Instance->Play();
+  }
+  BallController& Ball() { return *GameManager::Instance->Ball; }
+  /// The floor of the spinning bar piece the ball rolls on, when it rolls on one.
+  const platform::GameObject* SpinBarFloor() {
+    const platform::GameObject* floor = Ball().blockPath.Get();
+    const platform::Transform* piece = floor != nullptr ? floor->GetTransform().Parent() : nullptr;
+    return piece != nullptr && piece->Owner().Name() == "SpinBar" ? floor : nullptr;
+  }
+
+  testing::TestWorld world{1};
+};
+
+// After a continue the ball is put back on the floor it last rolled on, at a standstill, before the
+// bar that may have ended the run: it has to get past the bar from there.
+TEST_F(AutopilotOnSpinBarsTest, FromAStandstillBeforeTheBarItGetsPast) {
+  for (int start = 0; start < 6; ++start) {
+    SCOPED_TRACE(start);
+    // Rolling onto the next spinning bar's floor, well before the bar (the floor's middle).
+    float bar = 0;
+    for (int frame = 0;; ++frame) {
+      ASSERT_LT(frame, 60 * 60) << "never rolled onto a spinning bar's floor";
+      ASSERT_EQ(GameManager::Instance->state, GameManager::State::Playing);
+      world.Step();
+      if (const platform::GameObject* floor = SpinBarFloor()) {
+        bar = floor->GetTransform().Position().z;
+        if (Ball().GetTransform().Position().z < bar - 8) break;
+      }
+    }
+    GameManager::Instance->GameOver();
+    GameManager::Instance->Continue();
+    world.Seconds(3.2);  // the countdown, then off from a standstill
+    ASSERT_LT(Ball().GetTransform().Position().z, bar - 8);
+    for (int frame = 0; Ball().GetTransform().Position().z < bar + 4; ++frame) {
+      ASSERT_LT(frame, 60 * 15) << "stuck before the bar";
+      ASSERT_EQ(GameManager::Instance->state, GameManager::State::Playing) << "the bar ended the run";
+      ASSERT_TRUE(Ball().Owner().ActiveSelf()) << "the bar hit the ball";
+      world.Step();
+    }
+  }
 }
 
 }  // namespace

@@ -68,5 +68,32 @@ TEST_F(ContinueConsoleTest, AfterAFallAtAnyTimeAContinueRollsOnFromAFloor) {
   }
 }
 
+// A continue puts the ball back on its last floor, at a standstill, before what ended the run. The
+// autopilot must get on from there: on seed 1 it once died at the same spot after every continue.
+TEST_F(ContinueConsoleTest, TheAutopilotGetsPastWhatEndedItsRunAfterEachContinue) {
+  platform::ScratchFolder data;
+  ChildProcess console(
+      {ROLLWAY_BINARY, "console", "--data-dir", data.Path().string(), "--seed", "1", "--ads", "fill=0"});
+  for (const std::string command :
+       {"pref StoreShield 0", "autopilot on", "load Playing", "step 1", "send GameManager.StartGame"}) {
+    ASSERT_EQ(Ask(console, command), "ok") << command;
+  }
+  int endedAt = -1;
+  for (int run = 0; run < 4; ++run) {
+    SCOPED_TRACE(run);
+    std::string distance;
+    for (int quarter = 0; Ask(console, "state") != "GameOver"; ++quarter) {
+      ASSERT_LT(quarter, 4 * 240) << "a run of four minutes: the test wants its game overs";
+      distance = Ask(console, "get GameManager.ballDistance");
+      ASSERT_EQ(Ask(console, "seconds 0.25"), "ok");
+    }
+    const int end = std::stoi(distance);
+    // Past the spot, and by more than the floor it was put back on.
+    EXPECT_GT(end, endedAt + 30) << "it ended at " << end << ", the run before at " << endedAt;
+    endedAt = end;
+    ASSERT_EQ(Ask(console, "send GameManager.Continue"), "ok");
+  }
+}
+
 }  // namespace
 }  // namespace rollway
