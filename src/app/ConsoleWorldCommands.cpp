@@ -1,5 +1,5 @@
 // The console's commands for the world: tilt and keys, the autopilot, object positions and
-// activity, tag counts and the sounds played.
+// activity, tag counts, the sounds played and the ball's skins.
 #include <fmt/format.h>
 
 #include <cmath>
@@ -13,6 +13,7 @@
 #include "platform/core/Value.h"
 #include "platform/input/Input.h"
 #include "platform/input/Key.h"
+#include "scenes/BallSkins.h"
 
 namespace rollway {
 
@@ -90,6 +91,18 @@ void Console::AddWorldCommands() {
       } else {
         lines.push_back(fmt::format("{} {}", sound.clip, platform::FormatFloat(sound.gain)));
       }
+    }
+    return BlockAnswer(lines);
+  });
+
+  // What each skin looks like, by the material name that `get BallController.skin` answers.
+  AddCommand("skins", "skins", 0, 0, [](const Arguments&) -> std::string {
+    std::vector<std::string> lines;
+    const std::vector<BallSkins::Skin>& skins = BallSkins::All();
+    const std::vector<platform::MaterialRef>& materials = BallSkins::Materials();
+    for (std::size_t id = 0; id < skins.size(); ++id) {
+      lines.push_back(fmt::format("{} {} {}", materials[id]->name, kSkinPatternNames.Name(skins[id].pattern),
+                                  skins[id].price));
     }
     return BlockAnswer(lines);
   });

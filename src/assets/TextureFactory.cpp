@@ -6,7 +6,9 @@
 #include <array>
 #include <cmath>
 #include <glm/common.hpp>
+#include <glm/geometric.hpp>
 #include <memory>
+#include <numbers>
 #include <string>
 
 #include "platform/ui/Font.h"
@@ -220,36 +222,78 @@ const platform::TextureRef& TextureFactory::PathStripes() {
   return texture;
 }
 
-platform::TextureRef TextureFactory::BallSkin(int index) {
-  constexpr int kWidth = 64;   // round the ball
-  constexpr int kHeight = 32;  // from the top pole to the bottom one
-  const int pattern = index <= 0 ? 0 : (index - 1) % 4 + 1;
-  std::vector<std::uint8_t> rgba;
-  rgba.reserve(kWidth * kHeight * 4);
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) {
-      bool marked = false;
-      switch (pattern) {
-        case 1:
-          marked = y >= 13 && y < 19;
-          break;
-        case 2:
-          marked = (x / 8) % 2 == 0;
-          break;
-        case 3:
-          marked = ((x / 8) + (y / 8)) % 2 == 0;
-          break;
-        case 4:
-          marked = y >= kHeight / 2;
-          break;
-        default:
-          break;
+namespace {
+
+/// Whether the point of the ball in `direction` (unit length, ball space) wears the mark colour.
+bool SkinMarked(SkinPattern pattern, const glm::vec3& direction) {
+  constexpr float kPi = std::numbers::pi_v<float>;
+  const float around = std::atan2(direction.z, direction.x);           // -pi to pi
+  const float down = std::acos(std::clamp(direction.y, -1.0f, 1.0f));  // 0 at the top pole
+  auto alternate = [](float value, float period) {
+    return static_cast<int>(std::floor(value / period)) % 2 != 0;
+  };
+  switch (pattern) {
+    case SkinPattern::Band:
+      return std::abs(direction.y) < 0.3f;
+    case SkinPattern::Stripes:
+      return alternate(around + kPi, kPi / 4);
+    case SkinPattern::Spots: {
+      // The twelve corners of an icosahedron; a spot 21 degrees across each.
+      constexpr float kGolden = 1.618034f;
+      float nearest = -1;
+      for (const float a : {-1.0f, 1.0f}) {
+        for (const float b : {-kGolden, kGolden}) {
+          for (const glm::vec3 corner : {glm::vec3(0, a, b), glm::vec3(a, b, 0), glm::vec3(b, 0, a)}) {
+            nearest = std::max(nearest, glm::dot(direction, glm::normalize(corner)));
+          }
+        }
       }
-      const std::uint8_t shade = marked ? 150 : 255;
-      rgba.insert(rgba.end(), {shade, shade, shade, 255});
+      return nearest > std::cos(21.0f * kPi / 180);
     }
+    case SkinPattern::Checker:
+      return ((direction.x > 0 ? 1 : 0) + (direction.y > 0 ? 1 : 0) + (direction.z > 0 ? 1 : 0)) % 2 != 0;
+    case SkinPattern::Halves:
+      return direction.y < 0;
+    case SkinPattern::Rings:
+      return alternate(down, kPi / 7);
+    case SkinPattern::Spiral:
+      return alternate(around + kPi + down * 1.5f, kPi / 3);
   }
-  return platform::Texture::Create("BallSkin" + std::to_string(pattern), kWidth, kHeight, std::move(rgba));
+  return false;
+}
+
+}  // namespace
+
+platform::TextureRef TextureFactory::BallSkin(SkinPattern pattern, const glm::vec3& base,
+                                              const glm::vec3& mark) {
+  constexpr int kWidth = 128;  // round the ball
+  constexpr int kHeight = 64;  // from the top pole to the bottom one
+  constexpr int kSamples = 4;  // a side, per texel: the edges come out smooth, not stepped
+  const std::string name = std::string("BallSkin-") + kSkinPatternNames.Name(pattern);
+  return platform::Texture::Deferred(name, kWidth, kHeight, [pattern, base, mark] {
+    constexpr float kPi = std::numbers::pi_v<float>;
+    std::vector<std::uint8_t> rgba;
+    rgba.reserve(kWidth * kHeight * 4);
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        int marked = 0;
+        for (int sy = 0; sy < kSamples; ++sy) {
+          for (int sx = 0; sx < kSamples; ++sx) {
+            // The sphere's mesh: u goes once round from +x toward +z, v from the top pole down.
+            const float u = (static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / kSamples) / kWidth;
+            const float v = (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / kSamples) / kHeight;
+            const float theta = kPi * v, phi = 2 * kPi * u;
+            const glm::vec3 direction(std::sin(theta) * std::cos(phi), std::cos(theta),
+                                      std::sin(theta) * std::sin(phi));
+            if (SkinMarked(pattern, direction)) ++marked;
+          }
+        }
+        const glm::vec3 color = glm::mix(base, mark, static_cast<float>(marked) / (kSamples * kSamples));
+        rgba.insert(rgba.end(), {Byte(color.r), Byte(color.g), Byte(color.b), 255});
+      }
+    }
+    return rgba;
+  });
 }
 
 platform::TextureRef TextureFactory::Solid(const glm::vec4& color) {

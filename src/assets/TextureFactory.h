@@ -1,7 +1,9 @@
 #pragma once
 
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "assets/SkinPattern.h"
 #include "platform/render/Texture.h"
 
 namespace rollway {
@@ -14,9 +16,10 @@ class TextureFactory {
   static const platform::TextureRef& PathChecker();
   /// Two-tone stripes across the way, for the floors of the hard pieces.
   static const platform::TextureRef& PathStripes();
-  /// The pattern of ball skin `index` (0 plain; then an equator band, stripes round the ball, a
-  /// checker, two halves, in turn), light grey on white so the skin's colour tints it.
-  static platform::TextureRef BallSkin(int index);
+  /// A ball skin: `pattern` in `mark` on `base`, laid out for the sphere's texture coordinates
+  /// (across: once round the ball from +x toward +z; down: from the top pole to the bottom one), so
+  /// that on the ball the spots are round and the stripes meet at the poles. Its edges are smoothed.
+  static platform::TextureRef BallSkin(SkinPattern pattern, const glm::vec3& base, const glm::vec3& mark);
   /// The picture on a level gate: the number `level` in light digits on a dark plate, lettered in
   /// the UI font (in blocky digits of its own when the font is missing).
   static platform::TextureRef LevelPicture(int level);

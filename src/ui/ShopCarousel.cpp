@@ -4,6 +4,7 @@
 #include <string>
 
 #include "assets/MeshFactory.h"
+#include "hazards/AutoRotateAround.h"
 #include "platform/core/Engine.h"
 #include "platform/render/MeshRenderer.h"
 #include "scenes/BallSkins.h"
@@ -23,6 +24,12 @@ ShopCarousel ShopCarousel::Build(platform::Engine& engine) {
   for (std::size_t id = 0; id < skins.size(); ++id) {
     platform::GameObject& ball = engine.CreateObject("Ball" + std::to_string(id), &container.GetTransform());
     ball.GetTransform().SetLocalPosition({kStep * static_cast<float>(id), 0, 0});
+    // Tipped toward the camera and turning slowly, so a skin's whole pattern comes round: bands and
+    // rings as well as stripes, which a turn about the poles alone would leave standing still.
+    ball.GetTransform().SetLocalEulerAngles({-25, 0, 0});
+    auto& turn = ball.Add<AutoRotateAround>();
+    turn.axis = AutoRotateAround::AXIS::Y;
+    turn.speed = kTurnSpeed;
     auto& renderer = ball.Add<platform::MeshRenderer>();
     renderer.mesh = MeshFactory::Sphere();
     renderer.SetSharedMaterial(skins[id]);

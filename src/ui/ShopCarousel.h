@@ -22,6 +22,8 @@ struct ShopCarousel {
   static constexpr glm::vec3 kCameraPos{0, 14.5f, -7};
   static constexpr glm::vec3 kCameraRot{4, 0, 0};
   static constexpr float kStep = 2;
+  /// Degrees a second each ball turns, so its pattern shows all round.
+  static constexpr float kTurnSpeed = 40;
 
   /// The object shown while the shop is open (`ShopBalls`).
   platform::GameObject* display = nullptr;
