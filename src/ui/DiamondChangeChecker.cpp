@@ -12,6 +12,8 @@ namespace rollway {
 platform::Label& DiamondChangeChecker::Badge(GameUiBuilder& ui, platform::GameObject& parent,
                                              glm::vec2 anchor, glm::vec2 position) {
   platform::Panel& badge = ui.AddPanel(parent, "Diamonds", anchor, position, {250, 68}, Palette::kCard);
+  // It hangs from a corner of the screen, clear of a banner there.
+  badge.keepsClearOfInsets = true;
   ui.AddPicture(badge.Owner(), "Icon", {0, 0.5f}, {16, 0}, {40, 40}, Palette::kDiamond,
                 GameUiBuilder::DiamondIcon());
   platform::Label& count = ui.AddLabel(badge.Owner(), "Count", {1, 0.5f}, {-18, 0}, {170, 60}, 38, "0",

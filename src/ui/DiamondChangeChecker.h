@@ -20,7 +20,7 @@ class DiamondChangeChecker : public platform::Component {
   platform::Ref<platform::UiAnimation> anim;
 
   /// A diamond and the count of diamonds in a small card named "Diamonds", hung from `anchor` of
-  /// `parent`; the card pulses when the count changes. Answers the count's label.
+  /// `parent`, clear of a banner; the card pulses when the count changes. Answers the count's label.
   static platform::Label& Badge(GameUiBuilder& ui, platform::GameObject& parent, glm::vec2 anchor,
                                 glm::vec2 position);
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/ui/Panel.h"
 #include "platform/ui/Picture.h"
 
 namespace rollway {
@@ -15,6 +16,12 @@ platform::GameObject& GameUiBuilder::Card(platform::GameObject& parent, std::str
   // Nothing under it is pressed through it, whatever panel it belongs to.
   card.blocksPointer = true;
   return card.Owner();
+}
+
+platform::Panel& GameUiBuilder::Screen(platform::GameObject& parent, std::string name, glm::vec4 color) {
+  platform::Panel& panel = AddScreen(parent, std::move(name), color);
+  panel.keepsClearOfInsets = true;
+  return panel;
 }
 
 const platform::TextureRef& GameUiBuilder::DiamondIcon() {

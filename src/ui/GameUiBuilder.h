@@ -21,10 +21,9 @@ class GameUiBuilder : public platform::UiBuilder {
   platform::GameObject& Card(platform::GameObject& parent, std::string name, glm::vec2 anchor,
                              glm::vec2 position, glm::vec2 size);
   /// A full-screen panel that dims what is under it (or, given a clear colour, only takes every
-  /// press).
-  platform::Panel& Screen(platform::GameObject& parent, std::string name, glm::vec4 color = Palette::kDim) {
-    return AddScreen(parent, std::move(name), color);
-  }
+  /// press). What it holds keeps clear of a banner (`keepsClearOfInsets`), unless the caller says
+  /// otherwise: a panel whose controls line up with the world's pictures cannot move with it.
+  platform::Panel& Screen(platform::GameObject& parent, std::string name, glm::vec4 color = Palette::kDim);
 
   /// A diamond drawn as a rhombus, for the price tags and the counters.
   static const platform::TextureRef& DiamondIcon();

@@ -68,6 +68,9 @@ ShopControllerUI& ShopControllerUI::Build(GameUiBuilder& ui, platform::GameObjec
                                           MenuManager& menu) {
   using platform::TextAnchor;
   platform::Panel& shopPanel = ui.Screen(canvas, "ShopUI", Palette::kClear);
+  // The signs and the action button line up with the balls in the world, which a banner does not
+  // move; only the top bar keeps clear of it.
+  shopPanel.keepsClearOfInsets = false;
   platform::GameObject& panel = shopPanel.Owner();
   auto& shop = panel.Add<ShopControllerUI>();
   platform::Picture& top = ui.AddPicture(panel, "TopBar", {0, 0}, {0, 0}, {0, 104}, Palette::kCard);
@@ -75,6 +78,7 @@ ShopControllerUI& ShopControllerUI::Build(GameUiBuilder& ui, platform::GameObjec
   top.anchorMax = {1, 0};
   top.pivot = {0.5f, 0};
   top.size = {0, 104};
+  top.keepsClearOfInsets = true;
   ui.AddLabel(top.Owner(), "Title", kCentre, {0, 0}, {400, 90}, 56, "SHOP").outline = true;
   platform::Button& back = ui.AddButton(top.Owner(), "BackButton", {0, 0.5f}, {20, 0}, {170, 72},
                                         Palette::kGrey, "BACK", 32, "MenuManager.CloseShop");

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <glm/vec2.hpp>
 #include <string>
 #include <string_view>
 
 #include "platform/ads/AdEvent.h"
 #include "platform/ads/LoadRequest.h"
+#include "platform/ui/Rect.h"
 
 namespace platform {
 
@@ -13,6 +15,11 @@ enum class BannerPosition { Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRi
 
 /// How large a banner is. `FullWidth` spans the width of the screen at the height that suits it.
 enum class BannerSize { FullWidth };
+
+/// Where a banner of this size and position sits on a screen of this size, in pixels: a full-width
+/// banner spans the screen's width and is a tenth of its shorter side tall (at least 50 pixels, as
+/// a phone's smallest banner), at the top, the bottom or the middle.
+Rect BannerRect(BannerPosition position, BannerSize size, glm::ivec2 screen);
 
 /// The name of a position ("Top", "BottomLeft"), and back; nothing for an unknown name.
 const char* BannerPositionName(BannerPosition position);

@@ -7,11 +7,13 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/ads/SimulatedAds.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Overlay.h"
+#include "platform/ui/UiSystem.h"
 
 namespace platform {
 
@@ -35,6 +37,32 @@ Rect TestAdScreen::ButtonRect(glm::ivec2 screen) {
   return {static_cast<float>(screen.x) - size * 2.6f, size * 0.5f, size * 2.2f, size};
 }
 
+ScreenInsets TestAdScreen::BannerInsets(SimulatedAds& ads, glm::ivec2 screen) {
+  ScreenInsets insets;
+  for (const SimulatedAdNetwork::VisibleBanner& banner : ads.NetworkSimulation().VisibleBanners()) {
+    const Rect rect = BannerRect(banner.position, BannerSize::FullWidth, screen);
+    if (rect.y <= 0) {
+      insets.top = std::max(insets.top, rect.height);
+    } else if (rect.y + rect.height >= static_cast<float>(screen.y)) {
+      insets.bottom = std::max(insets.bottom, rect.height);
+    }
+    // One in the middle of the screen leaves no edge to keep clear of.
+  }
+  return insets;
+}
+
+void TestAdScreen::OnCreate() {
+  auto* ui = GetEngine().GetSystem<UiSystem>();
+  auto* ads = GetEngine().GetSystem<SimulatedAds>();
+  if (ui == nullptr || ads == nullptr) return;
+  // Both are systems of the engine; the source goes with this component (`OnDestroy`).
+  ui->SetInsetsFrom([ads](glm::ivec2 screen) { return BannerInsets(*ads, screen); });
+}
+
+void TestAdScreen::OnDestroy() {
+  if (auto* ui = GetEngine().GetSystem<UiSystem>()) ui->SetInsetsFrom(nullptr);
+}
+
 void TestAdScreen::HandleButton() {
   auto* ads = GetEngine().GetSystem<SimulatedAds>();
   auto* input = GetEngine().GetSystem<Input>();
@@ -54,12 +82,25 @@ void TestAdScreen::HandleButton() {
 void TestAdScreen::OnOverlay(Overlay& overlay) {
   screen_ = overlay.ScreenSize();
   auto* ads = GetEngine().GetSystem<SimulatedAds>();
-  if (ads == nullptr || !ads->Showing()) return;
+  if (ads == nullptr) return;
+  // Text follows the shorter side, so a portrait phone gets the same plate as a landscape one.
+  const int side = std::min(screen_.x, screen_.y);
+  for (const SimulatedAdNetwork::VisibleBanner& banner : ads->NetworkSimulation().VisibleBanners()) {
+    const Rect rect = BannerRect(banner.position, BannerSize::FullWidth, screen_);
+    overlay.DrawRect(rect, {0.93f, 0.94f, 0.96f, 1});
+    overlay.DrawRect({rect.x, rect.y + rect.height - 2, rect.width, 2}, {0.55f, 0.58f, 0.66f, 1});
+    TextStyle text;
+    text.alignment = TextAnchor::MiddleCenter;
+    text.color = {0.12f, 0.13f, 0.2f, 1};
+    const std::string caption = fmt::format("TEST AD  ·  banner  ·  {}", banner.adUnitId);
+    text.fontSize =
+        FittedFontSize(caption, std::max(14, static_cast<int>(rect.height * 0.36f)), rect.width * 0.94f);
+    overlay.Label(rect, caption, text);
+  }
+  if (!ads->Showing()) return;
   const ScreenAd& ad = *ads->Showing();
   const auto width = static_cast<float>(screen_.x);
   const auto height = static_cast<float>(screen_.y);
-  // Text follows the shorter side, so a portrait phone gets the same plate as a landscape one.
-  const int side = std::min(screen_.x, screen_.y);
   overlay.DrawRect({0, 0, width, height}, {0.08f, 0.09f, 0.14f, 0.96f});
 
   TextStyle title;

@@ -70,6 +70,33 @@ TEST_F(TestAdScreenTest, ARewardedVideoCountsDownAndItsButtonSkipsIt) {
   EXPECT_THAT(events, ::testing::Not(::testing::Contains(::testing::HasSubstr("rewarded coins"))));
 }
 
+TEST_F(TestAdScreenTest, ABannerIsDrawnWhereItIsPlacedAndItsStripIsTheScreensInset) {
+  auto top = network.CreateBanner("unit-top", BannerSize::FullWidth, BannerPosition::Top);
+  top->Load(LoadRequestBuilder().Build());
+  top->Show();
+  EXPECT_THAT(Drawn(), ::testing::IsEmpty()) << "not loaded yet: nothing on the screen";
+  EXPECT_EQ(TestAdScreen::BannerInsets(ads, {1280, 720}), ScreenInsets{});
+  Frame();
+  Overlay overlay({1280, 720});
+  engine.DispatchOverlay(overlay);
+  ASSERT_EQ(overlay.Labels().size(), 1u);
+  EXPECT_EQ(overlay.Labels()[0]->text, "TEST AD  ·  banner  ·  unit-top");
+  EXPECT_EQ(overlay.Labels()[0]->rect, (Rect{0, 0, 1280, 72})) << "across the top, a tenth of 720 tall";
+  EXPECT_EQ(TestAdScreen::BannerInsets(ads, {1280, 720}), (ScreenInsets{72, 0, 0, 0}));
+  EXPECT_EQ(TestAdScreen::BannerInsets(ads, {1080, 2340}), (ScreenInsets{108, 0, 0, 0}));
+  EXPECT_EQ(TestAdScreen::BannerInsets(ads, {320, 480}), (ScreenInsets{50, 0, 0, 0})) << "50 at the least";
+
+  auto bottom = network.CreateBanner("unit-bottom", BannerSize::FullWidth, BannerPosition::BottomLeft);
+  bottom->Load(LoadRequestBuilder().Build());
+  bottom->Show();
+  Frame();
+  EXPECT_EQ(TestAdScreen::BannerInsets(ads, {1280, 720}), (ScreenInsets{72, 72, 0, 0}));
+  top->Hide();
+  bottom->Destroy();
+  EXPECT_EQ(TestAdScreen::BannerInsets(ads, {1280, 720}), ScreenInsets{});
+  EXPECT_THAT(Drawn(), ::testing::IsEmpty());
+}
+
 TEST_F(TestAdScreenTest, ThePlateFitsOnLandscapeAndPortraitScreens) {
   auto interstitial = network.CreateInterstitial("ca-app-pub-3940256099942544/1033173712");
   interstitial->Load(LoadRequestBuilder().Build());
