@@ -166,7 +166,7 @@ class SimulatedAdNetwork::SimRewardedVideo final : public RewardedVideo,
     }
     ads_.RecordShow(AdTarget::Rewarded, adUnitId_, AdShowAnswer::Shown);
     const double now = ads_.Now();
-    ads_.BeginShowing({AdTarget::Rewarded, adUnitId_, true, now, now + settings.show, settings.outcome},
+    ads_.BeginShowing({AdTarget::Rewarded, adUnitId_, true, now, now + settings.show, settings.outcome, true},
                       [this](AdOutcome outcome) { ScheduleEnd(outcome); });
   }
 

@@ -74,6 +74,9 @@ struct ScreenAd {
   double closesAt = 0;  // infinity: it stays until ended by hand
   /// How it ends when the viewer is left alone.
   AdOutcome outcome = AdOutcome::Closed;
+  /// A reward is paid for watching it to its end (a rewarded video; a video that is not one may be
+  /// skipped and pays nothing), and its plate counts down to it.
+  bool paysReward = false;
 };
 
 /// The ad services of a build without real ad SDKs: the engine's video ads, an ad network and a

@@ -143,7 +143,8 @@ void SimulatedVideoAdService::Show(std::string_view name, std::function<void(Vid
   }
   ads_.RecordShow(AdTarget::Video, id, AdShowAnswer::Shown);
   const double now = ads_.Now();
-  ads_.BeginShowing({AdTarget::Video, id, true, now, now + settings.show, settings.outcome},
+  // The default placement is a plain video, the named ones rewarded videos (`VideoAdService`).
+  ads_.BeginShowing({AdTarget::Video, id, true, now, now + settings.show, settings.outcome, !id.empty()},
                     [this, placement, answer, onResult = std::move(onResult)](AdOutcome outcome) {
                       answer(onResult, ResultOf(outcome));
                       RequestFill(*placement);

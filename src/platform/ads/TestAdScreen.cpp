@@ -113,7 +113,8 @@ void TestAdScreen::OnOverlay(Overlay& overlay) {
   line.alignment = TextAnchor::MiddleCenter;
   line.fontSize = std::max(14, side / 30);
   line.color = {0.85f, 0.88f, 0.95f, 1};
-  const char* kind = ad.rewarded ? "Rewarded video" : "Interstitial";
+  // What is on the screen, as it is: only a video that pays is called a reward.
+  const char* kind = ad.paysReward ? "Rewarded video" : ad.rewarded ? "Video" : "Interstitial";
   const std::string detail =
       ad.adUnitId.empty() ? std::string(kind) : fmt::format("{}  ·  {}", kind, ad.adUnitId);
   TextStyle detailStyle = line;
@@ -121,8 +122,10 @@ void TestAdScreen::OnOverlay(Overlay& overlay) {
   overlay.Label({0, height * 0.5f, width, height * 0.08f}, detail, detailStyle);
   if (ad.rewarded && std::isfinite(ad.closesAt)) {
     const double left = std::max(0.0, ad.closesAt - GetEngine().Time().RealTime());
-    overlay.Label({0, height * 0.6f, width, height * 0.08f},
-                  fmt::format("Reward in {} s", static_cast<int>(std::ceil(left))), line);
+    overlay.Label(
+        {0, height * 0.6f, width, height * 0.08f},
+        fmt::format("{} in {} s", ad.paysReward ? "Reward" : "Ends", static_cast<int>(std::ceil(left))),
+        line);
   }
 
   const Rect button = ButtonRect(screen_);

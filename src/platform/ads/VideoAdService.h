@@ -11,7 +11,8 @@ enum class VideoAdResult { Failed, Skipped, Finished };
 
 /// The engine's own video-ad service: it keeps its placements (named ad slots set up for the game
 /// on the service's side, plus one default placement) filled by itself once initialised, and shows
-/// them on request.
+/// them on request. The default placement is a plain video, which the viewer may skip and which
+/// pays nothing; the named ones are rewarded videos.
 ///
 /// Results are delivered on the main thread at the start of a frame, never from inside the call that
 /// showed the ad: the callbacks touch game state that the frame loop owns.

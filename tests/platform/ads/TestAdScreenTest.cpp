@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/ads/SimulatedVideoAdService.h"
 #include "platform/ads/TestAdScreen.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Font.h"
@@ -68,6 +69,25 @@ TEST_F(TestAdScreenTest, ARewardedVideoCountsDownAndItsButtonSkipsIt) {
   const auto events = Events();
   EXPECT_THAT(events, ::testing::Contains(::testing::HasSubstr("skipped")));
   EXPECT_THAT(events, ::testing::Not(::testing::Contains(::testing::HasSubstr("rewarded coins"))));
+}
+
+TEST_F(TestAdScreenTest, OnlyAVideoThatPaysIsCalledARewardedVideo) {
+  Set("video.show=30,latency=0");
+  SimulatedVideoAdService& video = ads.VideoSimulation();
+  video.AddPlacement("rewardedVideo");
+  video.Initialise("game-1", true);
+  Frame();
+  Frame();
+  ASSERT_TRUE(video.PlacementReady() && video.PlacementReady("rewardedVideo"));
+  video.ShowDefaultPlacement();  // the plain video between two runs
+  ASSERT_TRUE(ads.Showing());
+  EXPECT_THAT(Drawn(), ::testing::ElementsAre("TEST AD", "Video", "Ends in 30 s", "Skip"));
+  ASSERT_EQ(ads.EndShowing(AdOutcome::Finished), SimulatedAds::EndAnswer::Ended);
+  Frame();
+  video.ShowPlacement("rewardedVideo", nullptr);
+  ASSERT_TRUE(ads.Showing());
+  EXPECT_THAT(Drawn(), ::testing::ElementsAre("TEST AD", "Rewarded video  ·  rewardedVideo", "Reward in 30 s",
+                                              "Skip"));
 }
 
 TEST_F(TestAdScreenTest, ABannerIsDrawnWhereItIsPlacedAndItsStripIsTheScreensInset) {
