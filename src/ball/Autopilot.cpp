@@ -27,6 +27,8 @@ constexpr float kBallRadius = 0.5f;
 constexpr float kLookAhead = 11;
 /// The engine's fixed physics step: the ball's steering moves it once a step.
 constexpr float kPhysicsStep = 0.02f;
+/// A frame of the game's, as the hazards see time pass.
+constexpr float kFrameSeconds = 1.0f / 60;
 /// The steering closes the gap to its lane over about this many steps.
 constexpr float kSettleSteps = 6;
 /// How far a lane keeps from a floor's edge to count as on it, and how far to count as on its edge.
@@ -185,7 +187,42 @@ void Autopilot::Refresh() {
   lastPieces = std::move(pieces);
 }
 
-std::pair<float, float> Autopilot::SpanAt(const Hazard& hazard, float seconds, float& frontZ) {
+std::pair<float, float> Autopilot::TrapSpan(const Hazard& hazard, const glm::vec3& ball,
+                                            const Approach& approach) {
+  // The boxes slide at their speed from where they are to their targets, starting once the ball
+  // comes within the trap's reach: where a box is while the ball rolls past it depends on the
+  // ball's speed. A closing gate's box leaves the side lane only just in time for a fast ball.
+  const DepartBoxTrap& trap = *hazard.trap;
+  const platform::GameObject* box = hazard.leftOfTrap ? trap.boxLeft.Get() : trap.boxRight.Get();
+  const float progress = trap.Progress();
+  if (box == nullptr || box->GetTransform().Parent() == nullptr || !(progress < 1)) {
+    return {hazard.minX, hazard.maxX};
+  }
+  const glm::vec3 target = box->GetTransform().Parent()->TransformPoint(
+      hazard.leftOfTrap ? trap.localLeftPos : trap.localRightPos);
+  const float travel = target.x - box->GetTransform().Position().x;  // what is left of its way
+  float startsIn = 0;
+  if (!trap.IsWorking()) {
+    const glm::vec3 toTrap = trap.GetTransform().Position() - ball;
+    const float reach = DepartBoxTrap::kDetectPlayerDistance;
+    const float aside = toTrap.x * toTrap.x + toTrap.y * toTrap.y;
+    // Out of its reach across the way, it never starts: the boxes stay.
+    if (!(aside < reach * reach)) return {hazard.minX, hazard.maxX};
+    // It notices the ball in one frame and moves the boxes from the next.
+    startsIn = approach.SecondsTo(toTrap.z - std::sqrt(reach * reach - aside)) + kFrameSeconds;
+  }
+  auto shiftAt = [&](float seconds) {
+    const float moved = std::clamp((seconds - startsIn) * trap.moveSpeed, 0.0f, 1 - progress);
+    return travel * moved / (1 - progress);
+  };
+  // From the moment the ball touches the box's front to the moment it is past its back.
+  const float in = shiftAt(approach.SecondsTo(hazard.minZ - ball.z - kBallRadius));
+  const float out = shiftAt(approach.SecondsTo(hazard.maxZ - ball.z + kBallRadius));
+  return {hazard.minX + std::min(in, out), hazard.maxX + std::max(in, out)};
+}
+
+std::pair<float, float> Autopilot::SpanAt(const Hazard& hazard, const glm::vec3& ball,
+                                          const Approach& approach, float& frontZ) {
   const std::uint64_t version = hazard.object->GetTransform().HierarchyVersion();
   if (version != hazard.boxVersion) {
     BoxSpan(*hazard.object, hazard.minX, hazard.maxX, hazard.minZ, hazard.maxZ);
@@ -193,17 +230,8 @@ std::pair<float, float> Autopilot::SpanAt(const Hazard& hazard, float seconds, f
   }
   const float minX = hazard.minX, maxX = hazard.maxX, minZ = hazard.minZ, maxZ = hazard.maxZ;
   frontZ = minZ;
-  if (hazard.trap) {
-    // A trap's boxes reach their targets quickly once it starts: read the target.
-    const DepartBoxTrap& trap = *hazard.trap;
-    const platform::GameObject* box = hazard.leftOfTrap ? trap.boxLeft.Get() : trap.boxRight.Get();
-    if (box != nullptr && box->GetTransform().Parent() != nullptr) {
-      const glm::vec3 target = box->GetTransform().Parent()->TransformPoint(
-          hazard.leftOfTrap ? trap.localLeftPos : trap.localRightPos);
-      const float shift = target.x - box->GetTransform().Position().x;
-      return {minX + shift, maxX + shift};
-    }
-  }
+  if (hazard.trap) return TrapSpan(hazard, ball, approach);
+  const float seconds = approach.SecondsTo(hazard.object->GetTransform().Position().z - ball.z);
   if (!hazard.mover) return {minX, maxX};
   const platform::GameObject& mover = *hazard.mover;
   if (const MovingBoxTrap* shuttle = hazard.shuttle.Get()) {
@@ -332,7 +360,7 @@ void Autopilot::ReadHazardsAndPickups(const glm::vec3& ball, const Approach& app
       }
       if (dz < -1.2f) continue;
       float frontZ = 0;
-      const auto [low, high] = SpanAt(hazard, approach.SecondsTo(dz), frontZ);
+      const auto [low, high] = SpanAt(hazard, ball, approach, frontZ);
       Span span;
       // Close ahead, the way over to a lane must not cross it either, as far as the ball is still on
       // its way across when it gets there (from a standstill it has time to get across).

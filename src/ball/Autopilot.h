@@ -128,9 +128,13 @@ class Autopilot : public platform::TiltSource {
   static PieceView Look(platform::GameObject& piece);
   /// The hazard as a bar spinning or swinging about its middle, when it is one.
   static std::optional<Spinner> SpinnerOf(const Hazard& hazard);
-  /// The sideways span a hazard will cover when the ball reaches it `seconds` from now, and
-  /// (`frontZ`) the nearest it may come.
-  static std::pair<float, float> SpanAt(const Hazard& hazard, float seconds, float& frontZ);
+  /// The sideways span a hazard will cover when the ball, coming on from `ball` as `approach` says,
+  /// reaches it, and (`frontZ`) the nearest it may come.
+  static std::pair<float, float> SpanAt(const Hazard& hazard, const glm::vec3& ball, const Approach& approach,
+                                        float& frontZ);
+  /// A trap's box's span over the time the ball takes to roll past it.
+  static std::pair<float, float> TrapSpan(const Hazard& hazard, const glm::vec3& ball,
+                                          const Approach& approach);
   /// The lane to steer for: the cheapest of the lanes across the floor ahead (off the floors, into
   /// obstacles, far from the ball or from the last choice, away from pickups all cost). `cornered`:
   /// even that one runs into an obstacle close ahead. Nothing when there is no floor ahead.

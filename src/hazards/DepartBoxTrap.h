@@ -19,6 +19,8 @@ class DepartBoxTrap : public platform::Component {
   float moveSpeed = 4;
 
   bool IsWorking() const { return isWorking; }
+  /// How far the boxes have come from where they started to their targets, 0 to 1.
+  float Progress() const { return percent; }
   static constexpr float kDetectPlayerDistance = 6.5f;
 
   static void Describe(platform::ClassBuilder<DepartBoxTrap>& c);

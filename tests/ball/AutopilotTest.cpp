@@ -64,6 +64,20 @@ class AutopilotTest : public ::testing::Test {
     block.SetTag("Finish");
     return block;
   }
+  /// Two boxes at the floor's sides, 7 ahead, that slide in to meet in the middle as the ball comes.
+  void ClosingGate(float moveSpeed) {
+    platform::GameObject& frame = Child("Closing", {0, 0, 7}, {1, 1, 1});
+    platform::GameObject& left = Child("Left", {-2.5f, 0.6f, 0}, {1, 1, 1}, &frame);
+    platform::GameObject& right = Child("Right", {2.5f, 0.6f, 0}, {1, 1, 1}, &frame);
+    for (platform::GameObject* box : {&left, &right})
+      Child("Box", {0, 0, 0}, {1, 1.2f, 1}, box).SetTag("Finish");
+    auto& trap = frame.Add<DepartBoxTrap>();
+    trap.boxLeft = left;
+    trap.boxRight = right;
+    trap.localLeftPos = {-0.55f, 0.6f, 0};
+    trap.localRightPos = {0.55f, 0.6f, 0};
+    trap.moveSpeed = moveSpeed;
+  }
   /// The tilt after a few looks, as the pilot settles on a lane.
   float Tilt() {
     float tilt = 0;
@@ -104,18 +118,18 @@ TEST_F(AutopilotTest, ItGoesForADiamondOrABox) {
   }
 }
 
-TEST_F(AutopilotTest, ItLeavesTheMiddleToBoxesThatWillCloseThere) {
-  platform::GameObject& frame = Child("Closing", {0, 0, 7}, {1, 1, 1});
-  platform::GameObject& left = Child("Left", {-2.5f, 0.6f, 0}, {1, 1, 1}, &frame);
-  platform::GameObject& right = Child("Right", {2.5f, 0.6f, 0}, {1, 1, 1}, &frame);
-  for (platform::GameObject* box : {&left, &right})
-    Child("Box", {0, 0, 0}, {1, 1.2f, 1}, box).SetTag("Finish");
-  auto& trap = frame.Add<DepartBoxTrap>();
-  trap.boxLeft = left;
-  trap.boxRight = right;
-  trap.localLeftPos = {-0.55f, 0.6f, 0};
-  trap.localRightPos = {0.55f, 0.6f, 0};
-  EXPECT_GT(std::abs(Tilt()), 0.3f);  // the way is clear now, but not once the ball gets there
+// Where a closing gate's boxes are when the ball gets there depends on how fast they slide in from
+// the sides: quickly, and the middle is shut (the sides clear again); slowly, and the middle is still
+// open while the boxes stand in the side lanes.
+TEST_F(AutopilotTest, ItMeetsAClosingGateWhereItsBoxesWillBe) {
+  for (const auto& [moveSpeed, middleShut] : {std::pair{2.2f, true}, std::pair{0.5f, false}}) {
+    SCOPED_TRACE(moveSpeed);
+    ClosingGate(moveSpeed);
+    pilot = Autopilot();
+    EXPECT_EQ(std::abs(Tilt()) > 0.8f, middleShut) << "at full tilt, for a side lane";
+    world.Engine().Destroy(piece->GetTransform().FindChild("Closing")->Owner());
+    world.Step();
+  }
 }
 
 // A continue puts the ball back at a standstill, sometimes close before a block that covers its
