@@ -27,11 +27,13 @@ std::optional<Session::Ending> ParseEnding(const std::string& text) {
 
 platform::InputRecording ReplayFile::Begin(std::uint64_t seed, const char* opening) {
   platform::InputRecording recording;
-  recording.properties["program"] = "rollway";
-  recording.properties["version"] = kVersion;
-  recording.properties["seed"] = fmt::format("{}", seed);
-  recording.properties["opens"] = opening;
-  recording.properties["form"] = kForm;
+  // Made whole rather than assigned one by one: GCC 12 at -O3 without link-time optimisation takes
+  // a string's assignment from a pointer for an overlapping copy (-Wrestrict).
+  recording.properties = {{"program", "rollway"},
+                          {"version", kVersion},
+                          {"seed", fmt::format("{}", seed)},
+                          {"opens", opening},
+                          {"form", kForm}};
   return recording;
 }
 
