@@ -5,6 +5,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/Sky.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/render/WorldBender.h"

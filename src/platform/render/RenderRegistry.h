@@ -13,12 +13,14 @@ namespace platform {
 class Camera;
 class Light;
 class MeshRenderer;
+class ParticleSystem;
 class Sky;
 class TrailRenderer;
 class WorldBender;
 
-/// What the renderers draw from: the cameras, lights, skies, world benders, mesh renderers and trails that
-/// are enabled on active objects, each kind in the order its members were enabled. A member joins in
+/// What the renderers draw from: the cameras, lights, skies, world benders, mesh renderers, trails and
+/// particle systems that are enabled on active objects, each kind in the order its members were
+/// enabled. A member joins in
 /// its `OnEnable` and leaves in its `OnDisable` (deactivated, disabled or destroyed), as colliders do
 /// with the physics world, so a drawn frame reads these lists instead of searching the scenes.
 ///
@@ -76,7 +78,7 @@ class RenderRegistry final : public EngineSystem {
   }
 
   std::tuple<std::vector<Camera*>, std::vector<Light*>, std::vector<Sky*>, std::vector<WorldBender*>,
-             std::vector<MeshRenderer*>, std::vector<TrailRenderer*>>
+             std::vector<MeshRenderer*>, std::vector<TrailRenderer*>, std::vector<ParticleSystem*>>
       members_;
 };
 

@@ -17,6 +17,8 @@
 #include "platform/render/MeshPass.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/OverlayPainter.h"
+#include "platform/render/ParticlePass.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/Primer.h"
 #include "platform/render/RenderRegistry.h"
 #include "platform/render/RenderSettings.h"
@@ -59,6 +61,7 @@ struct Renderer::Gpu {
   std::unique_ptr<MeshPass> meshes;
   std::unique_ptr<TintPass> tint;
   std::unique_ptr<TrailRibbons> trails;
+  std::unique_ptr<ParticlePass> particles;
   std::unique_ptr<OverlayPainter> painter;
   std::unique_ptr<UiCanvas> canvas;
   std::unique_ptr<FrameTarget> target;
@@ -89,7 +92,8 @@ std::unique_ptr<Renderer> Renderer::Create(Engine& engine, std::shared_ptr<Windo
   auto gpu = std::make_unique<Gpu>();
   gpu->meshes = MeshPass::Create(error);
   if (gpu->meshes) gpu->trails = TrailRibbons::Create(error);
-  if (gpu->trails) gpu->sky = SkyPass::Create(error);
+  if (gpu->trails) gpu->particles = ParticlePass::Create(error);
+  if (gpu->particles) gpu->sky = SkyPass::Create(error);
   if (gpu->sky) gpu->shadows = ShadowPass::Create(error);
   if (gpu->shadows) gpu->tint = TintPass::Create(error);
   if (gpu->tint) gpu->painter = OverlayPainter::Create(error);
@@ -166,6 +170,7 @@ void Renderer::Prime() {
   gpu.sky->Draw(view, gpu.cache);
   gpu.meshes->Draw(view, primer, MeshPass::Layer::Transparent, shadowMap, gpu.cache, stats);
   gpu.trails->Prime();
+  gpu.particles->Prime();
   gpu.tint->Prime();
   gpu.canvas->Prime(gpu.cache);
   gpu.painter->Prime(gpu.cache);
@@ -291,6 +296,7 @@ void Renderer::DrawWorld(glm::ivec2 size) {
     if (RenderRegistry::Drawn(*trail)) trails_.push_back(trail);
   }
   stats_.drawCalls += gpu_->trails->Draw(view, engine_.Drawn(), trails_);
+  stats_.drawCalls += gpu_->particles->Draw(view, registry_.All<ParticleSystem>());
   stats_.drawCalls += gpu_->tint->Draw(view.tint);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);

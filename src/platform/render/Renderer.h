@@ -29,7 +29,7 @@ struct RendererOptions {
 
 /// What the last frame took.
 struct RenderStats {
-  /// Every draw call: shadow casters, sky, mesh batches, trails, tint, UI and overlay.
+  /// Every draw call: shadow casters, sky, mesh batches, trails, particles, tint, UI and overlay.
   int drawCalls = 0;
   /// Groups of renderers sharing a mesh and a material, each drawn with one instanced call.
   int batches = 0;
@@ -40,10 +40,11 @@ struct RenderStats {
 
 /// The OpenGL ES 3.0 renderer, an engine system: at step 6 of every frame it draws the world from the
 /// first `Camera` (the sun's shadow map, the first `Sky`, then every `MeshRenderer` and
-/// `TrailRenderer`, lit and shadowed by the first `Light` and faded by the camera's fog, all bent by
-/// the first `WorldBender`, then the camera's tint), of those enabled on active objects, as the
-/// engine's `RenderRegistry` lists them (the first: the one enabled longest ago), then the
-/// retained UI (`UiSystem`'s controls, through `UiCanvas`), then the overlay hooks
+/// `TrailRenderer`, lit and shadowed by the first `Light` and faded by the camera's fog, then the
+/// particles of every `ParticleSystem` at once, all bent by the first `WorldBender`, then the camera's
+/// tint), of those enabled on active objects, as the engine's `RenderRegistry` lists them (the first:
+/// the one enabled longest ago), then the retained UI (`UiSystem`'s controls, through `UiCanvas`),
+/// then the overlay hooks
 /// (`Engine::DispatchOverlay`), into the window's framebuffer (or, not presenting, a target of its
 /// own), from which `ReadPixels` reads.
 ///

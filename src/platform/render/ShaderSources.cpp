@@ -251,6 +251,37 @@ void main() {
 }
 )";
 
+// A particle's colour arrives premultiplied by its alpha, and its alpha is 0 where its light adds to
+// what is behind: one blend (one, one minus source alpha) draws glows and blended dots together.
+// Far particles fade out rather than turn into fog. The corner runs from -1 to 1 across the quad.
+constexpr const char* kParticleVertex = R"(
+uniform mat4 uViewProjection;
+layout(location = 0) in vec3 aRelative;
+layout(location = 1) in vec2 aCorner;
+layout(location = 2) in vec4 aColor;
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+  vec3 relative = Bend(aRelative);
+  vCorner = aCorner;
+  vColor = aColor * (1.0 - FogAt(relative).a);
+  gl_Position = uViewProjection * vec4(relative, 1.0);
+}
+)";
+
+// A soft disc with a brighter core; no texture to fetch.
+constexpr const char* kParticleFragment = R"(
+in vec2 vCorner;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+  float r2 = dot(vCorner, vCorner);
+  float soft = max(1.0 - r2, 0.0);
+  float shape = soft * soft + 0.6 * smoothstep(0.2, 0.0, r2);
+  fragColor = vColor * min(shape, 1.0);
+}
+)";
+
 constexpr const char* kScreenTriangle = R"(
 out vec2 vNdc;
 void main() {
@@ -334,6 +365,10 @@ ShaderSources::Program ShaderSources::ShadowDepth() {
 
 ShaderSources::Program ShaderSources::Trail() {
   return {Source({kBendFunction, kSkyFunction, kFogFunction, kTrailVertex}), Source({kTrailFragment})};
+}
+
+ShaderSources::Program ShaderSources::Particle() {
+  return {Source({kBendFunction, kSkyFunction, kFogFunction, kParticleVertex}), Source({kParticleFragment})};
 }
 
 ShaderSources::Program ShaderSources::Sky() {

@@ -35,6 +35,9 @@ class ShaderSources {
   static Program ShadowDepth();
   /// Camera-facing ribbons with a colour per vertex.
   static Program Trail();
+  /// Soft round dots and streaks with a premultiplied colour per vertex, added or laid over what is
+  /// behind by the one blend.
+  static Program Particle();
   /// One triangle over the screen that works out the sky along each pixel's view ray (`platform::Sky`).
   static Program Sky();
   /// One triangle over the screen in one blended colour.
