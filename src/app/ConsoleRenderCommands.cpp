@@ -1,8 +1,9 @@
 // The console's commands for what is drawn: a screenshot of the scene as it stands, the
-// anti-aliasing it is drawn with, where an object is drawn, the labels the overlay hooks draw, and
-// the memory drawing holds.
+// anti-aliasing it is drawn with, where an object is drawn, the labels the overlay hooks draw, the
+// run's effects on the picture, and the memory drawing holds.
 #include <fmt/format.h>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -14,10 +15,15 @@
 #include "platform/app/Window.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Value.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Overlay.h"
+#include "ui/LevelBanner.h"
+#include "world/CameraShake.h"
+#include "world/RunEffects.h"
 
 namespace rollway {
 namespace {
@@ -28,6 +34,43 @@ struct OffscreenView {
   std::shared_ptr<platform::Window> window;
   std::unique_ptr<platform::Renderer> renderer;
 };
+
+/// To the hundredth: what a reader of the effects needs, and the same text on every run.
+std::string Hundredths(float value) {
+  const float rounded = std::round(value * 100) / 100;
+  return platform::FormatFloat(rounded == 0 ? 0.0f : rounded);
+}
+
+/// The `effects` answer: what the run's effects do to the picture now.
+std::vector<std::string> EffectLines(const RunEffects& effects) {
+  std::vector<std::string> lines;
+  const platform::Camera* camera = effects.camera.Get();
+  lines.push_back(fmt::format("fov {}", camera != nullptr ? Hundredths(camera->fieldOfView) : "none"));
+  const CameraShake* shake = effects.shake.Get();
+  const glm::vec2 offset = shake != nullptr ? shake->Offset() : glm::vec2(0);
+  lines.push_back(fmt::format("shake {} {} {}", Hundredths(offset.x), Hundredths(offset.y),
+                              Hundredths(shake != nullptr ? shake->TimeLeft() : 0)));
+  lines.push_back(
+      fmt::format("flash {} {}", Hundredths(effects.FlashNow().a), Hundredths(effects.FlashLeft())));
+  const LevelBanner* banner = effects.banner.Get();
+  if (banner != nullptr && !banner->Text().empty()) {
+    lines.push_back(fmt::format("banner {} {}", Hundredths(banner->TimeLeft()), banner->Text()));
+  } else {
+    lines.push_back("banner none");
+  }
+  lines.push_back(fmt::format("streaks {}", Hundredths(effects.StreaksLeft())));
+  const platform::ParticleSystem* particles = effects.particles.Get();
+  lines.push_back(fmt::format("particles {}", particles != nullptr ? particles->Particles().size() : 0));
+  if (particles != nullptr) {
+    for (const platform::ParticleSystem::LiveBurst& burst : particles->LiveBursts()) {
+      if (burst.name == effects.streak.name) continue;  // counted by `streaks`
+      lines.push_back(fmt::format("burst {} {} {} ({}, {}, {})", burst.name, burst.count,
+                                  Hundredths(burst.left), Hundredths(burst.origin.x),
+                                  Hundredths(burst.origin.y), Hundredths(burst.origin.z)));
+    }
+  }
+  return lines;
+}
 
 }  // namespace
 
@@ -110,6 +153,12 @@ void Console::AddRenderCommands() {
 
   AddCommand("drawn", "drawn PATH", 1, 1, [this](const Arguments& args) -> std::string {
     return platform::FormatValue(engine_.Drawn().Position(ObjectAt(args[0]).GetTransform()));
+  });
+
+  AddCommand("effects", "effects", 0, 0, [this](const Arguments&) -> std::string {
+    const auto all = engine_.FindComponents<RunEffects>();
+    if (all.empty()) throw CommandError("no run effects in the scene: load Playing");
+    return BlockAnswer(EffectLines(*all.front()));
   });
 
   AddCommand("memory", "memory", 0, 0, [](const Arguments&) -> std::string {

@@ -22,6 +22,7 @@
 #include "platform/storage/Preferences.h"
 #include "world/CameraFollow.h"
 #include "world/HandlePollObject.h"
+#include "world/RunEffects.h"
 #include "world/WorldOrigin.h"
 
 namespace rollway {
@@ -217,8 +218,10 @@ void BallController::OnTriggerBegin(platform::Collider& other) {
   platform::GameObject& object = other.Owner();
   if (object.CompareTag("Boost")) {
     if (rig) rig->AddForce({0, 0, boostForce});
+    if (RunEffects::Instance) RunEffects::Instance->Boosted();
   } else if (object.CompareTag("Boost II")) {
     if (rig) rig->SetVelocity(boostForceII);
+    if (RunEffects::Instance) RunEffects::Instance->Boosted();
   } else if (object.CompareTag("Dinamond")) {
     CollectDiamond(object);
   } else if (object.CompareTag("Falling")) {
@@ -229,7 +232,10 @@ void BallController::OnTriggerBegin(platform::Collider& other) {
   } else if (object.CompareTag("NextLevel")) {
     if (SoundManager::Instance)
       SoundManager::PlaySfxAt(SoundManager::Instance->soundNextLevel, object.GetTransform().Position());
-    if (GameManager::Instance) GameManager::Instance->currentLevel += 1;
+    if (GameManager::Instance) {
+      GameManager::Instance->currentLevel += 1;
+      if (RunEffects::Instance) RunEffects::Instance->GatePassed(GameManager::Instance->currentLevel);
+    }
   }
 }
 
@@ -238,6 +244,7 @@ void BallController::CollectDiamond(platform::GameObject& diamond) {
     SoundManager::PlaySfxAt(SoundManager::Instance->soundCollectGem, 0.35f,
                             diamond.GetTransform().Position());
   GlobalValue::AddStoreDiamond(IsUsing(PowerUpKind::X2) ? 2 : 1);
+  if (RunEffects::Instance) RunEffects::Instance->DiamondTaken(diamond.GetTransform().Position());
   if (HandlePollObject::Instance) {
     HandlePollObject::Instance->GetAvailableObj(true).GetTransform().SetPosition(
         diamond.GetTransform().Position());
@@ -249,6 +256,8 @@ void BallController::HitObstacle(platform::GameObject& obstacle) {
   platform::Engine& engine = GetEngine();
   if (auto* app = engine.GetSystem<platform::AppServices>()) app->Vibrate();
   if (destroyFX) engine.Instantiate(*destroyFX, GetTransform().Position(), glm::quat(1, 0, 0, 0));
+  if (RunEffects::Instance)
+    RunEffects::Instance->ObstacleHit(GetTransform().Position(), IsUsing(PowerUpKind::Shield));
   if (IsUsing(PowerUpKind::Shield)) {
     obstacle.SetActive(false);
     return;

@@ -22,6 +22,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/render/WorldBender.h"
 #include "scenes/ContactObjects.h"
@@ -31,12 +32,16 @@
 #include "scenes/PlayerBall.h"
 #include "scenes/PlayingUi.h"
 #include "scenes/Scenes.h"
+#include "ui/LevelBanner.h"
 #include "world/CameraFollow.h"
+#include "world/CameraShake.h"
 #include "world/CurvedController.h"
 #include "world/DestroyPath.h"
 #include "world/HandlePollObject.h"
 #include "world/HandleSpawnAndSpeed.h"
 #include "world/HoldBehindBall.h"
+#include "world/RunEffects.h"
+#include "world/SpeedFieldOfView.h"
 #include "world/WorldOrigin.h"
 
 namespace rollway {
@@ -58,6 +63,8 @@ void BuildCamera(Engine& engine) {
   // The camera hears: an effect is panned by where it happens, left or right of the view.
   if (auto* audio = engine.GetSystem<platform::Audio>()) audio->SetListener(camera);
   camera.Add<platform::Camera>();
+  camera.Add<CameraShake>();
+  camera.Add<SpeedFieldOfView>();
   GameSky::Add(camera);
 
   // The recycler stays 40 behind where the ball last had ground: further than the longest piece,
@@ -156,6 +163,19 @@ void BuildSun(Engine& engine) {
   sun.Add<platform::Light>();
 }
 
+/// The looks of what happens in a run, on the camera and the banner built before.
+void BuildRunEffects(Engine& engine) {
+  GameObject& object = engine.CreateObject("RunEffects");
+  auto& effects = object.Add<RunEffects>();
+  effects.particles = object.Add<platform::ParticleSystem>();
+  if (GameObject* camera = engine.FindObject("CameraRig")) {
+    effects.camera = camera->Get<platform::Camera>();
+    effects.shake = camera->Get<CameraShake>();
+  }
+  // Built objects are active only once the whole scene is in place: look among all of them.
+  effects.banner = engine.FindComponent<LevelBanner>(platform::Search::IncludeInactive);
+}
+
 void BuildPlaying(Engine& engine) {
   engine.CreateObject("GameManager").Add<GameManager>();
   // Its own object: SetupGameValue keeps its object across loads, which the manager must not follow.
@@ -170,6 +190,7 @@ void BuildPlaying(Engine& engine) {
   BuildWorldBend(engine);
   BuildAds(engine);
   BuildPlayingUi(engine);
+  BuildRunEffects(engine);
 }
 
 // Sounds are synthesized when something first reads their samples: here, for a backend that plays

@@ -9,6 +9,7 @@
 #include "ui/GameOverPanel.h"
 #include "ui/GameUiBuilder.h"
 #include "ui/Hud.h"
+#include "ui/LevelBanner.h"
 #include "ui/MenuManager.h"
 #include "ui/PauseMenu.h"
 #include "ui/SaveNotice.h"
@@ -32,6 +33,7 @@ void BuildPlayingUi(platform::Engine& engine) {
   auto& settings = canvas.Add<SettingsMenu>();
   // Drawn in this order, later on top: the HUD under every panel, the offers and settings over all.
   BuildHud(ui, canvas, menu);
+  LevelBanner::AddTo(engine, canvas);
   BuildStartMenu(ui, canvas, menu);
   menu.AskUI = AskingContinueUI::Build(ui, canvas, menu).Owner();
   BuildGameOverPanel(ui, canvas, menu);

@@ -24,10 +24,13 @@ float FarCorner(const platform::Camera& view) {
 
 bool CameraSight::Reaches(const glm::vec3& position) {
   // Asked by every gem and obstacle each frame: the camera is looked at again only once it has moved
-  // (no two changes of any transforms share a version, so another camera cannot pass for this one).
+  // or its view has widened or narrowed (no two changes of any transforms share a version, so another
+  // camera cannot pass for this one).
   struct Seen {
     const platform::Transform* camera = nullptr;
     std::uint64_t version = 0;
+    float fieldOfView = 0;
+    float farClipPlane = 0;
     float z = 0;
     float reach = 0;
   };
@@ -36,9 +39,16 @@ bool CameraSight::Reaches(const glm::vec3& position) {
   if (rig == nullptr) return true;
   const platform::Transform& camera = rig->GetTransform();
   const std::uint64_t version = camera.HierarchyVersion();
-  if (seen.camera != &camera || seen.version != version) {
-    const auto* view = rig->Owner().Get<platform::Camera>();
-    seen = {&camera, version, camera.Position().z,
+  const auto* view = rig->Owner().Get<platform::Camera>();
+  const float fieldOfView = view != nullptr ? view->fieldOfView : 0;
+  const float farClipPlane = view != nullptr ? view->farClipPlane : 0;
+  if (seen.camera != &camera || seen.version != version || seen.fieldOfView != fieldOfView ||
+      seen.farClipPlane != farClipPlane) {
+    seen = {&camera,
+            version,
+            fieldOfView,
+            farClipPlane,
+            camera.Position().z,
             view != nullptr ? FarCorner(*view) : std::numeric_limits<float>::infinity()};
   }
   return std::fabs(position.z - seen.z) <= seen.reach;

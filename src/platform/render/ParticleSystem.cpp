@@ -31,7 +31,7 @@ void ParticleSystem::Describe(ClassBuilder<ParticleSystem>& c) {
       .Operation("Clear", &ParticleSystem::Clear);
 }
 
-float ParticleSystem::Next() {
+float ParticleSystem::NextRandom() {
   if (!seeded_ || seededWith_ != seed) {
     seeded_ = true;
     seededWith_ = seed;
@@ -50,7 +50,7 @@ float ParticleSystem::Next() {
 glm::vec3 ParticleSystem::InBall() {
   // Rejection from the cube: uniform in the ball, and the same draws on every platform.
   for (;;) {
-    const glm::vec3 p(Next() * 2 - 1, Next() * 2 - 1, Next() * 2 - 1);
+    const glm::vec3 p(NextRandom() * 2 - 1, NextRandom() * 2 - 1, NextRandom() * 2 - 1);
     if (glm::dot(p, p) <= 1) return p;
   }
 }
@@ -74,9 +74,9 @@ int ParticleSystem::Emit(const ParticleBurst& burst, const glm::vec3& position, 
     glm::vec3 heading = glm::mix(along, away, spread);
     const float headingLength = glm::length(heading);
     heading = headingLength > 1e-6f ? heading / headingLength : away;
-    p.velocity = velocity + heading * (burst.speed * (1 - speedJitter * Next()));
+    p.velocity = velocity + heading * (burst.speed * (1 - speedJitter * NextRandom()));
     p.age = 0;
-    p.life = std::max(burst.lifetime, 0.0f) * (1 - lifeJitter * Next());
+    p.life = std::max(burst.lifetime, 0.0f) * (1 - lifeJitter * NextRandom());
     p.gravity = burst.gravity;
     p.drag = std::max(burst.drag, 0.0f);
     p.size = burst.size;

@@ -67,6 +67,10 @@ class ParticleSystem : public Component, public OriginShiftListener {
   int Emit(const ParticleBurst& burst, const glm::vec3& position, const glm::vec3& velocity = {0, 0, 0});
   /// Forgets every particle.
   void Clear();
+  /// Uniform in [0, 1), from the system's own random source, for an emitter that places its bursts
+  /// itself (a 32-bit permuted congruential generator: the same numbers on every platform and
+  /// compiler, which a standard distribution does not promise).
+  float NextRandom();
 
   const std::vector<Particle>& Particles() const { return particles_; }
   std::size_t Capacity() const { return capacity_; }
@@ -85,9 +89,6 @@ class ParticleSystem : public Component, public OriginShiftListener {
   void OnFrame() override;
 
  private:
-  /// Uniform in [0, 1), from the system's own source (a 32-bit permuted congruential generator: the
-  /// same numbers on every platform and compiler, which a standard distribution does not promise).
-  float Next();
   glm::vec3 InBall();
 
   struct Started {
