@@ -385,4 +385,12 @@ const platform::TextureRef& TextureFactory::SoftSpot() {
   return texture;
 }
 
+const platform::TextureRef& TextureFactory::SoftGlow() {
+  static const platform::TextureRef texture = Painted("SoftGlow", 32, [](float u, float v) {
+    const float d = std::min(1.0f, 2.0f * std::hypot(u - 0.5f, v - 0.5f));
+    return glm::vec2(1.0f, (1.0f - d * d) * (1.0f - d * d));
+  });
+  return texture;
+}
+
 }  // namespace rollway

@@ -38,6 +38,8 @@ class TextureFactory {
   static const platform::TextureRef& X2Badge();
   /// A soft round spot, opaque in the middle and fading to clear at the rim (the ball's shadow).
   static const platform::TextureRef& SoftSpot();
+  /// The same spot in white, softer at the rim, so a material's colour tints it (a glow).
+  static const platform::TextureRef& SoftGlow();
   /// A plain texture of one colour (ball skins use these with their material colour).
   static platform::TextureRef Solid(const glm::vec4& color);
 };

@@ -18,14 +18,16 @@ constexpr std::array<PowerUp, kPowerUpCount> kRows{{
      .coolDown = 30,
      .boxItem = 2,
      .buttonColor = {0.25f, 0.55f, 0.9f, 1},
-     // A pale blue bubble round the ball.
+     // A clear blue bubble round the ball with a deep blue rim: the path is pale, so the outline is
+     // dark and saturated and reads against it (a pale bubble alone vanished there).
      .marker = {.visualName = "Bubble",
                 .mesh = &MeshFactory::Sphere,
                 .scale = {1.6f, 1.6f, 1.6f},
                 .offset = {0, 0, 0},
-                .color = {0.4f, 0.75f, 1.0f, 0.3f},
+                .color = {0.03f, 0.2f, 0.8f, 0.25f},
                 .texture = nullptr,
-                .upright = false},
+                .upright = false,
+                .rim = {0.0f, 0.04f, 0.2f, 2.5f}},
      .ballOperation = "ActiveShield",
      .ballFlag = "isUsingShield",
      .ballDuration = "shieldTime",

@@ -30,6 +30,8 @@ struct MarkerLook {
   const platform::TextureRef& (*texture)();
   /// Held level as the ball rolls (a ring, a badge) rather than turning with it.
   bool upright;
+  /// A glow round its outline (`Material::rim`), or none.
+  glm::vec4 rim{0, 0, 0, 0};
 };
 
 /// One kind of power-up: all that differs from one kind to the next. The stored stocks, the shop,

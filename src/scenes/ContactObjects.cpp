@@ -1,5 +1,6 @@
 #include "scenes/ContactObjects.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -23,6 +24,9 @@ namespace {
 
 using platform::GameObject;
 using platform::MaterialRef;
+
+// As wide as the path is at its widest: a zone spans far more, the glow only where a ball falls.
+constexpr float kGlowWidth = 10;
 
 MaterialRef Look(const char* name, const glm::vec4& color, const platform::TextureRef& texture = nullptr) {
   MaterialRef material = platform::Material::Create(name);
@@ -144,6 +148,17 @@ void ContactObjects::Falling(GameObject& root, const glm::vec3& size) {
   auto& trigger = root.Add<platform::BoxCollider>();
   trigger.isTrigger = true;
   trigger.size = size;
+  // A red glow lying on its top, seen through the gap above it: the drop is a danger, not scenery.
+  // Laid over what is behind rather than added (added red vanishes on the white clouds), unlit, and
+  // one material for every zone, so all of them are one draw call.
+  static const MaterialRef glow = [] {
+    MaterialRef m = Look("FallingGlow", {0.95f, 0.08f, 0.2f, 0.75f}, TextureFactory::SoftGlow());
+    m->lighting = 0;
+    return m;
+  }();
+  GameObject& haze = Part(root, "Glow", {0, size.y / 2, 0}, {std::min(size.x, kGlowWidth), size.z, 1},
+                          MeshFactory::Quad(), glow);
+  haze.GetTransform().SetLocalRotation(platform::EulerToQuaternion({90, 0, 0}));
 }
 
 void ContactObjects::Obstacle(GameObject& root, const glm::vec3& size) {

@@ -66,9 +66,13 @@ GameObject& PlayerBall::Build(Engine& engine) {
   ball.Add<platform::SphereCollider>().radius = 0.5f;
   auto& renderer = ball.Add<platform::MeshRenderer>();
   renderer.mesh = MeshFactory::Sphere();
+  // Shown only when the ball is fast (a boost): a warm streak that stands out against the pale
+  // path and sky, bright at the ball and fading behind.
   auto& trail = ball.Add<platform::TrailRenderer>();
-  trail.time = 0.4f;
-  trail.width = 0.8f;
+  trail.time = 0.45f;
+  trail.width = 0.9f;
+  trail.color = {1.0f, 0.62f, 0.12f, 0.9f};
+  trail.endColor = {1.0f, 0.2f, 0.35f, 0};
   trail.SetEnabled(false);
 
   auto& controller = ball.Add<BallController>();
@@ -81,9 +85,10 @@ GameObject& PlayerBall::Build(Engine& engine) {
     GameObject& marker = Marker(engine, ball, row.name);
     const MarkerLook& look = row.marker;
     if (look.upright) marker.Add<KeepUpright>();
-    GameObject& visual = Visual(engine, marker, look.visualName, look.scale, look.mesh(),
-                                Glow(std::string(row.name) + look.visualName, look.color,
-                                     look.texture != nullptr ? look.texture() : nullptr));
+    platform::MaterialRef material = Glow(std::string(row.name) + look.visualName, look.color,
+                                          look.texture != nullptr ? look.texture() : nullptr);
+    material->rim = look.rim;
+    GameObject& visual = Visual(engine, marker, look.visualName, look.scale, look.mesh(), material);
     visual.GetTransform().SetLocalPosition(look.offset);
     controller.powerUps[row.kind].marker = marker;
   }

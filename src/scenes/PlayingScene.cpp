@@ -219,6 +219,7 @@ platform::SceneDefinition PlayingScene() {
       [] {
         TextureFactory::PathChecker();
         TextureFactory::CloudNoise();
+        TextureFactory::SoftGlow();
       },
       [] { PrepareSounds({SoundSynth::Music()}); },
       [] {
