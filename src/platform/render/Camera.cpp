@@ -1,5 +1,7 @@
 #include "platform/render/Camera.h"
 
+#include <algorithm>
+#include <cmath>
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -17,10 +19,13 @@ glm::mat4 Camera::Projection(const glm::vec2& size) const {
   glm::mat4 projection =
       glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect, nearClipPlane, farClipPlane);
   if (screenOffset != glm::vec2(0) && size.x > 0 && size.y > 0) {
-    // Pixels right and down are clip units right and up, times w.
-    const glm::mat4 shift =
-        glm::translate(glm::mat4(1), glm::vec3(2 * screenOffset.x / size.x, -2 * screenOffset.y / size.y, 0));
-    projection = shift * projection;
+    // Pixels right and down are clip units right and up, times w. Moved alone, the picture would
+    // leave a strip of background along the edges it moves away from: it is drawn just that much
+    // larger round the middle, so that every edge stays covered.
+    const glm::vec2 shift(2 * screenOffset.x / size.x, -2 * screenOffset.y / size.y);
+    const float zoom = 1 + std::max(std::fabs(shift.x), std::fabs(shift.y));
+    projection = glm::translate(glm::mat4(1), glm::vec3(shift, 0)) *
+                 glm::scale(glm::mat4(1), glm::vec3(zoom, zoom, 1)) * projection;
   }
   return projection;
 }

@@ -21,8 +21,9 @@ namespace platform {
 /// `fogColor`).
 ///
 /// `screenOffset` moves the whole picture of the world by that many pixels (right and down), a
-/// shake that leaves the camera where it is; `tint` is laid over the world's picture, under the UI,
-/// as strong as its alpha (a flash).
+/// shake that leaves the camera where it is; the picture is drawn just large enough round the middle
+/// that no edge of the screen is left uncovered. `tint` is laid over the world's picture, under the
+/// UI, as strong as its alpha (a flash).
 class Camera : public Component {
  public:
   float fieldOfView = 60;
@@ -39,7 +40,8 @@ class Camera : public Component {
   /// World to view, without the translation: the renderer hands it positions already relative to the
   /// camera.
   glm::mat4 ViewRotation() const;
-  /// View to clip space for a screen of `size` pixels, shifted by `screenOffset`.
+  /// View to clip space for a screen of `size` pixels, shifted by `screenOffset` (and enlarged to
+  /// cover the screen's edges).
   glm::mat4 Projection(const glm::vec2& size) const;
   /// Where a world point shows on a screen of `screenSize` pixels: x right and y down from the
   /// top-left, in pixels, and z its distance ahead along the view axis (not positive: behind the
