@@ -18,6 +18,10 @@ struct Palette {
   static constexpr glm::vec4 kGrey{0.36f, 0.38f, 0.46f, 1};
   static constexpr glm::vec4 kYellow{1.0f, 235 / 255.0f, 4 / 255.0f, 1};
   static constexpr glm::vec4 kDiamond{0.35f, 0.85f, 1.0f, 1};
+  /// The game's title: its fill from top to bottom, and its outline.
+  static constexpr glm::vec4 kTitleTop{1.0f, 0.93f, 0.38f, 1};
+  static constexpr glm::vec4 kTitleBottom{1.0f, 0.45f, 0.08f, 1};
+  static constexpr glm::vec4 kTitleOutline{0.16f, 0.07f, 0.12f, 1};
 };
 
 }  // namespace rollway

@@ -16,8 +16,17 @@ void BuildStartMenu(GameUiBuilder& ui, platform::GameObject& canvas, MenuManager
   platform::GameObject& panel = start.Owner();
   menu.StartMenu = panel;
   platform::Label& title = ui.AddLabel(panel, "Title", kCentre, {0, -250}, {900, 130}, 110, "ROLLWAY");
+  // Sunlit lettering that stands off any sky: warm yellow shading to orange, a dark outline, and a
+  // shadow dropped down and right.
+  title.color = Palette::kTitleTop;
+  title.gradient = true;
+  title.gradientColor = Palette::kTitleBottom;
   title.outline = true;
-  title.outlineWidth = 4;
+  title.outlineColor = Palette::kTitleOutline;
+  title.outlineWidth = 5;
+  title.shadow = true;
+  title.shadowColor = {0, 0, 0, 0.45f};
+  title.shadowOffset = {6, 8};
   menu.bestDistanceTxt.push_back(ui.AddLabel(panel, "Best", kCentre, {0, -160}, {600, 50}, 36, "BEST: 0M"));
   menu.diamondTxt.push_back(DiamondChangeChecker::Badge(ui, panel, {1, 0}, {-20, 20}));
   // Play first: the keyboard's and the gamepad's focus starts on a panel's first button.

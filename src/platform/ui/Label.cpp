@@ -58,7 +58,11 @@ void Label::Draw(UiBatch& batch, const UiPlacement& placement) const {
     for (const glm::vec2& step : ring)
       batch.Glyphs(cache_.layout, origin + step * scale, scale, withOpacity(outlineColor));
   }
-  batch.Glyphs(cache_.layout, origin, scale, withOpacity(color));
+  if (gradient) {
+    batch.Glyphs(cache_.layout, origin, scale, withOpacity(color), withOpacity(gradientColor));
+  } else {
+    batch.Glyphs(cache_.layout, origin, scale, withOpacity(color));
+  }
 }
 
 void Label::Describe(ClassBuilder<Label>& c) {

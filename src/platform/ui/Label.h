@@ -24,6 +24,9 @@ class Label : public Widget {
   float fontSize = 32;
   glm::vec4 color{1, 1, 1, 1};
   TextAnchor alignment = TextAnchor::MiddleCenter;
+  /// A fill that shades down the lines, from `color` at their top to `gradientColor` at their bottom.
+  bool gradient = false;
+  glm::vec4 gradientColor{1, 1, 1, 1};
   /// A ring of `outlineColor` round every glyph, `outlineWidth` canvas units thick.
   bool outline = false;
   glm::vec4 outlineColor{0, 0, 0, 1};

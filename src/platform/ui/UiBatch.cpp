@@ -144,17 +144,30 @@ void UiBatch::Filled(const Rect& rect, const TextureRef& texture, const glm::vec
 }
 
 void UiBatch::Glyphs(const Font::Layout& layout, glm::vec2 origin, glm::vec2 scale, const glm::vec4& c) {
+  Glyphs(layout, origin, scale, c, c);
+}
+
+void UiBatch::Glyphs(const Font::Layout& layout, glm::vec2 origin, glm::vec2 scale, const glm::vec4& top,
+                     const glm::vec4& bottom) {
   if (layout.atlas == nullptr || layout.glyphs.empty()) return;
   // Unscaled text keeps the atlas's whole-pixel placement sharp.
   if (scale == glm::vec2(1, 1)) origin = glm::round(origin);
   const float slot = SlotFor(layout.atlas->texture);
+  // The shade is linear in y, so each corner's colour gives every pixel between them exactly.
+  const float lineTop = layout.bounds.y;
+  const float lineHeight = std::max(layout.bounds.height, 1.0f);
+  auto shadeAt = [&](float y) {
+    return glm::mix(top, bottom, std::clamp((y - lineTop) / lineHeight, 0.0f, 1.0f));
+  };
   for (const Font::PlacedGlyph& glyph : layout.glyphs) {
     const glm::vec2 min = origin + scale * glyph.quad.Min();
     const glm::vec2 max = origin + scale * glyph.quad.Max();
-    const Vertex a{min.x, min.y, glyph.uvMin.x, glyph.uvMin.y, c.r, c.g, c.b, c.a, slot};
-    const Vertex b{max.x, min.y, glyph.uvMax.x, glyph.uvMin.y, c.r, c.g, c.b, c.a, slot};
-    const Vertex d{min.x, max.y, glyph.uvMin.x, glyph.uvMax.y, c.r, c.g, c.b, c.a, slot};
-    const Vertex e{max.x, max.y, glyph.uvMax.x, glyph.uvMax.y, c.r, c.g, c.b, c.a, slot};
+    const glm::vec4 upper = shadeAt(glyph.quad.Min().y);
+    const glm::vec4 lower = shadeAt(glyph.quad.Max().y);
+    const Vertex a{min.x, min.y, glyph.uvMin.x, glyph.uvMin.y, upper.r, upper.g, upper.b, upper.a, slot};
+    const Vertex b{max.x, min.y, glyph.uvMax.x, glyph.uvMin.y, upper.r, upper.g, upper.b, upper.a, slot};
+    const Vertex d{min.x, max.y, glyph.uvMin.x, glyph.uvMax.y, lower.r, lower.g, lower.b, lower.a, slot};
+    const Vertex e{max.x, max.y, glyph.uvMax.x, glyph.uvMax.y, lower.r, lower.g, lower.b, lower.a, slot};
     Triangle(a, b, e);
     Triangle(a, e, d);
   }

@@ -59,6 +59,9 @@ class UiBatch {
               FillMethod method);
   /// Glyphs laid out relative to `origin` (before scaling), placed at `origin + scale * position`.
   void Glyphs(const Font::Layout& layout, glm::vec2 origin, glm::vec2 scale, const glm::vec4& color);
+  /// The same, shaded from `top` at the top of the layout's lines to `bottom` at their bottom.
+  void Glyphs(const Font::Layout& layout, glm::vec2 origin, glm::vec2 scale, const glm::vec4& top,
+              const glm::vec4& bottom);
 
   const std::vector<Vertex>& Vertices() const { return vertices_; }
   const std::vector<Draw>& Draws() const { return draws_; }
