@@ -1,6 +1,6 @@
 // The console's commands for what is drawn: a screenshot of the scene as it stands, the
-// anti-aliasing it is drawn with, where an object is drawn, the labels the overlay hooks draw, the
-// run's effects on the picture, and the memory drawing holds.
+// anti-aliasing it is drawn with, where an object is drawn and where its mesh shows on the screen,
+// the labels the overlay hooks draw, the run's effects on the picture, and the memory drawing holds.
 #include <fmt/format.h>
 
 #include <cmath>
@@ -16,9 +16,12 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Value.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/ScreenBounds.h"
+#include "platform/render/WorldBender.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Overlay.h"
 #include "ui/LevelBanner.h"
@@ -153,6 +156,25 @@ void Console::AddRenderCommands() {
 
   AddCommand("drawn", "drawn PATH", 1, 1, [this](const Arguments& args) -> std::string {
     return platform::FormatValue(engine_.Drawn().Position(ObjectAt(args[0]).GetTransform()));
+  });
+
+  AddCommand("drawn-rect", "drawn-rect PATH", 1, 1, [this](const Arguments& args) -> std::string {
+    platform::GameObject& object = ObjectAt(args[0]);
+    const auto* renderer = object.Get<platform::MeshRenderer>();
+    if (renderer == nullptr) throw CommandError(fmt::format("\"{}\" draws no mesh", Excerpt(args[0])));
+    const auto* camera = engine_.FindComponent<platform::Camera>();
+    if (camera == nullptr) throw CommandError("no camera in the scene");
+    if (!renderer->IsActiveAndEnabled()) {
+      throw CommandError(fmt::format("\"{}\" is not drawn now", Excerpt(args[0])));
+    }
+    const std::optional<platform::Rect> rect = platform::ScreenBounds::Of(
+        *renderer, *camera, glm::vec2(host_.GetApp().ScreenSize()),
+        platform::WorldBend::Of(engine_.FindComponent<platform::WorldBender>()), engine_.Drawn());
+    if (!rect) throw CommandError(fmt::format("\"{}\" is not ahead of the camera", Excerpt(args[0])));
+    // To the hundredth of a pixel, as `rect` answers a control's.
+    auto pixels = [](float value) { return platform::FormatFloat(std::round(value * 100) / 100); };
+    return fmt::format("{} {} {} {}", pixels(rect->x), pixels(rect->y), pixels(rect->width),
+                       pixels(rect->height));
   });
 
   AddCommand("effects", "effects", 0, 0, [this](const Arguments&) -> std::string {

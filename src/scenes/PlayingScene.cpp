@@ -52,6 +52,8 @@ using platform::GameObject;
 
 constexpr glm::vec3 kCameraStart{0, 5.2f, -10};
 constexpr glm::vec3 kCameraTilt{18, 0, 0};
+constexpr glm::vec3 kMenuCameraOffset{0, 5.15f, -7.45f};
+constexpr glm::vec3 kMenuCameraTilt{8, 0, 0};
 
 void BuildCamera(Engine& engine) {
   GameObject& camera = engine.CreateObject("CameraRig");
@@ -60,6 +62,13 @@ void BuildCamera(Engine& engine) {
   auto& follow = camera.Add<CameraFollow>();
   follow.beginPos = kCameraStart;
   follow.beginRot = kCameraTilt;
+  // On the start menu the ball stands large in the band the menu leaves clear below its buttons,
+  // and the path runs away from it up the screen behind them; the camera swings slowly round it.
+  follow.useMenuView = true;
+  follow.menuOffset = kMenuCameraOffset;
+  follow.menuRot = kMenuCameraTilt;
+  follow.menuSwayDegrees = 14;
+  follow.menuSwayPeriod = 24;
   // The camera hears: an effect is panned by where it happens, left or right of the view.
   if (auto* audio = engine.GetSystem<platform::Audio>()) audio->SetListener(camera);
   camera.Add<platform::Camera>();

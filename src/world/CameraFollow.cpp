@@ -1,11 +1,15 @@
 #include "world/CameraFollow.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/common.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <numbers>
 
 #include "ball/BallController.h"
 #include "game/GameManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Rotation.h"
 
 namespace rollway {
 
@@ -17,17 +21,68 @@ void CameraFollow::OnStart() {
   if (GameManager::Instance && GameManager::Instance->Ball) {
     offset = camera.Position() - GameManager::Instance->Ball->GetTransform().Position();
   }
+  followOffset = offset;
+  if (useMenuView && GameManager::Instance && GameManager::Instance->state == GameManager::State::Menu) {
+    inMenuView = true;
+    PlaceInMenuView();
+  }
+}
+
+void CameraFollow::PlaceInMenuView() {
+  // The swing stays to one side (0 to the full angle) so the yaw never reads back just under 360:
+  // the glides to the shop mix the angles as plain numbers and would turn the long way round.
+  const float phase = menuSwayPeriod > 0 ? menuSeconds / menuSwayPeriod : 0;
+  const float yaw = menuSwayDegrees * 0.5f * (1 - std::cos(2 * std::numbers::pi_v<float> * phase));
+  followOffset = glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0)) * menuOffset;
+  GetTransform().SetRotation(platform::EulerToQuaternion(menuRot + glm::vec3(0, yaw, 0)));
+  FollowBall();
 }
 
 void CameraFollow::OnFrame() {
-  if (!GameManager::Instance || GameManager::Instance->state != GameManager::State::Falling) return;
-  if (!GameManager::Instance->Ball) return;
+  if (!GameManager::Instance) return;
+  if (inMenuView && GameManager::Instance->state == GameManager::State::Menu) {
+    menuDrawn = true;
+    if (!atShop && menuSwayDegrees != 0) {
+      menuSeconds += GetEngine().Time().DeltaTime();
+      PlaceInMenuView();
+    }
+  }
+  if (GameManager::Instance->state != GameManager::State::Falling || !GameManager::Instance->Ball) return;
   GetTransform().LookAt(GameManager::Instance->Ball->GetTransform().Position(), {0, 1, 0});
 }
 
 void CameraFollow::FollowBall() {
   if (!GameManager::Instance || !GameManager::Instance->Ball) return;
-  GetTransform().SetPosition(GameManager::Instance->Ball->GetTransform().Position() + offset);
+  GetTransform().SetPosition(GameManager::Instance->Ball->GetTransform().Position() + followOffset);
+}
+
+void CameraFollow::IPlay() {
+  if (!inMenuView) return;
+  inMenuView = false;
+  if (menuDrawn && menuGlideTime > 0) {
+    StartRoutine(GlideFromMenuCo());
+    return;
+  }
+  followOffset = offset;
+  GetTransform().SetEulerAngles(originalRotation);
+  FollowBall();
+}
+
+platform::Routine CameraFollow::GlideFromMenuCo() {
+  const glm::quat from = GetTransform().Rotation();
+  const glm::quat to = platform::EulerToQuaternion(originalRotation);
+  const glm::vec3 fromOffset = followOffset;
+  float elapsed = 0;
+  while (elapsed < menuGlideTime) {
+    // A run that ends at once (a fall from the start) is watched from where the glide got to.
+    if (!GameManager::Instance || GameManager::Instance->state != GameManager::State::Playing) co_return;
+    elapsed += GetEngine().Time().DeltaTime();
+    const float t = glm::smoothstep(0.0f, 1.0f, std::min(elapsed / menuGlideTime, 1.0f));
+    followOffset = glm::mix(fromOffset, offset, t);
+    GetTransform().SetRotation(glm::slerp(from, to, t));
+    FollowBall();
+    co_await platform::NextFrame();
+  }
 }
 
 void CameraFollow::OnOriginShift(const glm::vec3& shift) { startPos -= shift; }
@@ -35,6 +90,7 @@ void CameraFollow::OnOriginShift(const glm::vec3& shift) { startPos -= shift; }
 void CameraFollow::IOnRespawn() { GetTransform().SetEulerAngles(originalRotation); }
 
 void CameraFollow::MoveToShop(const glm::vec3& pos, const glm::vec3& rot, float speed, bool moveToShop) {
+  if (moveToShop) atShop = true;
   StartRoutine(moveToShop ? MoveToShopCo(pos, rot, speed) : MoveBackFromShopCo(pos, rot, speed));
 }
 
@@ -60,12 +116,19 @@ platform::Routine CameraFollow::MoveBackFromShopCo(glm::vec3 pos, glm::vec3 rot,
     GetTransform().SetEulerAngles(glm::mix(rot, startRot, t));
     co_await platform::NextFrame();
   }
+  atShop = false;
 }
 
 void CameraFollow::Describe(platform::ClassBuilder<CameraFollow>& c) {
   c.Operation("FollowBall", &CameraFollow::FollowBall)
       .Field("beginPos", &CameraFollow::beginPos)
-      .Field("beginRot", &CameraFollow::beginRot);
+      .Field("beginRot", &CameraFollow::beginRot)
+      .Field("useMenuView", &CameraFollow::useMenuView)
+      .Field("menuOffset", &CameraFollow::menuOffset)
+      .Field("menuRot", &CameraFollow::menuRot)
+      .Field("menuGlideTime", &CameraFollow::menuGlideTime)
+      .Field("menuSwayDegrees", &CameraFollow::menuSwayDegrees)
+      .Field("menuSwayPeriod", &CameraFollow::menuSwayPeriod);
 }
 
 }  // namespace rollway

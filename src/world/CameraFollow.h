@@ -12,15 +12,29 @@ namespace rollway {
 /// resets its rotation on respawn, and glides to the shop's viewpoint and back.
 class CameraFollow : public platform::Component, public IListener, public platform::OriginShiftListener {
  public:
-  /// Pose before the first frame.
+  /// Pose before the first frame: the one a run is watched from.
   glm::vec3 beginPos{0, 0, 0};
   glm::vec3 beginRot{0, 0, 0};
+  /// With `useMenuView`, while the start menu shows, the camera stands at the ball plus
+  /// `menuOffset`, turned by `menuRot`, so the ball shows where the menu leaves room for it; when
+  /// the run begins it glides to its run pose over `menuGlideTime` seconds (at once when the run
+  /// begins before the menu was ever drawn, as after a restart).
+  bool useMenuView = false;
+  glm::vec3 menuOffset{0, 0, 0};
+  glm::vec3 menuRot{0, 0, 0};
+  float menuGlideTime = 0.8f;
+  /// Meanwhile it swings slowly round the ball, by up to `menuSwayDegrees` to one side and back
+  /// every `menuSwayPeriod` seconds of game time, so the world drifts past behind the menu while the
+  /// ball stays where it is on the screen. It holds still while the shop has the camera.
+  float menuSwayDegrees = 0;
+  float menuSwayPeriod = 20;
 
   /// Camera at the ball's position plus the offset taken before the first frame.
   void FollowBall();
   /// Glides to (`moveToShop`) or back from the shop viewpoint at `speed` progress per second.
   void MoveToShop(const glm::vec3& pos, const glm::vec3& rot, float speed, bool moveToShop);
 
+  void IPlay() override;
   void IOnRespawn() override;
   /// The place a glide back from the shop returns to moves with the world.
   void OnOriginShift(const glm::vec3& offset) override;
@@ -36,8 +50,18 @@ class CameraFollow : public platform::Component, public IListener, public platfo
  private:
   platform::Routine MoveToShopCo(glm::vec3 pos, glm::vec3 rot, float speed);
   platform::Routine MoveBackFromShopCo(glm::vec3 pos, glm::vec3 rot, float speed);
+  platform::Routine GlideFromMenuCo();
+  /// Stands at the menu's pose for the sway's time now.
+  void PlaceInMenuView();
 
   glm::vec3 offset{0, 0, 0};
+  // What `FollowBall` keeps to the ball now: the menu's offset, the run's, or one between them.
+  glm::vec3 followOffset{0, 0, 0};
+  bool inMenuView = false;
+  bool menuDrawn = false;
+  float menuSeconds = 0;
+  // From a glide to the shop until the glide back has ended: the shop's routines move the camera.
+  bool atShop = false;
   glm::vec3 originalRotation{0, 0, 0};
   glm::vec3 startPos{0, 0, 0};
   glm::vec3 startRot{0, 0, 0};

@@ -52,14 +52,15 @@ TEST_F(PlayingSceneRenderTest, TheBallIsWhereTheCameraPutsItBeforeAndDuringARun)
     const glm::vec3 centre = OnScreen(ball.GetTransform().Position());
     ASSERT_GT(centre.z, 0) << "ahead of the camera";
     const glm::ivec2 at(static_cast<int>(centre.x), static_cast<int>(centre.y));
-    ASSERT_TRUE(at.x >= 25 && at.y >= 25 && at.x < kSize.x - 25 && at.y < kSize.y - 25)
+    // About as big as a ball of half a unit's radius at that distance.
+    const float radius = 0.5f / (centre.z * std::tan(glm::radians(30.0f))) * (kSize.y / 2.0f);
+    // Beside and above it stays on the screen; on the menu it stands low, in the band under the buttons.
+    ASSERT_TRUE(at.x >= 25 && at.y >= 25 && at.x < kSize.x - 25 && at.y + radius + 2 < kSize.y)
         << "well inside the screen";
     EXPECT_TRUE(Reddish(image.Pixel(at.x, at.y)));
     for (const glm::ivec2 away : {glm::ivec2(-22, 0), glm::ivec2(22, 0), glm::ivec2(0, -22)}) {
       EXPECT_FALSE(Reddish(image.Pixel(at.x + away.x, at.y + away.y))) << "nothing else is red";
     }
-    // About as big as a ball of half a unit's radius at that distance.
-    const float radius = 0.5f / (centre.z * std::tan(glm::radians(30.0f))) * (kSize.y / 2.0f);
     const float area = 3.14159f * radius * radius;
     EXPECT_NEAR(
         CountPixels(image, {centre.x - 3 * radius, centre.y - 3 * radius, 6 * radius, 6 * radius}, Reddish),

@@ -160,6 +160,8 @@ TEST_F(ShopControllerUITest, TheIdAndTheContainerAreClampedSeparately) {
 }
 
 TEST_F(ShopControllerUITest, TheCameraGlidesToTheShopViewAndBack) {
+  // Held still on the menu: its slow swing round the ball would carry it on from where it came back.
+  Find<CameraFollow>().menuSwayDegrees = 0;
   platform::Transform& camera = Find<CameraFollow>().GetTransform();
   const glm::vec3 before = camera.Position();
   OpenShop();

@@ -95,5 +95,94 @@ TEST_F(CameraFollowTest, GlidingBackBeforeEverGoingGoesToTheOrigin) {
   EXPECT_TRUE(Near(Pose().EulerAngles(), {0, 0, 0}));
 }
 
+/// A camera with a view of its own for the start menu, closer to the ball and less tipped.
+class CameraMenuViewTest : public ::testing::Test {
+ protected:
+  static constexpr glm::vec3 kMenuOffset{0, 2, -4};
+  static constexpr glm::vec3 kRunOffset{0, 4, -10};
+
+  CameraMenuViewTest() {
+    platform::Engine& engine = world.Engine();
+    ball = &engine.CreateObject("Ball");
+    ball->GetTransform().SetPosition({0, 1, 0});
+    ball->Add<BallController>();
+    camera = &engine.CreateObject("Camera").Add<CameraFollow>();
+    camera->beginPos = {0, 5, -10};
+    camera->beginRot = {20, 0, 0};
+    camera->useMenuView = true;
+    camera->menuOffset = kMenuOffset;
+    camera->menuRot = {10, 0, 0};
+    camera->menuGlideTime = 0.5f;
+    manager = &engine.CreateObject("GameManager").Add<GameManager>();
+  }
+  platform::Transform& Pose() { return camera->GetTransform(); }
+  glm::vec3 FromBall() { return Pose().Position() - ball->GetTransform().Position(); }
+
+  testing::TestWorld world;
+  platform::GameObject* ball = nullptr;
+  CameraFollow* camera = nullptr;
+  GameManager* manager = nullptr;
+};
+
+TEST_F(CameraMenuViewTest, TheMenuIsSeenFromItsOwnViewAndPlayGlidesToTheRunsView) {
+  world.Step();
+  EXPECT_TRUE(Near(FromBall(), kMenuOffset));
+  EXPECT_TRUE(Near(Pose().EulerAngles(), {10, 0, 0}));
+  EXPECT_TRUE(Near(camera->Offset(), kRunOffset)) << "a run still keeps its own offset";
+
+  manager->StartGame();
+  world.Step(1, 0.25f);  // half way through the glide
+  const glm::vec3 between = FromBall();
+  EXPECT_GT(between.y, kMenuOffset.y + 0.5f);
+  EXPECT_LT(between.y, kRunOffset.y - 0.5f);
+  EXPECT_GT(Pose().EulerAngles().x, 11);
+  EXPECT_LT(Pose().EulerAngles().x, 19);
+  world.Step(2, 0.25f);
+  EXPECT_TRUE(Near(FromBall(), kRunOffset));
+  EXPECT_TRUE(Near(Pose().EulerAngles(), {20, 0, 0}));
+}
+
+TEST_F(CameraMenuViewTest, ARunBegunBeforeTheMenuIsDrawnIsSeenFromTheRunsViewAtOnce) {
+  // As after a restart: the run begins as the scene's components start, before its first frame.
+  world.Engine().StartWaiting();
+  manager->StartGame();
+  world.Step();
+  EXPECT_TRUE(Near(FromBall(), kRunOffset));
+  EXPECT_TRUE(Near(Pose().EulerAngles(), {20, 0, 0}));
+}
+
+TEST_F(CameraMenuViewTest, TheMenuViewSwingsRoundTheBallToOneSideAndHoldsForTheShop) {
+  camera->menuSwayDegrees = 12;
+  camera->menuSwayPeriod = 8;
+  world.Step(1, 0);
+  const glm::vec3 ballInView = glm::inverse(Pose().Rotation()) * -FromBall();
+  float widest = 0;
+  for (int quarter = 1; quarter <= 4; ++quarter) {
+    world.Step(20, 0.1f);  // two seconds: a quarter of the swing
+    SCOPED_TRACE(quarter);
+    const float yaw = Pose().EulerAngles().y;
+    EXPECT_LT(yaw, 12.01f) << "never past the full angle, nor round below 0 to just under 360";
+    widest = std::max(widest, yaw);
+    EXPECT_TRUE(Near(glm::inverse(Pose().Rotation()) * -FromBall(), ballInView))
+        << "the ball stays put in the view";
+    EXPECT_NEAR(glm::length(FromBall()), glm::length(kMenuOffset), 1e-3f);
+  }
+  EXPECT_NEAR(widest, 12, 0.01f) << "at half the period";
+  EXPECT_NEAR(Pose().EulerAngles().y, 0, 0.01f) << "and back after a whole one";
+
+  world.Step(20, 0.1f);  // a quarter on: half way out, swinging fastest
+  const float before = Pose().EulerAngles().y;
+  ASSERT_NEAR(before, 6, 0.01f);
+  camera->MoveToShop({0, 14, -7}, {4, 0, 0}, 4, true);
+  world.Step(20, 0.1f);
+  EXPECT_TRUE(Near(Pose().Position(), {0, 14, -7})) << "the shop has the camera";
+  camera->MoveToShop({0, 14, -7}, {4, 0, 0}, 4, false);
+  world.Step(4, 0.1f);
+  // Two and a half seconds later the swing would be near its widest; held, it goes on from where it
+  // was left.
+  EXPECT_NEAR(Pose().EulerAngles().y, before, 1);
+  EXPECT_NEAR(glm::length(FromBall()), glm::length(kMenuOffset), 1e-3f);
+}
+
 }  // namespace
 }  // namespace rollway

@@ -35,6 +35,9 @@ class RunEffectsTest : public ::testing::Test {
   explicit RunEffectsTest(std::uint64_t seed = 3) : world(seed) {
     Engine().LoadScene(kPlayingScene);
     world.Step();
+    // The camera takes the run's view at once, not in a glide from the menu's, so that from here on
+    // only the effects move it.
+    Engine().FindComponent<CameraFollow>()->menuGlideTime = 0;
     GameManager::Instance->StartGame();
     world.Seconds(0.5);
   }
