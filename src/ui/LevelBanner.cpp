@@ -17,9 +17,10 @@ constexpr float kFade = 0.45f;
 LevelBanner& LevelBanner::AddTo(platform::Engine& engine, platform::GameObject& canvas) {
   platform::GameObject& object = engine.CreateObject("LevelBanner", &canvas.GetTransform());
   auto& text = object.Add<platform::Label>();
-  // Above the middle, clear of the ball and of the countdown after a continue. The HUD's distance
-  // is drawn at this size, so its glyphs are baked before a run's first gate.
-  text.Place({0.5f, 0.5f}, {0, -150}, {900, 110});
+  // Between the HUD's labels (lower when an ad banner pushes them down) and the ball, over the
+  // countdown's place after a continue, which never shows at a gate. The HUD's distance is drawn
+  // at this size, so its glyphs are baked before a run's first gate.
+  text.Place({0.5f, 0.5f}, {0, -70}, {900, 110});
   text.fontSize = 64;
   text.color = {1.0f, 0.86f, 0.25f, 1};
   text.outline = true;

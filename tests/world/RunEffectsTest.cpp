@@ -99,6 +99,12 @@ TEST_F(RunEffectsTest, TheViewWidensWithTheBallsSpeedAndNarrowsBackWhenTheRunSto
 }
 
 TEST_F(RunEffectsTest, AGateShowsTheLevelItLeadsToOnTheBannerAsTheHudDoes) {
+  // The HUD up, as a player's Play shows it, and the ad banner come in over the top of the screen;
+  // the ball held where it is, short of the path's own first gate.
+  Engine().FindObject("Canvas/StartMenu")->SetActive(false);
+  Engine().FindObject("Canvas/HUD")->SetActive(true);
+  Ball().Body()->SetKinematic(true);
+  world.Seconds(3);
   for (int level : {1, 2}) {
     SCOPED_TRACE(level);
     GateOnBall();
@@ -109,6 +115,14 @@ TEST_F(RunEffectsTest, AGateShowsTheLevelItLeadsToOnTheBannerAsTheHudDoes) {
     EXPECT_EQ(banner.Text(), Engine().FindObject("Canvas/HUD/Level")->Get<platform::Label>()->GetText());
     EXPECT_TRUE(Engine().FindObject("Canvas/LevelBanner")->ActiveInHierarchy());
     EXPECT_GT(Effects().FlashNow().a, 0) << "and the screen flashes";
+    // Clear of the HUD's labels, which an ad banner at the top pushes down.
+    const platform::Rect shown = banner.label->ScreenRect();
+    for (const char* hud : {"Canvas/HUD/Distance", "Canvas/HUD/Level"}) {
+      const platform::Rect label = Engine().FindObject(hud)->Get<platform::Label>()->ScreenRect();
+      EXPECT_TRUE(shown.y >= label.y + label.height || shown.y + shown.height <= label.y)
+          << hud << " at " << label.y << " to " << label.y + label.height << ", the banner at " << shown.y
+          << " to " << shown.y + shown.height;
+    }
     world.Seconds(2.5);
     EXPECT_EQ(banner.Text(), "") << "gone after a while";
     EXPECT_FALSE(Engine().FindObject("Canvas/LevelBanner")->ActiveInHierarchy());
