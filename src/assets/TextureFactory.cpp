@@ -224,40 +224,60 @@ const platform::TextureRef& TextureFactory::PathStripes() {
 
 namespace {
 
-/// Whether the point of the ball in `direction` (unit length, ball space) wears the mark colour.
-bool SkinMarked(SkinPattern pattern, const glm::vec3& direction) {
+/// A point of the ball in ball space: its direction (unit length), and its angles on the sphere's
+/// mesh, `around` (0 to 2 pi, from +x toward +z) and `down` (0 at the top pole to pi).
+struct SkinPoint {
+  glm::vec3 direction;
+  float around;
+  float down;
+};
+
+/// The twelve corners of an icosahedron, as unit directions: evenly spread spots.
+const std::array<glm::vec3, 12>& SpotCentres() {
+  static const std::array<glm::vec3, 12> centres = [] {
+    constexpr float kGolden = 1.618034f;
+    std::array<glm::vec3, 12> made{};
+    std::size_t i = 0;
+    for (const float a : {-1.0f, 1.0f}) {
+      for (const float b : {-kGolden, kGolden}) {
+        for (const glm::vec3 corner : {glm::vec3(0, a, b), glm::vec3(a, b, 0), glm::vec3(b, 0, a)}) {
+          made[i++] = glm::normalize(corner);
+        }
+      }
+    }
+    return made;
+  }();
+  return centres;
+}
+
+/// Whether the point wears the mark colour.
+bool SkinMarked(SkinPattern pattern, const SkinPoint& point) {
   constexpr float kPi = std::numbers::pi_v<float>;
-  const float around = std::atan2(direction.z, direction.x);           // -pi to pi
-  const float down = std::acos(std::clamp(direction.y, -1.0f, 1.0f));  // 0 at the top pole
   auto alternate = [](float value, float period) {
     return static_cast<int>(std::floor(value / period)) % 2 != 0;
   };
+  const glm::vec3& d = point.direction;
   switch (pattern) {
     case SkinPattern::Band:
-      return std::abs(direction.y) < 0.3f;
+      return std::abs(d.y) < 0.3f;
     case SkinPattern::Stripes:
-      return alternate(around + kPi, kPi / 4);
+      return alternate(point.around, kPi / 4);
     case SkinPattern::Spots: {
-      // The twelve corners of an icosahedron; a spot 21 degrees across each.
-      constexpr float kGolden = 1.618034f;
-      float nearest = -1;
-      for (const float a : {-1.0f, 1.0f}) {
-        for (const float b : {-kGolden, kGolden}) {
-          for (const glm::vec3 corner : {glm::vec3(0, a, b), glm::vec3(a, b, 0), glm::vec3(b, 0, a)}) {
-            nearest = std::max(nearest, glm::dot(direction, glm::normalize(corner)));
-          }
-        }
+      // A spot 21 degrees across round each centre.
+      static const float kEdge = std::cos(21.0f * kPi / 180);
+      for (const glm::vec3& centre : SpotCentres()) {
+        if (glm::dot(d, centre) > kEdge) return true;
       }
-      return nearest > std::cos(21.0f * kPi / 180);
+      return false;
     }
     case SkinPattern::Checker:
-      return ((direction.x > 0 ? 1 : 0) + (direction.y > 0 ? 1 : 0) + (direction.z > 0 ? 1 : 0)) % 2 != 0;
+      return ((d.x > 0 ? 1 : 0) + (d.y > 0 ? 1 : 0) + (d.z > 0 ? 1 : 0)) % 2 != 0;
     case SkinPattern::Halves:
-      return direction.y < 0;
+      return d.y < 0;
     case SkinPattern::Rings:
-      return alternate(down, kPi / 7);
+      return alternate(point.down, kPi / 7);
     case SkinPattern::Spiral:
-      return alternate(around + kPi + down * 1.5f, kPi / 3);
+      return alternate(point.around + kPi + point.down * 1.5f, kPi / 3);
   }
   return false;
 }
@@ -272,20 +292,33 @@ platform::TextureRef TextureFactory::BallSkin(SkinPattern pattern, const glm::ve
   const std::string name = std::string("BallSkin-") + kSkinPatternNames.Name(pattern);
   return platform::Texture::Deferred(name, kWidth, kHeight, [pattern, base, mark] {
     constexpr float kPi = std::numbers::pi_v<float>;
+    // The sphere's mesh: u goes once round from +x toward +z, v from the top pole down. Each
+    // sample's angles are worked out once per column and row, not per sample.
+    struct Angle {
+      float radians, cosine, sine;
+    };
+    auto angles = [](int count, float range) {
+      std::vector<Angle> made;
+      for (int i = 0; i < count * kSamples; ++i) {
+        const float radians = range * (static_cast<float>(i) + 0.5f) / static_cast<float>(count * kSamples);
+        made.push_back({radians, std::cos(radians), std::sin(radians)});
+      }
+      return made;
+    };
+    const std::vector<Angle> around = angles(kWidth, 2 * kPi);
+    const std::vector<Angle> down = angles(kHeight, kPi);
     std::vector<std::uint8_t> rgba;
     rgba.reserve(kWidth * kHeight * 4);
     for (int y = 0; y < kHeight; ++y) {
       for (int x = 0; x < kWidth; ++x) {
         int marked = 0;
         for (int sy = 0; sy < kSamples; ++sy) {
+          const Angle& theta = down[static_cast<std::size_t>(y * kSamples + sy)];
           for (int sx = 0; sx < kSamples; ++sx) {
-            // The sphere's mesh: u goes once round from +x toward +z, v from the top pole down.
-            const float u = (static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / kSamples) / kWidth;
-            const float v = (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / kSamples) / kHeight;
-            const float theta = kPi * v, phi = 2 * kPi * u;
-            const glm::vec3 direction(std::sin(theta) * std::cos(phi), std::cos(theta),
-                                      std::sin(theta) * std::sin(phi));
-            if (SkinMarked(pattern, direction)) ++marked;
+            const Angle& phi = around[static_cast<std::size_t>(x * kSamples + sx)];
+            const SkinPoint point{
+                {theta.sine * phi.cosine, theta.cosine, theta.sine * phi.sine}, phi.radians, theta.radians};
+            if (SkinMarked(pattern, point)) ++marked;
           }
         }
         const glm::vec3 color = glm::mix(base, mark, static_cast<float>(marked) / (kSamples * kSamples));
