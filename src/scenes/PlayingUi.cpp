@@ -26,7 +26,9 @@ void BuildPlayingUi(platform::Engine& engine) {
   const ShopCarousel carousel = ShopCarousel::Build(engine);
   GameUiBuilder ui(engine);
   platform::GameObject& canvas = engine.CreateObject("Canvas");
-  canvas.Add<platform::Canvas>();
+  // Held upright, a phone lays the panels out on a narrow canvas of the same scale as held
+  // sideways, so text is as large either way (not shrunk to fit 1280 units across).
+  canvas.Add<platform::Canvas>().portraitReferenceResolution = {720, 1280};
   auto& menu = canvas.Add<MenuManager>();
   menu.androidLink = StoreLink::Build();
   auto& pause = canvas.Add<PauseMenu>();

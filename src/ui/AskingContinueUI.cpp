@@ -31,7 +31,8 @@ AskingContinueUI& AskingContinueUI::Build(GameUiBuilder& ui, platform::GameObjec
   auto& prompt = ask.Owner().Add<AskingContinueUI>();
   // What PAY would spend out of, where the other panels show it.
   menu.diamondTxt.push_back(DiamondChangeChecker::Badge(ui, ask.Owner(), {1, 0}, {-20, 20}));
-  platform::GameObject& card = ui.Card(ask.Owner(), "Card", kCentre, {0, 0}, {720, 540});
+  // As narrow as a phone held upright.
+  platform::GameObject& card = ui.Card(ask.Owner(), "Card", kCentre, {0, 0}, {680, 540});
   ui.AddLabel(card, "Title", kCentre, {0, -205}, {640, 80}, 62, "CONTINUE?").outline = true;
   ui.AddPicture(card, "TimerBack", kCentre, {0, -125}, {600, 26}, {0, 0, 0, 0.45f}).cornerRadius = 13;
   platform::Picture& timer = ui.AddPicture(card, "Timer", kCentre, {-300, -125}, {600, 26}, Palette::kYellow);

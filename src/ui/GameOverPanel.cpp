@@ -14,7 +14,8 @@ void BuildGameOverPanel(GameUiBuilder& ui, platform::GameObject& canvas, MenuMan
   platform::Panel& over = ui.Screen(canvas, "GameOverUI");
   menu.GameOverUI = over.Owner();
   menu.diamondTxt.push_back(DiamondChangeChecker::Badge(ui, over.Owner(), {1, 0}, {-20, 20}));
-  platform::GameObject& card = ui.Card(over.Owner(), "Card", kCentre, {0, 0}, {720, 580});
+  // As narrow as a phone held upright.
+  platform::GameObject& card = ui.Card(over.Owner(), "Card", kCentre, {0, 0}, {680, 580});
   ui.AddLabel(card, "Title", kCentre, {0, -225}, {640, 80}, 64, "GAME OVER").outline = true;
   platform::Label& distance = ui.AddLabel(card, "Distance", kCentre, {0, -125}, {640, 110}, 96, "0M");
   distance.outline = true;

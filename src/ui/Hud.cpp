@@ -20,10 +20,15 @@ void BuildHud(GameUiBuilder& ui, platform::GameObject& canvas, MenuManager& menu
   ui.AddButton(panel, "PauseButton", {0, 0}, {20, 20}, {92, 92}, Palette::kGrey, "II", 40, "PauseMenu.Pause");
   menu.bestDistanceTxt.push_back(
       ui.AddLabel(panel, "Best", {0, 0}, {132, 42}, {400, 48}, 30, "BEST: 0M", TextAnchor::MiddleLeft));
+  // Between the corners on a wide screen; under them on a narrow one, where a long distance would
+  // reach them.
   platform::Label& distance = ui.AddLabel(panel, "Distance", {0.5f, 0}, {0, 20}, {460, 76}, 64, "0M");
+  distance.PlacePortrait({0.5f, 0}, {0, 124}, {460, 76});
   distance.outline = true;
   menu.runningDistance = distance;
-  menu.levelTxt = ui.AddLabel(panel, "Level", {0.5f, 0}, {0, 100}, {460, 40}, 30, "LEVEL 0");
+  platform::Label& level = ui.AddLabel(panel, "Level", {0.5f, 0}, {0, 100}, {460, 40}, 30, "LEVEL 0");
+  level.PlacePortrait({0.5f, 0}, {0, 204}, {460, 40});
+  menu.levelTxt = level;
   menu.diamondTxt.push_back(DiamondChangeChecker::Badge(ui, panel, {1, 0}, {-20, 20}));
   platform::Label& countdown =
       ui.AddLabel(panel, "RespawnCount", GameUiBuilder::kCentre, {0, -30}, {320, 260}, 220, "3");

@@ -42,33 +42,52 @@ int StepOf(Settings::Id id) {
 
 constexpr glm::vec2 kCentre = GameUiBuilder::kCentre;
 
+/// Where a row of the settings sits: in one of two columns on a wide screen, in the one column of a
+/// phone held upright.
+struct RowAt {
+  glm::vec2 wide;
+  glm::vec2 upright;
+};
+
+/// Hangs a control of a row `dx` right of the row's place, in both.
+template <class Control>
+Control& InRow(Control& control, const RowAt& at, float dx, glm::vec2 size) {
+  control.Place(kCentre, at.wide + glm::vec2(dx, 0), size);
+  control.PlacePortrait(kCentre, at.upright + glm::vec2(dx, 0), size);
+  return control;
+}
+
 /// A row of the settings panel: the name, then either - value + or one button showing the value.
 void SettingRow(GameUiBuilder& ui, platform::GameObject& card, SettingsMenu& menu, const char* setting,
-                const char* caption, float x, float y, bool toggle) {
+                const char* caption, const RowAt& at, bool toggle) {
   using platform::TextAnchor;
   platform::GameObject& row = ui.Object(card, std::string(setting) + "Row");
-  ui.AddLabel(row, "Name", kCentre, {x - 118, y}, {230, 60}, 28, caption, TextAnchor::MiddleLeft);
+  InRow(ui.AddLabel(row, "Name", kCentre, {}, {}, 28, caption, TextAnchor::MiddleLeft), at, -118, {230, 60});
   if (toggle) {
-    platform::Button& change = ui.AddButton(row, "Toggle", kCentre, {x + 132, y}, {220, 64}, Palette::kBlue,
-                                            "", 0, "SettingsMenu.Toggle", setting);
+    platform::Button& change = InRow(
+        ui.AddButton(row, "Toggle", kCentre, {}, {}, Palette::kBlue, "", 0, "SettingsMenu.Toggle", setting),
+        at, 132, {220, 64});
     platform::Label& value = ui.AddLabel(change.Owner(), "Label", kCentre, {0, 0}, {220, 60}, 28, "");
     menu.valueLabels.push_back({setting, value});
     return;
   }
-  ui.AddButton(row, "Decrease", kCentre, {x + 50, y}, {64, 64}, Palette::kBlue, "-", 40,
-               "SettingsMenu.Decrease", setting);
-  platform::Label& value = ui.AddLabel(row, "Value", kCentre, {x + 132, y}, {100, 60}, 28, "");
+  InRow(ui.AddButton(row, "Decrease", kCentre, {}, {}, Palette::kBlue, "-", 40, "SettingsMenu.Decrease",
+                     setting),
+        at, 50, {64, 64});
+  platform::Label& value = InRow(ui.AddLabel(row, "Value", kCentre, {}, {}, 28, ""), at, 132, {100, 60});
   menu.valueLabels.push_back({setting, value});
-  ui.AddButton(row, "Increase", kCentre, {x + 214, y}, {64, 64}, Palette::kBlue, "+", 40,
-               "SettingsMenu.Increase", setting);
+  InRow(ui.AddButton(row, "Increase", kCentre, {}, {}, Palette::kBlue, "+", 40, "SettingsMenu.Increase",
+                     setting),
+        at, 214, {64, 64});
 }
 
 /// The question before the progress is wiped, over the settings card.
 platform::GameObject& BuildConfirmReset(GameUiBuilder& ui, platform::GameObject& settings) {
   platform::Panel& confirm = ui.Screen(settings, "ConfirmResetUI");
-  platform::GameObject& box = ui.Card(confirm.Owner(), "Card", kCentre, {0, 0}, {760, 380});
-  ui.AddLabel(box, "Title", kCentre, {0, -120}, {700, 70}, 48, "RESET PROGRESS?").outline = true;
-  ui.AddLabel(box, "Text", kCentre, {0, -40}, {700, 80}, 26,
+  // As narrow as a phone held upright.
+  platform::GameObject& box = ui.Card(confirm.Owner(), "Card", kCentre, {0, 0}, {680, 380});
+  ui.AddLabel(box, "Title", kCentre, {0, -120}, {640, 70}, 48, "RESET PROGRESS?").outline = true;
+  ui.AddLabel(box, "Text", kCentre, {0, -40}, {640, 80}, 26,
               "Diamonds, best distance, balls and power-ups\nwill be lost. Settings are kept.");
   // Cancel first, where the focus starts: two presses of Enter never wipe the progress.
   platform::Button& cancel = ui.AddButton(box, "CancelButton", kCentre, {160, 100}, {280, 84}, Palette::kGrey,
@@ -88,31 +107,43 @@ void SettingsMenu::Build(GameUiBuilder& ui, platform::GameObject& canvas) {
   platform::Panel& panel = ui.Screen(canvas, "SettingsUI", Palette::kCard);
   SettingsUI = panel.Owner();
   platform::GameObject& card = ui.Card(panel.Owner(), "Card", kCentre, {0, 0}, {1040, 680});
-  ui.AddLabel(card, "Title", kCentre, {0, -285}, {600, 70}, 52, "SETTINGS").outline = true;
-  constexpr float kLeft = -262;
-  constexpr float kRight = 262;
-  const float rows[] = {-195, -105, -15, 75, 165};
-  SettingRow(ui, card, *this, "MusicVolume", "Music", kLeft, rows[0], false);
-  SettingRow(ui, card, *this, "EffectsVolume", "Effects", kLeft, rows[1], false);
-  SettingRow(ui, card, *this, "Muted", "Sound", kLeft, rows[2], true);
-  SettingRow(ui, card, *this, "FrameTimeReadout", "Frame time", kLeft, rows[3], true);
-  SettingRow(ui, card, *this, "AntiAliasing", "Anti-aliasing", kLeft, rows[4], false);
-  SettingRow(ui, card, *this, "TiltSensitivity", "Sensitivity", kRight, rows[0], false);
-  SettingRow(ui, card, *this, "DeadZone", "Dead zone", kRight, rows[1], false);
-  SettingRow(ui, card, *this, "InvertSteering", "Invert", kRight, rows[2], true);
-  SettingRow(ui, card, *this, "Vibration", "Vibration", kRight, rows[3], true);
+  card.Get<platform::Widget>()->PlacePortrait(kCentre, {0, 0}, {720, 1240});
+  platform::Label& title = ui.AddLabel(card, "Title", kCentre, {0, -285}, {600, 70}, 52, "SETTINGS");
+  title.PlacePortrait(kCentre, {0, -540}, {600, 70});
+  title.outline = true;
+  // Two columns of five rows on a wide screen; one column of ten held upright.
+  auto at = [](int row) {
+    constexpr float kLeft = -262;
+    constexpr float kRight = 262;
+    const int inColumn = row % 5;
+    return RowAt{{row < 5 ? kLeft : kRight, -195 + 90 * static_cast<float>(inColumn)},
+                 {0, -440 + 86 * static_cast<float>(row)}};
+  };
+  SettingRow(ui, card, *this, "MusicVolume", "Music", at(0), false);
+  SettingRow(ui, card, *this, "EffectsVolume", "Effects", at(1), false);
+  SettingRow(ui, card, *this, "Muted", "Sound", at(2), true);
+  SettingRow(ui, card, *this, "FrameTimeReadout", "Frame time", at(3), true);
+  SettingRow(ui, card, *this, "AntiAliasing", "Anti-aliasing", at(4), false);
+  SettingRow(ui, card, *this, "TiltSensitivity", "Sensitivity", at(5), false);
+  SettingRow(ui, card, *this, "DeadZone", "Dead zone", at(6), false);
+  SettingRow(ui, card, *this, "InvertSteering", "Invert", at(7), true);
+  SettingRow(ui, card, *this, "Vibration", "Vibration", at(8), true);
   platform::GameObject& centre = ui.Object(card, "TiltCentreRow");
-  ui.AddLabel(centre, "Name", kCentre, {kRight - 118, rows[4]}, {230, 60}, 28, "Centre",
-              TextAnchor::MiddleLeft);
+  const RowAt centreAt = at(9);
+  InRow(ui.AddLabel(centre, "Name", kCentre, {}, {}, 28, "Centre", TextAnchor::MiddleLeft), centreAt, -118,
+        {230, 60});
   valueLabels.push_back(
-      {"TiltCentre", ui.AddLabel(centre, "Value", kCentre, {kRight + 40, rows[4]}, {110, 60}, 28, "")});
-  ui.AddButton(centre, "SetCentre", kCentre, {kRight + 170, rows[4]}, {150, 64}, Palette::kBlue, "SET", 28,
-               "SettingsMenu.SetCentre");
+      {"TiltCentre", InRow(ui.AddLabel(centre, "Value", kCentre, {}, {}, 28, ""), centreAt, 40, {110, 60})});
+  InRow(
+      ui.AddButton(centre, "SetCentre", kCentre, {}, {}, Palette::kBlue, "SET", 28, "SettingsMenu.SetCentre"),
+      centreAt, 170, {150, 64});
 
   ui.AddButton(card, "ResetProgressButton", kCentre, {-210, 268}, {360, 76}, Palette::kRed, "RESET PROGRESS",
-               30, "SettingsMenu.AskResetProgress");
+               30, "SettingsMenu.AskResetProgress")
+      .PlacePortrait(kCentre, {0, 440}, {360, 76});
   platform::Button& back = ui.AddButton(card, "BackButton", kCentre, {210, 268}, {300, 76}, Palette::kGrey,
                                         "BACK", 34, "SettingsMenu.Close");
+  back.PlacePortrait(kCentre, {0, 540}, {360, 76});
   panel.backButton = back;
   ConfirmResetUI = BuildConfirmReset(ui, panel.Owner());
 }

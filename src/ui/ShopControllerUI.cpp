@@ -45,13 +45,17 @@ constexpr glm::vec2 kCentre = GameUiBuilder::kCentre;
 constexpr glm::vec2 kAboveBall{0.5f, 0.28f};
 constexpr glm::vec2 kBelowBall{0.5f, 0.705f};
 
-/// One power-up for sale, `x` from the middle and `width` wide: its name, how many are owned, and a
-/// button with its price.
+/// One power-up for sale, `x` from the middle and `width` wide (`upright` on a phone held upright):
+/// its name, how many are owned, and a button with its price.
 void AddPowerUpCard(GameUiBuilder& ui, platform::GameObject& shop, const PowerUp& row, float x, float width,
-                    ShopControllerUI::PowerUpForSale& item) {
+                    glm::vec2 upright, ShopControllerUI::PowerUpForSale& item) {
   platform::GameObject& card = ui.Card(shop, row.name, {0.5f, 1}, {x, -16}, {width, 136});
-  ui.AddLabel(card, "Name", {0.5f, 0}, {0, 8}, {width - 20, 40}, 30, row.caption);
-  item.ownTxt = ui.AddLabel(card, "Own", {0.5f, 0}, {0, 44}, {width - 20, 28}, 24, "OWN: 0");
+  card.Get<platform::Widget>()->PlacePortrait({0.5f, 1}, {upright.x, -16}, {upright.y, 136});
+  ui.AddLabel(card, "Name", {0.5f, 0}, {0, 8}, {width - 20, 40}, 30, row.caption)
+      .PlacePortrait({0.5f, 0}, {0, 8}, {upright.y - 20, 40});
+  platform::Label& own = ui.AddLabel(card, "Own", {0.5f, 0}, {0, 44}, {width - 20, 28}, 24, "OWN: 0");
+  own.PlacePortrait({0.5f, 0}, {0, 44}, {upright.y - 20, 28});
+  item.ownTxt = own;
   platform::Button& buy = ui.AddButton(card, "BuyButton", {0.5f, 1}, {0, -10}, {200, 52}, Palette::kGold, {},
                                        0, std::string("ShopControllerUI.") + row.buyOperation);
   item.priceTxt = ui.AddLabel(buy.Owner(), "Label", kCentre, {32, 0}, {100, 48}, 30, "100",
@@ -79,7 +83,9 @@ ShopControllerUI& ShopControllerUI::Build(GameUiBuilder& ui, platform::GameObjec
   top.pivot = {0.5f, 0};
   top.size = {0, 104};
   top.keepsClearOfInsets = true;
-  ui.AddLabel(top.Owner(), "Title", kCentre, {0, 0}, {400, 90}, 56, "SHOP").outline = true;
+  platform::Label& title = ui.AddLabel(top.Owner(), "Title", kCentre, {0, 0}, {400, 90}, 56, "SHOP");
+  title.PlacePortrait(kCentre, {-40, 0}, {240, 90});  // between BACK and the diamonds on a narrow bar
+  title.outline = true;
   platform::Button& back = ui.AddButton(top.Owner(), "BackButton", {0, 0.5f}, {20, 0}, {170, 72},
                                         Palette::kGrey, "BACK", 32, "MenuManager.CloseShop");
   shopPanel.backButton = back;
@@ -110,12 +116,15 @@ ShopControllerUI& ShopControllerUI::Build(GameUiBuilder& ui, platform::GameObjec
   shop.priceTxt =
       ui.AddLabel(action.Owner(), "Price", kCentre, {40, 0}, {160, 76}, 44, "0", TextAnchor::MiddleLeft);
 
-  // A card a power-up across the top, centred, as wide as the screen leaves them.
+  // A card a power-up across the bottom, centred, as wide as the screen leaves them: 1240 units of
+  // a wide screen, 700 of a phone held upright.
   const float step = std::min(330.0f, 1240.0f / static_cast<float>(kPowerUpCount));
+  const float uprightStep = std::min(330.0f, 700.0f / static_cast<float>(kPowerUpCount));
   for (std::size_t place = 0; place < kPowerUpCount; ++place) {
     const PowerUp& row = PowerUps::InShopPlace(place);
-    const float x = (static_cast<float>(place) - (kPowerUpCount - 1) / 2.0f) * step;
-    AddPowerUpCard(ui, panel, row, x, step - 30, shop.forSale[row.kind]);
+    const float fromMiddle = static_cast<float>(place) - (kPowerUpCount - 1) / 2.0f;
+    AddPowerUpCard(ui, panel, row, fromMiddle * step, step - 30, {fromMiddle * uprightStep, uprightStep - 10},
+                   shop.forSale[row.kind]);
   }
   return shop;
 }

@@ -47,6 +47,8 @@ void BuildStartMenu(GameUiBuilder& ui, platform::GameObject& canvas, MenuManager
                 GameUiBuilder::DiamondIcon());
   menu.rewardedAdTxt.push_back(ui.AddLabel(free.Owner(), "Label", kCentre, {24, 0}, {360, 70}, 32, "FREE"));
   menu.freeDiamondBut = free;
+  // A phone held upright is 720 units across: the title's box narrows to fit it.
+  title.PlacePortrait(kCentre, title.position, {700, title.size.y});
 }
 
 }  // namespace rollway

@@ -1,15 +1,27 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "game/GlobalValue.h"
 #include "platform/ads/Banner.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/Picture.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/Widget.h"
+#include "ui/ActionButton.h"
 #include "ui/AskingContinueUI.h"
+#include "ui/BallItemPresent.h"
 #include "ui/PauseMenu.h"
 #include "ui/PlayingUiWorld.h"
 #include "ui/SettingsMenu.h"
+#include "ui/ShopControllerUI.h"
 
 namespace rollway {
 namespace {
@@ -44,6 +56,7 @@ class PanelLayoutTest : public testing::PlayingUiWorld {
            Find<SettingsMenu>().Close();
            Menu().OpenShop();
          }},
+        {"the shop on a locked ball", [this] { Find<ShopControllerUI>().Next(); }},
         {"the free diamonds", [this] { Menu().ShowAskWatchRewardedVideo(); }},
         {"the HUD",
          [this] {
@@ -51,6 +64,13 @@ class PanelLayoutTest : public testing::PlayingUiWorld {
            Menu().CloseShop();
            world.Step();
            Menu().Play();
+         }},
+        {"the HUD with a shield running, none left and no magnets",
+         [this] {
+           GlobalValue::SetStoreShield(1);
+           GlobalValue::SetStoreMagnet(0);
+           world.Step();
+           Find<ActionButton>().Fire(PowerUpKind::Shield);
          }},
         {"the pause card", [this] { Find<PauseMenu>().Pause(); }},
         {"the continue prompt",
@@ -93,6 +113,18 @@ TEST_F(PanelLayoutTest, EveryPanelFitsTheScreenAndKeepsClearOfTheBanner) {
       EXPECT_GT(controls, 2);
     }
   }
+}
+
+TEST_F(PanelLayoutTest, TheInterfaceScalesByTheScreensShorterSide) {
+  // A phone held upright shows the interface as large as held sideways, not shrunk to fit 1280 units
+  // across its 1080 pixels.
+  const platform::Canvas& canvas = *At("Canvas").Get<platform::Canvas>();
+  const struct {
+    glm::ivec2 screen;
+    float scale;
+  } cases[] = {
+      {{1280, 720}, 1}, {{720, 1280}, 1}, {{1080, 2340}, 1.5f}, {{2340, 1080}, 1.5f}, {{2560, 1080}, 1.5f}};
+  for (const auto& c : cases) EXPECT_FLOAT_EQ(canvas.ScaleFor(c.screen), c.scale) << Named(c.screen);
 }
 
 }  // namespace
