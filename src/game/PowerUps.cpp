@@ -17,7 +17,7 @@ constexpr std::array<PowerUp, kPowerUpCount> kRows{{
      .duration = 15,
      .coolDown = 30,
      .boxItem = 2,
-     .buttonColor = {0.25f, 0.55f, 0.9f, 1},
+     .buttonColor = {0.06f, 0.3f, 0.68f, 1},
      // A clear blue bubble round the ball with a deep blue rim: the path is pale, so the outline is
      // dark and saturated and reads against it (a pale bubble alone vanished there).
      .marker = {.visualName = "Bubble",
@@ -46,7 +46,7 @@ constexpr std::array<PowerUp, kPowerUpCount> kRows{{
      .duration = 15,
      .coolDown = 30,
      .boxItem = 0,
-     .buttonColor = {0.85f, 0.3f, 0.32f, 1},
+     .buttonColor = {0.72f, 0.18f, 0.2f, 1},
      // A level red ring round the ball, as wide as the pull reaches.
      .marker = {.visualName = "Ring",
                 .mesh = &MeshFactory::Ring,
@@ -73,7 +73,7 @@ constexpr std::array<PowerUp, kPowerUpCount> kRows{{
      .duration = 15,
      .coolDown = 30,
      .boxItem = 1,
-     .buttonColor = {0.9f, 0.65f, 0.1f, 1},
+     .buttonColor = {0.6f, 0.3f, 0.0f, 1},
      // A gold "x2" badge over the ball, facing the camera.
      .marker = {.visualName = "Badge",
                 .mesh = &MeshFactory::Quad,

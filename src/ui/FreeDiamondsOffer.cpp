@@ -20,7 +20,8 @@ void BuildFreeDiamondsOffer(GameUiBuilder& ui, platform::GameObject& canvas, Men
                                          0, "MenuManager.WatchVideoAd");
   ui.AddPicture(watch.Owner(), "Icon", {0, 0.5f}, {24, 0}, {40, 40}, Palette::kDiamond,
                 GameUiBuilder::DiamondIcon());
-  menu.rewardedAdTxt.push_back(ui.AddLabel(watch.Owner(), "Label", kCentre, {24, 0}, {360, 80}, 34, "FREE"));
+  menu.rewardedAdTxt.push_back(
+      GameUiBuilder::Ink(ui.AddLabel(watch.Owner(), "Label", kCentre, {24, 0}, {360, 80}, 34, "FREE")));
   platform::Button& close = ui.AddButton(card, "CloseButton", kCentre, {0, 132}, {260, 68}, Palette::kGrey,
                                          "NO THANKS", 28, "MenuManager.HideAskWatchRewardedVideo");
   offer.backButton = close;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/ui/Label.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/Picture.h"
 
@@ -22,6 +23,12 @@ platform::Panel& GameUiBuilder::Screen(platform::GameObject& parent, std::string
   platform::Panel& panel = AddScreen(parent, std::move(name), color);
   panel.keepsClearOfInsets = true;
   return panel;
+}
+
+platform::Label& GameUiBuilder::Ink(platform::Label& label) {
+  label.color = Palette::kInk;
+  label.shadow = false;
+  return label;
 }
 
 const platform::TextureRef& GameUiBuilder::DiamondIcon() {

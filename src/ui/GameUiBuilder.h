@@ -25,6 +25,9 @@ class GameUiBuilder : public platform::UiBuilder {
   /// otherwise: a panel whose controls line up with the world's pictures cannot move with it.
   platform::Panel& Screen(platform::GameObject& parent, std::string name, glm::vec4 color = Palette::kDim);
 
+  /// Dark text without a shadow, for a light fill (`Palette::kGold`), where white would not read.
+  static platform::Label& Ink(platform::Label& label);
+
   /// A diamond drawn as a rhombus, for the price tags and the counters.
   static const platform::TextureRef& DiamondIcon();
 };

@@ -18,8 +18,11 @@ void BuildHud(GameUiBuilder& ui, platform::GameObject& canvas, MenuManager& menu
   platform::GameObject& panel = hud.Owner();
   menu.UI = panel;
   ui.AddButton(panel, "PauseButton", {0, 0}, {20, 20}, {92, 92}, Palette::kGrey, "II", 40, "PauseMenu.Pause");
-  menu.bestDistanceTxt.push_back(
-      ui.AddLabel(panel, "Best", {0, 0}, {132, 42}, {400, 48}, 30, "BEST: 0M", TextAnchor::MiddleLeft));
+  // Over the world, which may be as light as the text: outlined, as every label over it.
+  platform::Label& best =
+      ui.AddLabel(panel, "Best", {0, 0}, {132, 42}, {400, 48}, 30, "BEST: 0M", TextAnchor::MiddleLeft);
+  best.outline = true;
+  menu.bestDistanceTxt.push_back(best);
   // Between the corners on a wide screen; under them on a narrow one, where a long distance would
   // reach them.
   platform::Label& distance = ui.AddLabel(panel, "Distance", {0.5f, 0}, {0, 20}, {460, 76}, 64, "0M");
@@ -28,6 +31,7 @@ void BuildHud(GameUiBuilder& ui, platform::GameObject& canvas, MenuManager& menu
   menu.runningDistance = distance;
   platform::Label& level = ui.AddLabel(panel, "Level", {0.5f, 0}, {0, 100}, {460, 40}, 30, "LEVEL 0");
   level.PlacePortrait({0.5f, 0}, {0, 204}, {460, 40});
+  level.outline = true;
   menu.levelTxt = level;
   menu.diamondTxt.push_back(DiamondChangeChecker::Badge(ui, panel, {1, 0}, {-20, 20}));
   platform::Label& countdown =

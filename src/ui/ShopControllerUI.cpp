@@ -58,8 +58,10 @@ void AddPowerUpCard(GameUiBuilder& ui, platform::GameObject& shop, const PowerUp
   item.ownTxt = own;
   platform::Button& buy = ui.AddButton(card, "BuyButton", {0.5f, 1}, {0, -10}, {200, 52}, Palette::kGold, {},
                                        0, std::string("ShopControllerUI.") + row.buyOperation);
-  item.priceTxt = ui.AddLabel(buy.Owner(), "Label", kCentre, {32, 0}, {100, 48}, 30, "100",
-                              platform::TextAnchor::MiddleLeft);
+  platform::Label& price = ui.AddLabel(buy.Owner(), "Label", kCentre, {32, 0}, {100, 48}, 30, "100",
+                                       platform::TextAnchor::MiddleLeft);
+  GameUiBuilder::Ink(price);
+  item.priceTxt = price;
   ui.AddPicture(buy.Owner(), "Icon", kCentre, {-42, 0}, {30, 30}, Palette::kDiamond,
                 GameUiBuilder::DiamondIcon());
 }

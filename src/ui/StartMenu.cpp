@@ -27,7 +27,9 @@ void BuildStartMenu(GameUiBuilder& ui, platform::GameObject& canvas, MenuManager
   title.shadow = true;
   title.shadowColor = {0, 0, 0, 0.45f};
   title.shadowOffset = {6, 8};
-  menu.bestDistanceTxt.push_back(ui.AddLabel(panel, "Best", kCentre, {0, -160}, {600, 50}, 36, "BEST: 0M"));
+  platform::Label& best = ui.AddLabel(panel, "Best", kCentre, {0, -160}, {600, 50}, 36, "BEST: 0M");
+  best.outline = true;  // over the sky, which may be as light as the text
+  menu.bestDistanceTxt.push_back(best);
   menu.diamondTxt.push_back(DiamondChangeChecker::Badge(ui, panel, {1, 0}, {-20, 20}));
   // Play first: the keyboard's and the gamepad's focus starts on a panel's first button.
   ui.AddButton(panel, "PlayButton", kCentre, {0, -45}, {380, 116}, Palette::kGreen, "PLAY", 60,
@@ -45,7 +47,8 @@ void BuildStartMenu(GameUiBuilder& ui, platform::GameObject& canvas, MenuManager
                                         Palette::kGold, {}, 0, "MenuManager.WatchVideoAd");
   ui.AddPicture(free.Owner(), "Icon", {0, 0.5f}, {24, 0}, {40, 40}, Palette::kDiamond,
                 GameUiBuilder::DiamondIcon());
-  menu.rewardedAdTxt.push_back(ui.AddLabel(free.Owner(), "Label", kCentre, {24, 0}, {360, 70}, 32, "FREE"));
+  menu.rewardedAdTxt.push_back(
+      GameUiBuilder::Ink(ui.AddLabel(free.Owner(), "Label", kCentre, {24, 0}, {360, 70}, 32, "FREE")));
   menu.freeDiamondBut = free;
   // A phone held upright is 720 units across: the title's box narrows to fit it.
   title.PlacePortrait(kCentre, title.position, {700, title.size.y});

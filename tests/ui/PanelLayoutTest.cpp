@@ -36,6 +36,71 @@ const glm::ivec2 kScreens[] = {{1280, 720}, {1080, 2340}, {2560, 1080}};
 
 std::string Named(glm::ivec2 screen) { return std::to_string(screen.x) + "x" + std::to_string(screen.y); }
 
+/// The share of light a colour as written to the screen (sRGB) sends, 0 to 1 (WCAG 2's relative
+/// luminance).
+float Luminance(glm::vec3 srgb) {
+  auto linear = [](float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); };
+  return 0.2126f * linear(srgb.r) + 0.7152f * linear(srgb.g) + 0.0722f * linear(srgb.b);
+}
+
+/// How much lighter the lighter colour is, 1 to 21; text reads at 4.5 and up.
+float Contrast(glm::vec3 a, glm::vec3 b) {
+  const float la = Luminance(a);
+  const float lb = Luminance(b);
+  return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+glm::vec3 Over(glm::vec4 top, glm::vec3 below) { return glm::mix(below, glm::vec3(top), top.a); }
+
+/// What a control paints over its rectangle in each look it can take now: a button in its state
+/// (and, taking input, held or focused too), a dial part way round with and without its colour
+/// where the text is. None for a control that paints nothing of its own.
+std::vector<std::optional<glm::vec4>> Paints(const platform::Widget& widget) {
+  if (const auto* button = dynamic_cast<const platform::Button*>(&widget)) {
+    if (!button->interactable) return {button->disabledColor};
+    return {button->normalColor, button->pressedColor, button->focusedColor};
+  }
+  if (const auto* picture = dynamic_cast<const platform::Picture*>(&widget)) {
+    if (picture->texture || picture->color.a <= 0 || picture->fillAmount <= 0) return {};
+    if (picture->fillAmount >= 1) return {picture->color};
+    return {picture->color, std::nullopt};
+  }
+  if (const auto* panel = dynamic_cast<const platform::Panel*>(&widget)) {
+    if (panel->color.a > 0) return {panel->color};
+  }
+  return {};
+}
+
+/// Every colour the screen can show behind a point of `label`, from the controls drawn before it;
+/// none if some of them let the world show through.
+std::optional<std::vector<glm::vec3>> Behind(const std::vector<platform::UiSystem::Entry>& entries,
+                                             std::size_t label) {
+  const glm::vec2 at = entries[label].screenRect.Center();
+  std::vector<std::vector<std::optional<glm::vec4>>> layers;  // top first
+  bool opaque = false;
+  for (std::size_t i = label; i-- > 0 && !opaque;) {
+    const Rect& r = entries[i].screenRect;
+    if (at.x < r.x || at.y < r.y || at.x > r.x + r.width || at.y > r.y + r.height) continue;
+    auto paints = Paints(*entries[i].widget);
+    if (paints.empty()) continue;
+    for (auto& paint : paints) {
+      if (paint) paint->a *= entries[i].widget->alpha;
+    }
+    opaque = std::all_of(paints.begin(), paints.end(), [](const auto& p) { return p && p->a >= 0.999f; });
+    layers.push_back(std::move(paints));
+  }
+  if (!opaque) return std::nullopt;
+  std::vector<glm::vec3> colours{glm::vec3(0)};
+  for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
+    std::vector<glm::vec3> next;
+    for (const glm::vec3& below : colours) {
+      for (const auto& paint : *layer) next.push_back(paint ? Over(*paint, below) : below);
+    }
+    colours = std::move(next);
+  }
+  return colours;
+}
+
 /// Every panel of the Playing scene opened in turn, with the start menu's banner at the top, laid out
 /// on a wide, a portrait and an ultra-wide screen.
 class PanelLayoutTest : public testing::PlayingUiWorld {
@@ -111,6 +176,39 @@ TEST_F(PanelLayoutTest, EveryPanelFitsTheScreenAndKeepsClearOfTheBanner) {
         EXPECT_FALSE(Overlap(rect, banner)) << path << " is under the banner";
       }
       EXPECT_GT(controls, 2);
+    }
+  }
+}
+
+TEST_F(PanelLayoutTest, EveryTextStandsOutFromWhatIsBehindIt) {
+  // At least 4.5:1 (WCAG 2's level for text): against its outline where it has one (a ring round
+  // every glyph), else against every colour the controls under it can show. Text over the world
+  // without an outline has nothing sure behind it.
+  world.Seconds(1);
+  for (const PanelState& state : States()) {
+    state.open();
+    world.Step();
+    SCOPED_TRACE(state.name);
+    Ui().LayOut({1280, 720});
+    const auto& entries = Ui().Entries();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      const auto* label = dynamic_cast<const platform::Label*>(entries[i].widget);
+      if (label == nullptr || label->GetText().empty()) continue;
+      const std::string what = label->Owner().Path() + " \"" + label->GetText() + "\"";
+      std::vector<glm::vec3> behind;
+      if (label->outline) {
+        behind.push_back(glm::vec3(label->outlineColor));
+      } else if (auto under = Behind(entries, i)) {
+        behind = *under;
+      } else {
+        ADD_FAILURE() << what << " is over the world with no outline";
+        continue;
+      }
+      for (const glm::vec3& colour : behind) {
+        const float ratio = Contrast(Over(label->color, colour), colour);
+        EXPECT_GE(ratio, 4.5f) << what << " is " << ratio << ":1 against (" << colour.r << ", " << colour.g
+                               << ", " << colour.b << ")";
+      }
     }
   }
 }
