@@ -47,8 +47,10 @@ platform::MeshRef MakeBox() {
 }
 
 platform::MeshRef MakeSphere() {
-  constexpr int kRings = 12;
-  constexpr int kSegments = 20;
+  // Fine enough that the outline stays round where the ball is drawn large (the menu on a phone,
+  // the shop's centred ball) and a glossy highlight does not show the facets.
+  constexpr int kRings = 16;
+  constexpr int kSegments = 28;
   std::vector<glm::vec3> positions, normals;
   std::vector<glm::vec2> uvs;
   std::vector<std::uint32_t> indices;
