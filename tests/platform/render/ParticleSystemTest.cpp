@@ -50,16 +50,21 @@ TEST_F(ParticleSystemTest, TheSameSeedAndBurstsGiveTheSameParticlesAnotherSeedOt
   sparkles.count = 20;
   sparkles.radius = 0.5f;
   sparkles.gravity = {0, -4, 0};
+  // One engine at a time: each run is a system of its own in the fixture's engine, made, played and
+  // destroyed in the same frames.
   auto run = [&](std::uint32_t seed) {
-    Engine own;
-    auto& system = own.CreateObject("effects").Add<ParticleSystem>();
+    GameObject& object = engine.CreateObject("effects");
+    auto& system = object.Add<ParticleSystem>();
     system.seed = seed;
-    own.Frame(kFrame);
+    engine.Frame(kFrame);
     system.Emit(sparkles, {1, 2, 3});
-    own.Frame(kFrame);
+    engine.Frame(kFrame);
     system.Emit(sparkles, {-1, 0, 0});
-    own.Frame(kFrame);
-    return Positions(system);
+    engine.Frame(kFrame);
+    std::vector<glm::vec3> positions = Positions(system);
+    engine.Destroy(object);
+    engine.Frame(kFrame);
+    return positions;
   };
   const std::vector<glm::vec3> first = run(7);
   ASSERT_EQ(first.size(), 40u);
