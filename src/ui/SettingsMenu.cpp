@@ -57,7 +57,7 @@ Control& InRow(Control& control, const RowAt& at, float dx, glm::vec2 size) {
   return control;
 }
 
-/// A row of the settings panel: the name, then either - value + or one button showing the value.
+/// A row of the settings panel: the name, then either − value + or one button showing the value.
 void SettingRow(GameUiBuilder& ui, platform::GameObject& card, SettingsMenu& menu, const char* setting,
                 const char* caption, const RowAt& at, bool toggle) {
   using platform::TextAnchor;
@@ -68,17 +68,18 @@ void SettingRow(GameUiBuilder& ui, platform::GameObject& card, SettingsMenu& men
         ui.AddButton(row, "Toggle", kCentre, {}, {}, Palette::kBlue, "", 0, "SettingsMenu.Toggle", setting),
         at, 132, {220, 64});
     platform::Label& value = ui.AddLabel(change.Owner(), "Label", kCentre, {0, 0}, {220, 60}, 28, "");
-    menu.valueLabels.push_back({setting, value});
+    menu.valueLabels.push_back({setting, value, {}, {}, change});
     return;
   }
-  InRow(ui.AddButton(row, "Decrease", kCentre, {}, {}, Palette::kBlue, "-", 40, "SettingsMenu.Decrease",
-                     setting),
-        at, 50, {64, 64});
+  // The minus sign, as wide as the plus: a hyphen is a third of it.
+  platform::Button& decrease = InRow(ui.AddButton(row, "Decrease", kCentre, {}, {}, Palette::kBlue, "\u2212",
+                                                  40, "SettingsMenu.Decrease", setting),
+                                     at, 50, {64, 64});
   platform::Label& value = InRow(ui.AddLabel(row, "Value", kCentre, {}, {}, 28, ""), at, 132, {100, 60});
-  menu.valueLabels.push_back({setting, value});
-  InRow(ui.AddButton(row, "Increase", kCentre, {}, {}, Palette::kBlue, "+", 40, "SettingsMenu.Increase",
-                     setting),
-        at, 214, {64, 64});
+  platform::Button& increase = InRow(ui.AddButton(row, "Increase", kCentre, {}, {}, Palette::kBlue, "+", 40,
+                                                  "SettingsMenu.Increase", setting),
+                                     at, 214, {64, 64});
+  menu.valueLabels.push_back({setting, value, decrease, increase, {}});
 }
 
 /// The question before the progress is wiped, over the settings card.
@@ -133,7 +134,11 @@ void SettingsMenu::Build(GameUiBuilder& ui, platform::GameObject& canvas) {
   InRow(ui.AddLabel(centre, "Name", kCentre, {}, {}, 28, "Centre", TextAnchor::MiddleLeft), centreAt, -118,
         {230, 60});
   valueLabels.push_back(
-      {"TiltCentre", InRow(ui.AddLabel(centre, "Value", kCentre, {}, {}, 28, ""), centreAt, 40, {110, 60})});
+      {"TiltCentre",
+       InRow(ui.AddLabel(centre, "Value", kCentre, {}, {}, 28, ""), centreAt, 40, {110, 60}),
+       {},
+       {},
+       {}});
   InRow(
       ui.AddButton(centre, "SetCentre", kCentre, {}, {}, Palette::kBlue, "SET", 28, "SettingsMenu.SetCentre"),
       centreAt, 170, {150, 64});
@@ -159,7 +164,24 @@ void SettingsMenu::OnFrame() {
   if (!SettingsUI || !SettingsUI->ActiveInHierarchy()) return;
   for (const ValueLabel& value : valueLabels) {
     if (value.label) value.label->SetText(ValueText(value.setting));
+    const std::optional<Settings::Id> id = Settings::FromName(value.setting);
+    if (!id) continue;
+    const Settings::Entry& entry = Settings::Of(*id);
+    const std::int32_t now = Settings::Get(*id);
+    // A step that would change nothing is not offered.
+    if (value.decrease) value.decrease->interactable = now > entry.min;
+    if (value.increase) value.increase->interactable = now < entry.max;
+    if (value.toggle) {
+      // On in green, off in grey: the two look apart at a glance, not only by their words.
+      const glm::vec4 look = IsOn(*id, now) ? Palette::kGreen : Palette::kGrey;
+      if (value.toggle->normalColor != look) GameUiBuilder::Colour(*value.toggle, look);
+    }
   }
+}
+
+bool SettingsMenu::IsOn(Settings::Id id, std::int32_t value) {
+  // "Muted" is the one whose 1 turns something off: the sound.
+  return id == Settings::Id::Muted ? value == 0 : value == 1;
 }
 
 std::string SettingsMenu::ValueText(const std::string& setting) {
@@ -178,9 +200,9 @@ std::string SettingsMenu::ValueText(const std::string& setting) {
     case Settings::Id::AntiAliasing:
       return value < 0 ? "AUTO" : value == 0 ? "OFF" : fmt::format("{}x", value);
     case Settings::Id::Muted:
-      return value == 1 ? "MUTED" : "ON";
+      return IsOn(*id, value) ? "ON" : "MUTED";
     default:
-      return value == 1 ? "ON" : "OFF";
+      return IsOn(*id, value) ? "ON" : "OFF";
   }
 }
 

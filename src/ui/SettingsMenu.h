@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "game/Settings.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 
 namespace rollway {
@@ -18,10 +20,15 @@ class GameUiBuilder;
 /// panel, so its labels are refreshed only while it is shown.
 class SettingsMenu : public platform::Component {
  public:
-  /// One value label per setting, by the setting's name (`Settings::Entry::name`).
+  /// One value label per setting, by the setting's name (`Settings::Entry::name`), with the row's
+  /// buttons: − and +, taking presses only while there is a step to take, or the on/off toggle,
+  /// green while on and grey while off.
   struct ValueLabel {
     std::string setting;
     platform::Ref<platform::Label> label;
+    platform::Ref<platform::Button> decrease;
+    platform::Ref<platform::Button> increase;
+    platform::Ref<platform::Button> toggle;
   };
   std::vector<ValueLabel> valueLabels;
   platform::Ref<platform::GameObject> SettingsUI;
@@ -47,6 +54,8 @@ class SettingsMenu : public platform::Component {
 
   /// A setting's value as the panel writes it ("80 %", "ON", "4x", "0.05 g").
   static std::string ValueText(const std::string& setting);
+  /// Whether an on/off setting at `value` reads ON (the sound is on while `Muted` is 0).
+  static bool IsOn(Settings::Id id, std::int32_t value);
 
   static void Describe(platform::ClassBuilder<SettingsMenu>& c);
 

@@ -19,7 +19,8 @@
 namespace platform {
 
 /// A TrueType font and its atlases: for each pixel size asked for, the glyphs of Latin text (ASCII,
-/// Latin-1 and Latin Extended-A, which covers Turkish) are rasterised once into one texture, white
+/// Latin-1 and Latin Extended-A, which covers Turkish, with the dashes, quotes, ellipsis, euro and
+/// minus signs) are rasterised once into one texture, white
 /// with the coverage in alpha, which the renderer draws text from. Glyphs are placed on whole pixels,
 /// so text drawn at the size it was baked for is as sharp as the font allows.
 class Font {
