@@ -58,7 +58,7 @@ void AddPowerUpCard(GameUiBuilder& ui, platform::GameObject& shop, const PowerUp
   item.ownTxt = own;
   platform::Button& buy = ui.AddButton(card, "BuyButton", {0.5f, 1}, {0, -10}, {200, 52}, Palette::kGold, {},
                                        0, std::string("ShopControllerUI.") + row.buyOperation);
-  platform::Label& price = ui.AddLabel(buy.Owner(), "Label", kCentre, {32, 0}, {100, 48}, 30, "100",
+  platform::Label& price = ui.AddLabel(buy.Owner(), "Label", kCentre, {35, 0}, {100, 48}, 30, "100",
                                        platform::TextAnchor::MiddleLeft);
   GameUiBuilder::Ink(price);
   item.priceTxt = price;
@@ -103,20 +103,21 @@ ShopControllerUI& ShopControllerUI::Build(GameUiBuilder& ui, platform::GameObjec
   picked.outline = true;
   picked.pivot = kCentre;
   shop.pickedObj = picked.Owner();
-  ui.AddButton(panel, "PreButton", {0, 0.5f}, {40, 0}, {112, 112}, Palette::kBlue, "<", 64,
-               "ShopControllerUI.Pre");
-  ui.AddButton(panel, "NextButton", {1, 0.5f}, {-40, 0}, {112, 112}, Palette::kBlue, ">", 64,
-               "ShopControllerUI.Next");
+  shop.preBut = ui.AddButton(panel, "PreButton", {0, 0.5f}, {40, 0}, {112, 112}, Palette::kBlue, "<", 64,
+                             "ShopControllerUI.Pre");
+  shop.nextBut = ui.AddButton(panel, "NextButton", {1, 0.5f}, {-40, 0}, {112, 112}, Palette::kBlue, ">", 64,
+                              "ShopControllerUI.Next");
 
   platform::Button& action = ui.AddButton(panel, "BuyChooseButton", kBelowBall, {0, 0}, {360, 84},
                                           Palette::kBlue, {}, 0, "ShopControllerUI.Click");
   action.pivot = kCentre;
   shop.stateTxt = ui.AddLabel(action.Owner(), "State", kCentre, {0, 0}, {340, 76}, 42, "CHOOSE");
-  shop.gemIcon = ui.AddPicture(action.Owner(), "Icon", kCentre, {-60, 0}, {42, 42}, Palette::kDiamond,
+  // The diamond, a gap of 16, then the price: the pair about the middle for a price of three digits.
+  shop.gemIcon = ui.AddPicture(action.Owner(), "Icon", kCentre, {-52, 0}, {42, 42}, Palette::kDiamond,
                                GameUiBuilder::DiamondIcon())
                      .Owner();
   shop.priceTxt =
-      ui.AddLabel(action.Owner(), "Price", kCentre, {40, 0}, {160, 76}, 44, "0", TextAnchor::MiddleLeft);
+      ui.AddLabel(action.Owner(), "Price", kCentre, {65, 0}, {160, 76}, 44, "0", TextAnchor::MiddleLeft);
 
   // A card a power-up across the bottom, centred, as wide as the screen leaves them: 1240 units of
   // a wide screen, 700 of a phone held upright.
@@ -181,6 +182,9 @@ void ShopControllerUI::OnFrame() {
   ShowLabel(priceTxt, locked);
   ShowLabel(stateTxt, unlocked);
   if (ball != nullptr) SetNumber(priceTxt, ball->price);
+  const auto last = static_cast<int>(listBall.size()) - 1;
+  if (preBut) preBut->interactable = currentID > 0;
+  if (nextBut) nextBut->interactable = currentID < last;
   if (stateTxt) {
     stateTxt->SetText(picked ? "PICKED" : "CHOOSE");
     stateTxt->color = picked ? glm::vec4(255, 235, 4, 255) / 255.0f : glm::vec4(1, 1, 1, 1);

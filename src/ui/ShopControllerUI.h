@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/OriginShift.h"
 #include "platform/core/Ref.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 
 namespace rollway {
@@ -48,6 +49,9 @@ class ShopControllerUI : public platform::Component, public platform::OriginShif
   platform::Ref<platform::GameObject> gemIcon;
   platform::Ref<platform::Label> priceTxt;
   platform::Ref<platform::Label> stateTxt;
+  /// Step to the previous and the next ball; each takes presses only while there is a ball that way.
+  platform::Ref<platform::Button> preBut;
+  platform::Ref<platform::Button> nextBut;
   /// Index in `listBall` of the centred ball.
   std::int32_t currentID = 0;
   glm::vec3 shopTargetPos{0, 0, 0};

@@ -159,6 +159,27 @@ TEST_F(ShopControllerUITest, TheIdAndTheContainerAreClampedSeparately) {
   EXPECT_FLOAT_EQ(shop->TargetX(), start - shop->step * static_cast<float>(last + 3));
 }
 
+TEST_F(ShopControllerUITest, TheArrowsTakePressesOnlyWhileThereIsABallThatWay) {
+  OpenShop();
+  const int last = static_cast<int>(shop->listBall.size()) - 1;
+  const struct {
+    int id;
+    bool pre;
+    bool next;
+  } cases[] = {{0, false, true}, {1, true, true}, {last, true, false}};
+  for (const auto& c : cases) {
+    while (shop->currentID < c.id) shop->Next();
+    world.Step();
+    SCOPED_TRACE(c.id);
+    EXPECT_EQ(Interactable("Canvas/ShopUI/PreButton"), c.pre);
+    EXPECT_EQ(Interactable("Canvas/ShopUI/NextButton"), c.next);
+  }
+  Sounds();
+  At("Canvas/ShopUI/NextButton").Get<platform::Button>()->Click();
+  EXPECT_EQ(shop->currentID, last);
+  EXPECT_THAT(Sounds(), IsEmpty()) << "a press on a shut arrow does nothing, not even a click";
+}
+
 TEST_F(ShopControllerUITest, TheCameraGlidesToTheShopViewAndBack) {
   // Held still on the menu: its slow swing round the ball would carry it on from where it came back.
   Find<CameraFollow>().menuSwayDegrees = 0;
