@@ -10,6 +10,7 @@
 #include "platform/app/AppServices.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "ui/ShortCount.h"
 
 namespace rollway {
 namespace {
@@ -57,7 +58,9 @@ void MenuManager::OnFrame() {
   for (std::size_t i = 0; i < diamondTxt.size(); ++i) {
     if (platform::Label* label = diamondTxt[i].Get()) {
       const std::int32_t diamonds = storedDiamonds;
-      show(diamondMemos, i, *label, diamonds, [diamonds](platform::Label& l) { l.SetNumber(diamonds); });
+      // Shortened from a million up, so that any count fits its pill.
+      show(diamondMemos, i, *label, diamonds,
+           [diamonds](platform::Label& l) { ShortCount::Write(l, diamonds); });
     }
   }
   for (std::size_t i = 0; i < bestDistanceTxt.size(); ++i) {

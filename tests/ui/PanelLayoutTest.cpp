@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -10,6 +13,7 @@
 #include "platform/ads/Banner.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/Picture.h"
@@ -99,6 +103,12 @@ std::optional<std::vector<glm::vec3>> Behind(const std::vector<platform::UiSyste
     colours = std::move(next);
   }
   return colours;
+}
+
+/// The object a control hangs from.
+const platform::GameObject* HolderOf(const platform::Widget& widget) {
+  const platform::Transform* parent = widget.Owner().GetTransform().Parent();
+  return parent != nullptr ? &parent->Owner() : nullptr;
 }
 
 /// Every panel of the Playing scene opened in turn, with the start menu's banner at the top, laid out
@@ -208,6 +218,42 @@ TEST_F(PanelLayoutTest, EveryTextStandsOutFromWhatIsBehindIt) {
         const float ratio = Contrast(Over(label->color, colour), colour);
         EXPECT_GE(ratio, 4.5f) << what << " is " << ratio << ":1 against (" << colour.r << ", " << colour.g
                                << ", " << colour.b << ")";
+      }
+    }
+  }
+}
+
+TEST_F(PanelLayoutTest, NoTextRunsIntoAnIconOrOutOfItsPill) {
+  // The largest count there can be, which a pill shows shortened.
+  GlobalValue::SetStoreDiamond(std::numeric_limits<std::int32_t>::max());
+  world.Seconds(1);
+  const std::shared_ptr<platform::Font> font = platform::Font::Default();
+  ASSERT_TRUE(font);
+  for (const PanelState& state : States()) {
+    state.open();
+    world.Step();
+    for (const glm::ivec2 screen : kScreens) {
+      SCOPED_TRACE(std::string(state.name) + " on " + Named(screen));
+      Ui().LayOut(screen);
+      std::map<const platform::GameObject*, Rect> icons;  // by the object holding them
+      for (const auto& entry : Ui().Entries()) {
+        if (entry.widget->Owner().Name() == "Icon") icons[HolderOf(*entry.widget)] = entry.screenRect;
+      }
+      for (const auto& entry : Ui().Entries()) {
+        const auto* label = dynamic_cast<const platform::Label*>(entry.widget);
+        const platform::GameObject* holder = label != nullptr ? HolderOf(*label) : nullptr;
+        if (holder == nullptr || label->GetText().empty() || !icons.contains(holder)) continue;
+        const int size =
+            std::max(1, static_cast<int>(std::lround(label->fontSize * entry.placement.pixelsPerUnit)));
+        const Rect text = font->LayOut(label->GetText(), size, entry.screenRect, label->alignment).bounds;
+        const Rect& icon = icons[holder];
+        const Rect& pill = holder->Get<platform::Widget>()->ScreenRect();
+        const std::string what = label->Owner().Path() + " \"" + label->GetText() + "\"";
+        // A gap of 8 units at the least, either side of the icon.
+        const float gap = 8 * entry.placement.pixelsPerUnit;
+        EXPECT_TRUE(text.x >= icon.x + icon.width + gap || text.x + text.width + gap <= icon.x)
+            << what << " comes within " << gap << " px of its icon";
+        EXPECT_LE(text.x + text.width, pill.x + pill.width) << what << " runs out of its pill";
       }
     }
   }
