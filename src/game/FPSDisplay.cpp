@@ -46,9 +46,9 @@ void FPSDisplay::OnOverlay(platform::Overlay& overlay) {
   const auto height = static_cast<float>(size);
   const std::string readout = ReadoutText(deltaTime);
   overlay.Label({0, 0, width, height}, readout, style);
-  glm::ivec2 display = screen;
-  if (auto* app = GetEngine().GetSystem<platform::AppServices>()) display = app->DisplayResolution();
-  const std::string resolutionText = fmt::format("{}x{}", display.x, display.y);
+  // The size of the frame drawn, which is what a player or a screenshot sees: the display's own
+  // mode may differ (a window, a screenshot of another size).
+  const std::string resolutionText = fmt::format("{}x{}", screen.x, screen.y);
   // The resolution sits at 250 px, or past the readout where the font is larger (a tall screen),
   // or on a line of its own where the two do not fit side by side.
   glm::vec2 at{250, 0};

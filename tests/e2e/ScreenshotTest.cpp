@@ -93,7 +93,7 @@ TEST(ScreenshotTest, TheConsoleDrawsTheSceneAsItStandsAndListsTheOverlayLabels) 
                                      file.string() + "\nscreenshot " + nowhere.string() + "\n");
   ASSERT_EQ(result.exitCode, 0) << result.error;
   // The frame-time readout's resolution label: at x 250, as wide as the screen, 14 high in size 14.
-  EXPECT_THAT(result.output, HasSubstr("\n250 0 1280 14 14 1920x1080\n.\n"));
+  EXPECT_THAT(result.output, HasSubstr("\n250 0 1280 14 14 1280x720\n.\n"));
   EXPECT_THAT(result.output, HasSubstr("error: cannot write " + nowhere.string()));
   const Png png = Read(file);
   ASSERT_NE(png.pixels, nullptr) << result.output;

@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "game/FPSDisplay.h"
@@ -56,7 +57,7 @@ TEST(FPSDisplayTest, SettlesOnTheFrameTimeAndDrawsOnlyWhenAsked) {
   EXPECT_TRUE(overlay.Labels().empty());
 }
 
-TEST(FPSDisplayTest, TheTwoLabelsNeverOverlapNorRunOffTheScreen) {
+TEST(FPSDisplayTest, TheTwoLabelsShowTheFramesSizeAndNeverOverlapNorRunOffTheScreen) {
   testing::TestWorld world;
   world.Engine().CreateObject("Display").Add<FPSDisplay>();
   world.Step(2);  // the slowest readout, the widest text
@@ -68,6 +69,8 @@ TEST(FPSDisplayTest, TheTwoLabelsNeverOverlapNorRunOffTheScreen) {
     platform::Overlay overlay(screen);
     world.Engine().DispatchOverlay(overlay);
     ASSERT_EQ(overlay.Labels().size(), 2u);
+    // The frame drawn, whatever the display's own mode (the headless display's is 1920x1080).
+    EXPECT_EQ(overlay.Labels()[1]->text, fmt::format("{}x{}", screen.x, screen.y));
     std::vector<platform::Rect> boxes;
     for (const platform::Overlay::Command* label : overlay.Labels()) {
       boxes.push_back(
