@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "game/GlobalValue.h"
 #include "platform/ads/Banner.h"
@@ -255,6 +256,42 @@ TEST_F(PanelLayoutTest, NoTextRunsIntoAnIconOrOutOfItsPill) {
             << what << " comes within " << gap << " px of its icon";
         EXPECT_LE(text.x + text.width, pill.x + pill.width) << what << " runs out of its pill";
       }
+    }
+  }
+}
+
+TEST_F(PanelLayoutTest, ButtonsOfOneSizeOnAPanelSetTheirCaptionsAlikeAndWithinThem) {
+  // SHOP beside SETTINGS, RESUME over RESTART: a caption set smaller than its neighbour's looks like
+  // a lesser button.
+  world.Seconds(1);
+  const std::shared_ptr<platform::Font> font = platform::Font::Default();
+  ASSERT_TRUE(font);
+  for (const PanelState& state : States()) {
+    state.open();
+    world.Step();
+    SCOPED_TRACE(state.name);
+    Ui().LayOut({1280, 720});
+    std::map<std::pair<const platform::GameObject*, std::pair<float, float>>, const platform::Label*> bySize;
+    for (const auto& entry : Ui().Entries()) {
+      const auto* button = dynamic_cast<const platform::Button*>(entry.widget);
+      const platform::Label* caption = button != nullptr ? button->Caption() : nullptr;
+      if (caption == nullptr || caption->Owner().Name() != "Label" || caption->GetText().empty()) continue;
+      // A button with more to say (a price, a bonus under its caption) sets its caption to leave room.
+      if (button->Owner().GetTransform().ChildCount() != 1) continue;
+      const std::string what = button->Owner().Path() + " \"" + caption->GetText() + "\"";
+      const auto [it, first] =
+          bySize.try_emplace({HolderOf(*button), {button->size.x, button->size.y}}, caption);
+      if (!first) {
+        EXPECT_EQ(caption->fontSize, it->second->fontSize)
+            << what << " beside " << it->second->Owner().Path() << " \"" << it->second->GetText() << "\"";
+      }
+      const int size =
+          std::max(1, static_cast<int>(std::lround(caption->fontSize * entry.placement.pixelsPerUnit)));
+      const Rect text =
+          font->LayOut(caption->GetText(), size, caption->ScreenRect(), caption->alignment).bounds;
+      EXPECT_GE(text.x, entry.screenRect.x) << what << " runs out of its button";
+      EXPECT_LE(text.x + text.width, entry.screenRect.x + entry.screenRect.width)
+          << what << " runs out of its button";
     }
   }
 }
