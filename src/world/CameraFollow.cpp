@@ -10,6 +10,7 @@
 #include "game/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Rotation.h"
+#include "platform/render/Camera.h"
 
 namespace rollway {
 
@@ -89,6 +90,12 @@ void CameraFollow::OnOriginShift(const glm::vec3& shift) { startPos -= shift; }
 
 void CameraFollow::IOnRespawn() { GetTransform().SetEulerAngles(originalRotation); }
 
+void CameraFollow::HoldWidth(float share) {
+  // The carousel's balls stand across the shop's view: on an ultra-wide screen the ones at the
+  // sides would be drawn stretched, so the shop's view is no wider than a 16:9 screen's.
+  if (auto* view = Owner().Get<platform::Camera>()) view->holdWidth = share;
+}
+
 void CameraFollow::MoveToShop(const glm::vec3& pos, const glm::vec3& rot, float speed, bool moveToShop) {
   if (moveToShop) atShop = true;
   StartRoutine(moveToShop ? MoveToShopCo(pos, rot, speed) : MoveBackFromShopCo(pos, rot, speed));
@@ -103,6 +110,7 @@ platform::Routine CameraFollow::MoveToShopCo(glm::vec3 pos, glm::vec3 rot, float
     const float t = std::clamp(percent, 0.0f, 1.0f);
     GetTransform().SetPosition(glm::mix(startPos, pos, t));
     GetTransform().SetEulerAngles(glm::mix(startRot, rot, t));  // plain numbers: no shortest way
+    HoldWidth(t);
     co_await platform::NextFrame();
   }
 }
@@ -114,6 +122,7 @@ platform::Routine CameraFollow::MoveBackFromShopCo(glm::vec3 pos, glm::vec3 rot,
     const float t = std::clamp(percent, 0.0f, 1.0f);
     GetTransform().SetPosition(glm::mix(pos, startPos, t));
     GetTransform().SetEulerAngles(glm::mix(rot, startRot, t));
+    HoldWidth(1 - t);
     co_await platform::NextFrame();
   }
   atShop = false;

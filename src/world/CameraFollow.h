@@ -50,6 +50,8 @@ class CameraFollow : public platform::Component, public IListener, public platfo
  private:
   platform::Routine MoveToShopCo(glm::vec3 pos, glm::vec3 rot, float speed);
   platform::Routine MoveBackFromShopCo(glm::vec3 pos, glm::vec3 rot, float speed);
+  /// How far the camera holds its view to the width of a 16:9 screen (`Camera::holdWidth`).
+  void HoldWidth(float share);
   platform::Routine GlideFromMenuCo();
   /// Stands at the menu's pose for the sway's time now.
   void PlaceInMenuView();

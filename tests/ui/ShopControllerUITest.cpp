@@ -3,6 +3,7 @@
 
 #include "ball/BallController.h"
 #include "game/GlobalValue.h"
+#include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "scenes/BallSkins.h"
 #include "ui/BallItemPresent.h"
@@ -189,9 +190,13 @@ TEST_F(ShopControllerUITest, TheCameraGlidesToTheShopViewAndBack) {
   world.Seconds(0.5);
   EXPECT_NEAR(glm::distance(camera.Position(), shop->shopTargetPos), 0, 1e-3f);
   EXPECT_TRUE(Shown("ShopBalls/Container"));
+  // No wider than a 16:9 screen's view, so the balls at the sides of an ultra-wide one are round.
+  const platform::Camera& view = *camera.Owner().Get<platform::Camera>();
+  EXPECT_EQ(view.holdWidth, 1);
   Menu().CloseShop();
   world.Seconds(0.5);
   EXPECT_NEAR(glm::distance(camera.Position(), before), 0, 1e-3f);
+  EXPECT_EQ(view.holdWidth, 0) << "the run's view widens with the screen again";
   EXPECT_FALSE(Shown("ShopBalls"));
 
   // Reopened, it keeps its place in the carousel.

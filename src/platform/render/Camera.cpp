@@ -13,11 +13,20 @@ namespace platform {
 
 glm::mat4 Camera::ViewRotation() const { return glm::mat4_cast(glm::inverse(GetTransform().Rotation())); }
 
+float Camera::VerticalFieldOfView(float aspect) const {
+  const float hold = std::clamp(holdWidth, 0.0f, 1.0f);
+  if (hold <= 0 || widestAspect <= 0 || aspect <= widestAspect) return fieldOfView;
+  // The height that keeps the width of a `widestAspect` screen, by tangents (the picture's plane).
+  const float half = std::tan(glm::radians(fieldOfView) / 2);
+  const float held = half * widestAspect / aspect;
+  return glm::degrees(2 * std::atan(half + (held - half) * hold));
+}
+
 glm::mat4 Camera::Projection(const glm::vec2& size) const {
   const float aspect = size.x > 0 && size.y > 0 ? size.x / size.y : 1.0f;
   // Left-handed: view space looks down +z, as the world does, so no axis is flipped.
   glm::mat4 projection =
-      glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect, nearClipPlane, farClipPlane);
+      glm::perspectiveLH_NO(glm::radians(VerticalFieldOfView(aspect)), aspect, nearClipPlane, farClipPlane);
   if (screenOffset != glm::vec2(0) && size.x > 0 && size.y > 0) {
     // Pixels right and down are clip units right and up, times w. Moved alone, the picture would
     // leave a strip of background along the edges it moves away from: it is drawn just that much
@@ -45,6 +54,8 @@ void Camera::OnDisable() { RenderRegistry::Leave(*this); }
 
 void Camera::Describe(ClassBuilder<Camera>& c) {
   c.Field("fieldOfView", &Camera::fieldOfView)
+      .Field("widestAspect", &Camera::widestAspect)
+      .Field("holdWidth", &Camera::holdWidth)
       .Field("nearClipPlane", &Camera::nearClipPlane)
       .Field("farClipPlane", &Camera::farClipPlane)
       .Field("fog", &Camera::fog)

@@ -20,6 +20,12 @@ namespace platform {
 /// between `fogStart` and `fogEnd` from the camera into the sky behind it (without a sky, into
 /// `fogColor`).
 ///
+/// On a screen wider than `widestAspect` the picture widens with the screen, as usual, unless
+/// `holdWidth` says otherwise: at 1 it shows no more across than a screen of `widestAspect` and less
+/// up and down instead, so that what stands at the sides is not drawn stretched by the wide angle
+/// (a ball at the side of an ultra-wide screen, 2560 x 1080, is half again as wide as tall); between
+/// 0 and 1, part way, so a glide into such a view can take it in steps.
+///
 /// `screenOffset` moves the whole picture of the world by that many pixels (right and down), a
 /// shake that leaves the camera where it is; the picture is drawn just large enough round the middle
 /// that no edge of the screen is left uncovered. `tint` is laid over the world's picture, under the
@@ -27,6 +33,8 @@ namespace platform {
 class Camera : public Component {
  public:
   float fieldOfView = 60;
+  float widestAspect = 16.0f / 9.0f;
+  float holdWidth = 0;
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000;
   glm::vec4 backgroundColor{0.45f, 0.7f, 0.95f, 1};
@@ -43,6 +51,9 @@ class Camera : public Component {
   /// View to clip space for a screen of `size` pixels, shifted by `screenOffset` (and enlarged to
   /// cover the screen's edges).
   glm::mat4 Projection(const glm::vec2& size) const;
+  /// The field of view from the bottom of the screen to the top on a screen of this aspect, in
+  /// degrees: `fieldOfView`, less on a screen wider than `widestAspect` as `holdWidth` asks.
+  float VerticalFieldOfView(float aspect) const;
   /// Where a world point shows on a screen of `screenSize` pixels: x right and y down from the
   /// top-left, in pixels, and z its distance ahead along the view axis (not positive: behind the
   /// camera, not on screen). `bend` is the world bend the renderer applies.
