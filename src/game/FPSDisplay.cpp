@@ -11,6 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Overlay.h"
+#include "platform/ui/UiSystem.h"
 
 namespace rollway {
 
@@ -44,14 +45,17 @@ void FPSDisplay::OnOverlay(platform::Overlay& overlay) {
   style.color = {0, 0, 0.5f, 1};
   const auto width = static_cast<float>(screen.x);
   const auto height = static_cast<float>(size);
+  // Below a banner along the top, which would hide it.
+  float top = 0;
+  if (const auto* ui = GetEngine().GetSystem<platform::UiSystem>()) top = ui->InsetsFor(screen).top;
   const std::string readout = ReadoutText(deltaTime);
-  overlay.Label({0, 0, width, height}, readout, style);
+  overlay.Label({0, top, width, height}, readout, style);
   // The size of the frame drawn, which is what a player or a screenshot sees: the display's own
   // mode may differ (a window, a screenshot of another size).
   const std::string resolutionText = fmt::format("{}x{}", screen.x, screen.y);
   // The resolution sits at 250 px, or past the readout where the font is larger (a tall screen),
   // or on a line of its own where the two do not fit side by side.
-  glm::vec2 at{250, 0};
+  glm::vec2 at{250, top};
   if (const std::shared_ptr<platform::Font> font = platform::Font::Default()) {
     const auto boundsOf = [&](const std::string& text) {
       return font->LayOut(text, size, {0, 0, 0, 0}, platform::TextAnchor::UpperLeft).bounds;

@@ -8,8 +8,8 @@
 namespace rollway {
 
 /// Applies the display settings once when its scene starts (resolution, frame rate, no screen
-/// sleep), then lives for the rest of the program and draws a small frame-time readout in the
-/// corner.
+/// sleep), then lives for the rest of the program and draws a small frame-time readout and the
+/// size of the frame drawn in the top-left corner, below a banner there.
 class FPSDisplay : public platform::Component {
  public:
   bool showInfor = true;

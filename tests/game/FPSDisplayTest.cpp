@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Overlay.h"
+#include "platform/ui/UiSystem.h"
 #include "support/TestWorld.h"
 
 namespace rollway {
@@ -50,6 +51,16 @@ TEST(FPSDisplayTest, SettlesOnTheFrameTimeAndDrawsOnlyWhenAsked) {
   EXPECT_EQ(overlay.Labels()[0]->style.fontSize, 21);
   EXPECT_EQ(overlay.Labels()[0]->rect.height, 21);
   EXPECT_EQ(overlay.Labels()[1]->rect.x, 250);
+
+  // A banner along the top would hide it: it comes down below.
+  auto& ui = *world.Engine().GetSystem<platform::UiSystem>();
+  ui.SetInsetsFrom([](glm::ivec2) { return platform::ScreenInsets{108, 0, 0, 0}; });
+  overlay.Reset({1920, 1080});
+  world.Engine().DispatchOverlay(overlay);
+  ASSERT_EQ(overlay.Labels().size(), 2u);
+  EXPECT_EQ(overlay.Labels()[0]->rect.y, 108);
+  EXPECT_EQ(overlay.Labels()[1]->rect.y, 108);
+  ui.SetInsetsFrom(nullptr);
 
   display.showInfor = false;
   overlay.Reset({1920, 1080});
