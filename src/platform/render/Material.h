@@ -62,6 +62,9 @@ class Material {
   float fog = 1;
   float edgeWidth = 0;
   float edgeShade = 0.35f;
+  /// What faces that do not look up keep of their colour when lit (1 the same as a top): the sides
+  /// of a slab a little darker than its top, so the eye reads its thickness.
+  float sideShade = 1;
   Blend blend = Blend::Alpha;
 };
 

@@ -19,8 +19,9 @@ using MeshRef = std::shared_ptr<const Mesh>;
 
 /// Triangles to draw: per-vertex positions, normals, texture coordinates and shades, and three
 /// indices per triangle (counter-clockwise seen from the front), with the bounds of the positions.
-/// A vertex's shade scales the ambient light it gets: 1 open to the sky, less in a corner where
-/// faces meet (occlusion baked into the mesh).
+/// A vertex's shade is the occlusion baked into the mesh: 1 open to the sky, less in a corner where
+/// faces meet. It scales the ambient light the vertex gets, and half as much the sun's (a corner is
+/// seen darker even in sunlight).
 class Mesh {
  public:
   /// A mesh from its vertices and triangles. Without normals, smooth normals are computed from the

@@ -143,6 +143,7 @@ void MeshPass::Draw(const WorldView& view, const BatchList& batches, Layer layer
     glUniform4f(world.Uniform("uFinish"), material.edgeWidth, material.edgeShade, material.fog,
                 additive ? 1.0f : 0.0f);
     glUniform4fv(world.Uniform("uRim"), 1, glm::value_ptr(material.rim));
+    glUniform1f(world.Uniform("uSideShade"), glm::clamp(material.sideShade, 0.0f, 1.0f));
     const Bounds& bounds = meshRef->LocalBounds();
     glUniform3fv(world.Uniform("uBoundsCentre"), 1, glm::value_ptr(bounds.Center()));
     glUniform3fv(world.Uniform("uBoundsHalf"), 1, glm::value_ptr(bounds.Extents()));

@@ -135,6 +135,7 @@ uniform vec3 uGroundAmbient;
 uniform float uShadowTexel;
 uniform vec3 uCloudFloor;
 uniform vec3 uCloudColor;
+uniform float uSideShade;
 in vec3 vNormal;
 in vec2 vUv;
 in vec3 vRelative;
@@ -172,8 +173,11 @@ void main() {
 #ifdef LIT
   vec3 n = normalize(vNormal);
   float sun = Sunlight();
+  // Occlusion baked into a corner keeps out most of the sky's light and some of the sun's; faces
+  // that do not look up are darker by the material's side shade, so a slab reads as a solid.
   vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) * vShade;
-  color *= mix(vec3(1.0), ambient + uLightColor * (max(dot(n, uToLight), 0.0) * sun), uSurface.w);
+  float direct = max(dot(n, uToLight), 0.0) * sun * (0.5 + 0.5 * vShade);
+  color *= mix(vec3(1.0), ambient + uLightColor * direct, uSurface.w) * mix(uSideShade, 1.0, max(n.y, 0.0));
 #endif
 #ifdef EDGED
   // A dark line along the edges, and just inside it a lighter band where a bevel would catch the
@@ -295,16 +299,23 @@ void main() {
 // and the glow along its view ray (they change slowly across the screen), and the view ray itself
 // goes to the fragments: on the far plane it is linear across the screen, so it arrives exact, and
 // each pixel adds the sun's sharp disc and, below the horizon, the cloud floor the ray meets (two
-// scales of the cloud texture are baked into one, hazing into the sky with distance).
+// scales of the cloud texture are baked into one, hazing into the sky with distance) with, through
+// its gaps, a deeper floor.
 constexpr const char* kSkyVertex = R"(
 uniform mat4 uInverseViewProjection;
 layout(location = 0) in vec2 aNdc;
 out vec3 vDirection;
 out vec3 vGradient;
+out vec3 vGlow;
 void main() {
   vec4 far = uInverseViewProjection * vec4(aNdc, 1.0, 1.0);
   vDirection = far.xyz / far.w;
-  vGradient = SkyGradient(normalize(vDirection));
+  vec3 direction = normalize(vDirection);
+  vGradient = SkyGradient(direction);
+  // The sun's glow on the clouds, as on the sky: seen from the same side of the sky, a sea of
+  // clouds lights up toward the sun.
+  float glow = 1.0 / (1.0 + uSun.z * (1.0 - dot(normalize(vec3(direction.x, -direction.y, direction.z)), uSunDirection)));
+  vGlow = uSunColor * (uSun.w * glow * glow);
   gl_Position = vec4(aNdc, 1.0, 1.0);
 }
 )";
@@ -315,8 +326,13 @@ uniform vec4 uCloudPlane;
 uniform vec3 uCloudLight;
 uniform vec3 uCloudShade;
 uniform float uCloudHaze;
+uniform vec4 uDeepPlane;
+uniform vec3 uDeepLight;
+uniform vec3 uDeepShade;
+uniform vec2 uCloudGaps;
 in vec3 vDirection;
 in vec3 vGradient;
+in vec3 vGlow;
 out vec4 fragColor;
 void main() {
   vec3 direction = normalize(vDirection);
@@ -327,7 +343,15 @@ void main() {
   float below = step(direction.y, -1e-4) * min(uCloudPlane.x, 1.0);
   float distance = uCloudPlane.x / max(-direction.y, 1e-4);
   vec2 at = direction.xz * (distance * uCloudPlane.y) + uCloudPlane.zw;
-  vec3 clouds = mix(uCloudShade, uCloudLight, smoothstep(0.25, 0.75, texture(uClouds, at).r));
+  float upper = texture(uClouds, at).r;
+  vec3 clouds = mix(uCloudShade, uCloudLight, smoothstep(0.25, 0.75, upper));
+  // Through the gaps of that floor, a second one further down: it slides by slower, so the two
+  // layers part as the camera travels.
+  float deepDistance = uDeepPlane.x / max(-direction.y, 1e-4);
+  vec2 deepAt = direction.zx * (deepDistance * uDeepPlane.y) + uDeepPlane.zw;
+  vec3 deep = mix(uDeepShade, uDeepLight, smoothstep(0.2, 0.8, texture(uClouds, deepAt).r));
+  clouds = mix(clouds, deep, (1.0 - smoothstep(uCloudGaps.x, uCloudGaps.y, upper)) * step(1e-3, uDeepPlane.x));
+  clouds += vGlow * (0.4 + 0.6 * smoothstep(0.3, 0.9, upper));
   float near = 1.0 - clamp(distance / uCloudHaze, 0.0, 1.0);
   fragColor = vec4(mix(color, clouds, below * near * (2.0 - near)), 1.0);
 }

@@ -49,6 +49,8 @@ glm::vec3 Sky::ColorAt(const glm::vec3& direction) const {
   return glm::min(GradientAt(direction) + sunColor * disc, glm::vec3(1));
 }
 
+void Sky::OnOriginShift(const glm::vec3& offset) { shifted_ += glm::dvec2(offset.x, offset.z); }
+
 void Sky::OnEnable() { RenderRegistry::Join(*this); }
 void Sky::OnDisable() { RenderRegistry::Leave(*this); }
 
@@ -71,7 +73,11 @@ void Sky::Describe(ClassBuilder<Sky>& c) {
       .Field("cloudScale", &Sky::cloudScale)
       .Field("cloudDrift", &Sky::cloudDrift)
       .Field("cloudHaze", &Sky::cloudHaze)
-      .Field("cloudFade", &Sky::cloudFade);
+      .Field("cloudFade", &Sky::cloudFade)
+      .Field("cloudGaps", &Sky::cloudGaps)
+      .Field("deepCloudDepth", &Sky::deepCloudDepth)
+      .Field("deepCloudLight", &Sky::deepCloudLight)
+      .Field("deepCloudShade", &Sky::deepCloudShade);
 }
 
 }  // namespace platform

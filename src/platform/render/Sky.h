@@ -1,10 +1,12 @@
 #pragma once
 
+#include <glm/ext/vector_double2.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Component.h"
+#include "platform/core/OriginShift.h"
 #include "platform/render/Texture.h"
 
 namespace platform {
@@ -22,7 +24,11 @@ namespace platform {
 ///   `cloudDrift` units a second of game time, shades it from `cloudShade` (0) to `cloudLight` (1),
 ///   and it fades into the horizon with distance (wholly at `cloudHaze` units). World surfaces
 ///   below the floor fade into it over `cloudFade` units, so what stands in the clouds rises out
-///   of them.
+///   of them;
+/// - through that floor's gaps (where its texture is below `cloudGaps`; none at 0) a second floor
+///   `deepCloudDepth` below the camera, shaded from `deepCloudShade` to `deepCloudLight` by the same
+///   texture turned across and drifting at half the rate: being further down it slides by slower
+///   than the upper one, and the two layers part as the camera travels.
 ///
 /// The renderer draws the sky enabled first on an active object (without one, the
 /// camera's background colour). With a sky the distance fog fades each surface into the sky's
@@ -31,7 +37,7 @@ namespace platform {
 ///
 /// The sun here is what is seen; the light that shades and shadows the world is the `Light`, so a
 /// sun can stand low in view while the world is lit from high behind the player.
-class Sky : public Component {
+class Sky : public Component, public OriginShiftListener {
  public:
   glm::vec3 zenith{0.1f, 0.32f, 0.8f};
   glm::vec3 middle{0.3f, 0.55f, 0.92f};
@@ -56,6 +62,11 @@ class Sky : public Component {
   float cloudFade = 30;
   TextureRef cloudTexture;
 
+  float cloudGaps = 0;
+  float deepCloudDepth = 0;
+  glm::vec3 deepCloudLight{0.6f, 0.66f, 0.82f};
+  glm::vec3 deepCloudShade{0.3f, 0.36f, 0.55f};
+
   /// The unit direction toward the sun.
   glm::vec3 SunDirection() const;
   /// The gradient and the sun's glow seen along `direction` (a unit vector): what fog fades into.
@@ -64,12 +75,20 @@ class Sky : public Component {
   /// floor: what the sky pass draws above the horizon and what a mirror reflects.
   glm::vec3 ColorAt(const glm::vec3& direction) const;
 
+  /// How far the world has been moved back toward the origin since the sky was made: the cloud floor
+  /// stands where it stood, in the world as the player sees it.
+  glm::dvec2 ShiftedBy() const { return shifted_; }
+  void OnOriginShift(const glm::vec3& offset) override;
+
   static void Describe(ClassBuilder<Sky>& c);
 
  protected:
   // Joins and leaves the renderers' `RenderRegistry`.
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  glm::dvec2 shifted_{0, 0};
 };
 
 }  // namespace platform

@@ -96,11 +96,21 @@ int SkyPass::Draw(const WorldView& view, GlResourceCache& cache) {
                      glm::value_ptr(glm::inverse(view.viewProjection)));
   const bool clouds = sky.cloudDepth > 0 && sky.cloudTexture != nullptr;
   glUniform4f(program.Uniform("uCloudPlane"), clouds ? sky.cloudDepth : 0.0f, sky.cloudScale,
-              Wrapped(view.eye.x, sky.cloudDrift.x, view.time, sky.cloudScale),
-              Wrapped(view.eye.z, sky.cloudDrift.y, view.time, sky.cloudScale));
+              Wrapped(view.eye.x + sky.ShiftedBy().x, sky.cloudDrift.x, view.time, sky.cloudScale),
+              Wrapped(view.eye.z + sky.ShiftedBy().y, sky.cloudDrift.y, view.time, sky.cloudScale));
   glUniform3fv(program.Uniform("uCloudLight"), 1, glm::value_ptr(sky.cloudLight));
   glUniform3fv(program.Uniform("uCloudShade"), 1, glm::value_ptr(sky.cloudShade));
   glUniform1f(program.Uniform("uCloudHaze"), std::max(sky.cloudHaze, 1.0f));
+  // The deeper floor's texture runs across the upper one's (x and z swapped), so the two never line up.
+  const bool deep = clouds && sky.deepCloudDepth > sky.cloudDepth && sky.cloudGaps > 0;
+  const double deepScale = sky.cloudScale * 0.7;
+  glUniform4f(program.Uniform("uDeepPlane"), deep ? sky.deepCloudDepth : 0.0f, static_cast<float>(deepScale),
+              Wrapped(view.eye.z + sky.ShiftedBy().y, sky.cloudDrift.y * 0.5, view.time, deepScale),
+              Wrapped(view.eye.x + sky.ShiftedBy().x, sky.cloudDrift.x * 0.5, view.time, deepScale));
+  glUniform3fv(program.Uniform("uDeepLight"), 1, glm::value_ptr(sky.deepCloudLight));
+  glUniform3fv(program.Uniform("uDeepShade"), 1, glm::value_ptr(sky.deepCloudShade));
+  // The gaps' edges are soft: thin cloud shows some of the floor below through it.
+  glUniform2f(program.Uniform("uCloudGaps"), sky.cloudGaps - 0.15f, sky.cloudGaps + 0.15f);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, cache.TextureFor(sky.cloudTexture, true));
   glBindSampler(0, sampler_);
