@@ -10,6 +10,9 @@ class MeshFactory {
  public:
   MeshFactory() = delete;
   static const platform::MeshRef& Box();
+  /// The box for something standing on a floor (an obstacle, a crate): its sides darken toward the
+  /// foot, where they meet the floor (occlusion baked into the vertices' shades).
+  static const platform::MeshRef& GroundedBox();
   static const platform::MeshRef& Sphere();
   /// A square in the x-y plane facing −z (toward a camera behind it).
   static const platform::MeshRef& Quad();
@@ -20,8 +23,14 @@ class MeshFactory {
   static const platform::MeshRef& Arch();
   /// A flat ring in the x-z plane (outer radius 0.5, inner 0.4), seen from both sides.
   static const platform::MeshRef& Ring();
-  /// A square tower narrowing a little upward, with a ledge and a pointed roof.
+  /// A square tower narrowing a little upward, with a ledge and a pointed roof. Its body's texture
+  /// coordinates run across each face once and up it through seven repeats (a facade texture of
+  /// four storeys), darkening under the ledge; the ledge and the roof take one point of the texture.
   static const platform::MeshRef& Tower();
+  /// A rough floating island in facets, a low hill on top and rock tapering to a point below (its
+  /// hilltop at 0.5, its rim at 0.2, its point at −0.5); texture coordinates' v runs from the point
+  /// (0) through the rim (0.5) to the hilltop (1).
+  static const platform::MeshRef& Island();
 };
 
 }  // namespace rollway

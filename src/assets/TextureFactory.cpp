@@ -7,6 +7,7 @@
 #include <cmath>
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
+#include <glm/vec3.hpp>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -33,25 +34,6 @@ constexpr std::array<std::array<std::uint8_t, 5>, 10> kDigits = {{
 std::uint8_t Byte(float channel) { return static_cast<std::uint8_t>(channel * 255.0f + 0.5f); }
 
 }  // namespace
-
-const platform::TextureRef& TextureFactory::PathChecker() {
-  static const platform::TextureRef texture = [] {
-    constexpr int kSize = 64;
-    std::vector<std::uint8_t> rgba(kSize * kSize * 4);
-    for (int y = 0; y < kSize; ++y) {
-      for (int x = 0; x < kSize; ++x) {
-        const bool light = ((x / 16) + (y / 16)) % 2 == 0;
-        std::uint8_t* p = &rgba[static_cast<std::size_t>((y * kSize + x) * 4)];
-        p[0] = light ? 236 : 200;
-        p[1] = light ? 240 : 210;
-        p[2] = light ? 248 : 228;
-        p[3] = 255;
-      }
-    }
-    return platform::Texture::Create("PathChecker", kSize, kSize, std::move(rgba));
-  }();
-  return texture;
-}
 
 namespace {
 
@@ -203,21 +185,125 @@ const platform::TextureRef& TextureFactory::CloudNoise() {
   return texture;
 }
 
+namespace {
+
+/// A grey floor texture from `tone` (the pattern's light or dark at a pixel, in [0, 1]), worn by a
+/// soft mottle and a fine grain, so a floor reads as a surface and not as flat paint: subtle
+/// (under a tenth), the tint and the pattern stay in charge.
+platform::TextureRef Floor(const char* name, const auto& tone) {
+  constexpr int kSize = 128;
+  const TiledNoise mottle(8, 0x51ed27u), grain(64, 0x2545f491u), hue(16, 0x1b873593u);
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kSize * kSize * 4));
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+      const float wear = 0.08f * (mottle.At(fx * 8 / kSize, fy * 8 / kSize) - 0.5f) +
+                         0.05f * (grain.At(fx * 64 / kSize, fy * 64 / kSize) - 0.5f);
+      const float value = std::clamp(tone(x, y, kSize) + wear, 0.0f, 1.0f);
+      // Patches a little warmer or cooler than the grey, as weathered stone is.
+      const float warmth = 0.06f * (hue.At(fx * 16 / kSize, fy * 16 / kSize) - 0.5f);
+      std::uint8_t* p = &rgba[static_cast<std::size_t>((y * kSize + x) * 4)];
+      p[0] = Byte(std::clamp(value * (0.97f + warmth), 0.0f, 1.0f));
+      p[1] = Byte(value * 0.985f);
+      p[2] = Byte(std::clamp(value * (1.0f - warmth), 0.0f, 1.0f));
+      p[3] = 255;
+    }
+  }
+  return platform::Texture::Create(name, kSize, kSize, std::move(rgba));
+}
+
+}  // namespace
+
+const platform::TextureRef& TextureFactory::PathChecker() {
+  static const platform::TextureRef texture = Floor("PathChecker", [](int x, int y, int size) {
+    // Four squares across; each square's rim a shade darker, as a groove between tiles.
+    const int tile = size / 4;
+    const bool light = ((x / tile) + (y / tile)) % 2 == 0;
+    const int inX = x % tile, inY = y % tile;
+    const bool groove = inX == 0 || inY == 0 || inX == tile - 1 || inY == tile - 1;
+    return (light ? 0.98f : 0.7f) - (groove ? 0.06f : 0.0f);
+  });
+  return texture;
+}
+
 const platform::TextureRef& TextureFactory::PathStripes() {
+  static const platform::TextureRef texture = Floor("PathStripes", [](int, int y, int size) {
+    // Four stripes along the texture's height: across a floor slab, whose length runs along v.
+    const bool light = (y / (size / 8)) % 2 == 0;
+    return light ? 0.96f : 0.68f;
+  });
+  return texture;
+}
+
+const platform::TextureRef& TextureFactory::TowerFacade() {
   static const platform::TextureRef texture = [] {
-    constexpr int kSize = 64;
-    std::vector<std::uint8_t> rgba;
-    rgba.reserve(kSize * kSize * 4);
-    for (int y = 0; y < kSize; ++y) {
-      // Four stripes along the texture's height: across a floor slab, whose length runs along v.
-      const bool light = (y / 8) % 2 == 0;
-      for (int x = 0; x < kSize; ++x) {
-        rgba.insert(rgba.end(), {static_cast<std::uint8_t>(light ? 240 : 196),
-                                 static_cast<std::uint8_t>(light ? 238 : 204),
-                                 static_cast<std::uint8_t>(light ? 244 : 224), 255});
+    // Four storeys of four windows, 16 pixels a window across and 32 a storey up (v, and the rows,
+    // run up the tower): a band of darker stone at the foot of each storey, a pale sill, the window.
+    constexpr int kWidth = 64, kHeight = 128, kStorey = 32, kBay = 16;
+    const TiledNoise weather(4, 0x68e31da4u);
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kWidth * kHeight * 4));
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        const int storey = y / kStorey, inStorey = y % kStorey, bay = x / kBay, inBay = x % kBay;
+        // Stone weathered in broad patches.
+        const float stone =
+            0.86f + 0.08f * (weather.At(static_cast<float>(x) / 16, static_cast<float>(y) / 32) - 0.5f);
+        glm::vec3 color(stone);
+        if (inStorey < 4) {
+          color = glm::vec3(0.52f, 0.5f, 0.5f);  // the band
+        } else if (inBay >= 4 && inBay < 12 && inStorey >= 9 && inStorey < 27) {
+          // Glass: dark, bluish, each pane its own depth; one in five lit from inside.
+          const int pane = storey * 4 + bay;
+          const float depth = 0.16f + 0.05f * static_cast<float>((pane * 7) % 5);
+          const bool lit = (pane * 11 + 3) % 5 == 0;
+          color =
+              lit ? glm::vec3(0.98f, 0.86f, 0.56f) : glm::vec3(depth * 0.8f, depth * 0.95f, depth * 1.35f);
+          // The upper part of a pane reflects the sky a little.
+          if (!lit && inStorey >= 22) color += glm::vec3(0.06f, 0.08f, 0.12f);
+        } else if (inBay >= 3 && inBay < 13 && inStorey >= 7 && inStorey < 9) {
+          color = glm::vec3(0.97f);  // the sill
+        }
+        std::uint8_t* p = &rgba[static_cast<std::size_t>((y * kWidth + x) * 4)];
+        p[0] = Byte(std::clamp(color.r, 0.0f, 1.0f));
+        p[1] = Byte(std::clamp(color.g, 0.0f, 1.0f));
+        p[2] = Byte(std::clamp(color.b, 0.0f, 1.0f));
+        p[3] = 255;
       }
     }
-    return platform::Texture::Create("PathStripes", kSize, kSize, std::move(rgba));
+    return platform::Texture::Create("TowerFacade", kWidth, kHeight, std::move(rgba));
+  }();
+  return texture;
+}
+
+const platform::TextureRef& TextureFactory::IslandFace() {
+  static const platform::TextureRef texture = [] {
+    // v from the rock's point below (0) to the rim (0.5) and the hilltop (1): dark rock lightening
+    // toward the rim, a band of earth, then grass that lightens up the hill; a ragged line between
+    // rock and earth across the width.
+    constexpr int kWidth = 16, kHeight = 64;
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kWidth * kHeight * 4));
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        const float v = (static_cast<float>(y) + 0.5f) / kHeight;
+        const float ragged = 0.02f * std::sin(static_cast<float>(x) * 1.9f);
+        glm::vec3 color;
+        if (v < 0.44f + ragged) {
+          const float rock = 0.3f + 0.3f * v / 0.44f;
+          color = {rock * 0.95f, rock * 0.88f, rock * 0.85f};
+        } else if (v < 0.52f) {
+          color = {0.5f, 0.36f, 0.24f};
+        } else {
+          const float up = (v - 0.52f) / 0.48f;
+          color = glm::mix(glm::vec3(0.3f, 0.55f, 0.26f), glm::vec3(0.62f, 0.8f, 0.42f), up);
+        }
+        std::uint8_t* p = &rgba[static_cast<std::size_t>((y * kWidth + x) * 4)];
+        p[0] = Byte(color.r);
+        p[1] = Byte(color.g);
+        p[2] = Byte(color.b);
+        p[3] = 255;
+      }
+    }
+    return platform::Texture::Create("IslandFace", kWidth, kHeight, std::move(rgba));
   }();
   return texture;
 }

@@ -12,14 +12,21 @@ namespace rollway {
 class TextureFactory {
  public:
   TextureFactory() = delete;
-  /// A two-tone checker for path floors.
+  /// A two-tone checker for path floors, each square edged by a darker groove, the whole worn by a
+  /// faint mottle and grain.
   static const platform::TextureRef& PathChecker();
-  /// Two-tone stripes across the way, for the floors of the hard pieces.
+  /// Two-tone stripes across the way, for the floors of the hard pieces, worn as the checker is.
   static const platform::TextureRef& PathStripes();
   /// A ball skin: `pattern` in `mark` on `base`, laid out for the sphere's texture coordinates
   /// (across: once round the ball from +x toward +z; down: from the top pole to the bottom one), so
   /// that on the ball the spots are round and the stripes meet at the poles. Its edges are smoothed.
   static platform::TextureRef BallSkin(SkinPattern pattern, const glm::vec3& base, const glm::vec3& mark);
+  /// The walls of a tower: four storeys of four windows (dark glass, a few lit), with a band of
+  /// darker stone between storeys; light grey stone so the material's colour tints it.
+  static const platform::TextureRef& TowerFacade();
+  /// A floating island's face along v (`MeshFactory::Island`): rock below, earth at the rim, grass
+  /// up the hill.
+  static const platform::TextureRef& IslandFace();
   /// The picture on a level gate: the number `level` in light digits on a dark plate, lettered in
   /// the UI font (in blocky digits of its own when the font is missing).
   static platform::TextureRef LevelPicture(int level);

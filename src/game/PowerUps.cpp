@@ -18,8 +18,9 @@ constexpr std::array<PowerUp, kPowerUpCount> kRows{{
      .coolDown = 30,
      .boxItem = 2,
      .buttonColor = {0.06f, 0.3f, 0.68f, 1},
-     // A clear blue bubble round the ball with a deep blue rim: the path is pale, so the outline is
-     // dark and saturated and reads against it (a pale bubble alone vanished there).
+     // A clear blue bubble round the ball with a bright, icy rim: the floors are mid to deep colours
+     // by day and pale ones only at night, over dark clouds, so a light outline reads against every
+     // wave's path (a pale bubble alone vanished there).
      .marker = {.visualName = "Bubble",
                 .mesh = &MeshFactory::Sphere,
                 .scale = {1.6f, 1.6f, 1.6f},
@@ -27,7 +28,7 @@ constexpr std::array<PowerUp, kPowerUpCount> kRows{{
                 .color = {0.03f, 0.2f, 0.8f, 0.25f},
                 .texture = nullptr,
                 .upright = false,
-                .rim = {0.0f, 0.04f, 0.2f, 2.5f}},
+                .rim = {0.85f, 0.97f, 1.0f, 4.0f}},
      .ballOperation = "ActiveShield",
      .ballFlag = "isUsingShield",
      .ballDuration = "shieldTime",

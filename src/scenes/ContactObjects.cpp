@@ -166,7 +166,7 @@ void ContactObjects::Obstacle(GameObject& root, const glm::vec3& size) {
   root.GetTransform().SetLocalScale(size);
   root.Add<platform::BoxCollider>().isTrigger = true;
   auto& renderer = root.Add<platform::MeshRenderer>();
-  renderer.mesh = MeshFactory::Box();
+  renderer.mesh = MeshFactory::GroundedBox();
   renderer.SetSharedMaterial(WarningLook());
 }
 

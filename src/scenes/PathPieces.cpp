@@ -18,6 +18,7 @@
 #include "platform/render/Renderer.h"
 #include "scenes/ContactObjects.h"
 #include "scenes/PieceBuilder.h"
+#include "scenes/WorldMaterials.h"
 #include "world/BuildingEndPoint.h"
 #include "world/NextLevelPath.h"
 #include "world/SpawnRotations.h"
@@ -43,24 +44,6 @@ MaterialRef Material(const char* name, const glm::vec4& color,
   material->color = color;
   material->mainTexture = texture;
   return material;
-}
-
-const MaterialRef& EasyFloor() {
-  static const MaterialRef m = Material("EasyFloor", {0.55f, 0.85f, 1.0f, 1}, TextureFactory::PathChecker());
-  return m;
-}
-const MaterialRef& MediumFloor() {
-  static const MaterialRef m =
-      Material("MediumFloor", {0.75f, 0.65f, 1.0f, 1}, TextureFactory::PathChecker());
-  return m;
-}
-const MaterialRef& HardFloor() {
-  static const MaterialRef m = Material("HardFloor", {1.0f, 0.6f, 0.55f, 1}, TextureFactory::PathStripes());
-  return m;
-}
-const MaterialRef& Stone() {
-  static const MaterialRef m = Material("Stone", {0.85f, 0.82f, 0.78f, 1});
-  return m;
 }
 
 /// One floor of an ordinary piece, laid after the previous one.
@@ -204,7 +187,7 @@ void Place(PieceBuilder& piece, const std::vector<LaidFloor>& floors, const Thin
       hub.GetTransform().SetLocalScale({0.6f, 0.9f, 0.6f});
       auto& renderer = hub.Add<platform::MeshRenderer>();
       renderer.mesh = MeshFactory::Box();
-      renderer.SetSharedMaterial(Stone());
+      renderer.SetSharedMaterial(WorldMaterials::Stone());
       break;
     }
     case What::Parting:
@@ -441,9 +424,9 @@ glm::vec3 PathPieces::StartEnd() {
 TemplateRef PathPieces::Start() {
   return MakeTemplate("PathStart", [](GameObject& root) {
     PieceBuilder piece(root, glm::quat(1, 0, 0, 0));  // the start piece is placed unrotated
-    piece.Slab("Floor", kStartFrom, kStartLength, 6, kStartSlope, EasyFloor());
+    piece.Slab("Floor", kStartFrom, kStartLength, 6, kStartSlope, WorldMaterials::EasyFloor());
     // Under the floor's first stretch, clear of it: the floor sinks 2.5 below its start over the plinth.
-    piece.Decoration("Plinth", {0, -4.8f, 0}, {8, 4, 8}, Stone());
+    piece.Decoration("Plinth", {0, -4.8f, 0}, {8, 4, 8}, WorldMaterials::Stone());
   });
 }
 
@@ -460,9 +443,9 @@ TemplateRef PathPieces::Gate(int levels) {
   }
   return MakeTemplate("NextLevelPath", [pictures](GameObject& root) {
     PieceBuilder piece(root, kPieceRotation);
-    const glm::vec3 end = piece.Slab("Floor", kEntry, 20, 7, 6, EasyFloor());
+    const glm::vec3 end = piece.Slab("Floor", kEntry, 20, 7, 6, WorldMaterials::EasyFloor());
     const glm::vec3 middle = (kEntry + end) * 0.5f;
-    piece.Decoration("Arch", middle + glm::vec3(0, 2.9f, 0), {8.8f, 5.8f, 0.8f}, Stone(),
+    piece.Decoration("Arch", middle + glm::vec3(0, 2.9f, 0), {8.8f, 5.8f, 0.8f}, WorldMaterials::Stone(),
                      MeshFactory::Arch());
 
     GameObject& number = piece.Child("Number", middle + glm::vec3(0, 6.6f, 0));
@@ -487,8 +470,10 @@ TemplateRef PathPieces::Gate(int levels) {
 TemplateRef PathPieces::Building() {
   return MakeTemplate("Building", [](GameObject& root) {
     PieceBuilder building(root, kBuildingRotation);
-    building.Decoration("TowerLeft", {-38, 110, 40}, {24, 260, 24}, Stone(), MeshFactory::Tower());
-    building.Decoration("TowerRight", {42, 95, 120}, {30, 230, 30}, Stone(), MeshFactory::Tower());
+    building.Decoration("TowerLeft", {-38, 110, 40}, {24, 260, 24}, WorldMaterials::Tower(),
+                        MeshFactory::Tower());
+    building.Decoration("TowerRight", {42, 95, 120}, {30, 230, 30}, WorldMaterials::Tower(),
+                        MeshFactory::Tower());
     // Walls across the ball's way at the building's depth: the ball meets the building placed at
     // the start level with it, and every later one 240 above it (the building jumps to 240 below
     // the ball). Small, so they stay cheap next to the floors.
@@ -505,13 +490,13 @@ TemplateRef PathPieces::Building() {
 
 std::vector<WeightedObject> PathPieces::Group(int group) {
   const std::vector<PieceDef>* defs = &EasyPieces();
-  const MaterialRef* material = &EasyFloor();
+  const MaterialRef* material = &WorldMaterials::EasyFloor();
   if (group == 2) {
     defs = &MediumPieces();
-    material = &MediumFloor();
+    material = &WorldMaterials::MediumFloor();
   } else if (group != 1) {
     defs = &HardPieces();
-    material = &HardFloor();
+    material = &WorldMaterials::HardFloor();
   }
   std::vector<WeightedObject> entries;
   for (const PieceDef& def : *defs)

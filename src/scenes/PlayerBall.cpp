@@ -66,11 +66,12 @@ GameObject& PlayerBall::Build(Engine& engine) {
   ball.Add<platform::SphereCollider>().radius = 0.5f;
   auto& renderer = ball.Add<platform::MeshRenderer>();
   renderer.mesh = MeshFactory::Sphere();
-  // Shown only when the ball is fast (a boost): a warm streak that stands out against the pale
-  // path and sky, bright at the ball and fading behind.
+  // Shown only when the ball is fast (a boost): a warm streak that stands out against the cool
+  // paths and skies, bright at the ball and fading behind; wide enough that it still reads over a
+  // deep blue floor, into which its fading end turns sooner than into a pale one.
   auto& trail = ball.Add<platform::TrailRenderer>();
   trail.time = 0.45f;
-  trail.width = 0.9f;
+  trail.width = 1.05f;
   trail.color = {1.0f, 0.62f, 0.12f, 0.9f};
   trail.endColor = {1.0f, 0.2f, 0.35f, 0};
   trail.SetEnabled(false);

@@ -32,6 +32,7 @@
 #include "scenes/PlayerBall.h"
 #include "scenes/PlayingUi.h"
 #include "scenes/Scenes.h"
+#include "scenes/WorldMaterials.h"
 #include "ui/LevelBanner.h"
 #include "world/CameraFollow.h"
 #include "world/CameraShake.h"
@@ -40,6 +41,7 @@
 #include "world/HandlePollObject.h"
 #include "world/HandleSpawnAndSpeed.h"
 #include "world/HoldBehindBall.h"
+#include "world/ParallaxDrift.h"
 #include "world/RunEffects.h"
 #include "world/SpeedFieldOfView.h"
 #include "world/WorldOrigin.h"
@@ -185,6 +187,41 @@ void BuildRunEffects(Engine& engine) {
   effects.banner = engine.FindComponent<LevelBanner>(platform::Search::IncludeInactive);
 }
 
+/// Islands floating over the cloud sea on both sides, far off: each drifts past at its own share of
+/// the camera's speed (the further, the slower), so the path's speed shows against them.
+void BuildIslands(Engine& engine, GameObject& camera) {
+  struct Placement {
+    glm::vec3 at;  // from the camera's start: sideways, up, ahead
+    glm::vec3 size;
+    float yaw;
+    float follow;
+  };
+  // The cloud floor lies 45 below the camera: every island's point (half its height under its
+  // centre) stays above it.
+  constexpr Placement kIslands[] = {
+      {{-190, -12, 300}, {70, 40, 64}, 10, 0.9f},   {{210, -5, 360}, {90, 50, 80}, 75, 0.91f},
+      {{-300, 0, 450}, {120, 60, 110}, 140, 0.94f}, {{330, -15, 480}, {80, 38, 74}, 200, 0.93f},
+      {{-140, -18, 560}, {60, 34, 56}, 260, 0.9f},  {{160, 5, 620}, {110, 65, 100}, 320, 0.95f},
+      {{-400, 8, 680}, {130, 70, 120}, 35, 0.96f},  {{420, 15, 720}, {150, 80, 140}, 100, 0.96f},
+  };
+  GameObject& islands = engine.CreateObject("Islands");
+  int index = 0;
+  for (const Placement& placement : kIslands) {
+    GameObject& island = engine.CreateObject("Island" + std::to_string(++index), &islands.GetTransform());
+    island.GetTransform().SetPosition(kCameraStart + placement.at);
+    island.GetTransform().SetEulerAngles({0, placement.yaw, 0});
+    island.GetTransform().SetLocalScale(placement.size);
+    auto& renderer = island.Add<platform::MeshRenderer>();
+    renderer.mesh = MeshFactory::Island();
+    renderer.SetSharedMaterial(WorldMaterials::Island());
+    renderer.castShadows = false;
+    auto& drift = island.Add<ParallaxDrift>();
+    drift.viewer = camera;
+    drift.follow = placement.follow;
+    drift.span = 700;
+  }
+}
+
 void BuildPlaying(Engine& engine) {
   engine.CreateObject("GameManager").Add<GameManager>();
   // Its own object: SetupGameValue keeps its object across loads, which the manager must not follow.
@@ -192,6 +229,8 @@ void BuildPlaying(Engine& engine) {
   PlayerBall::Build(engine);
   BuildCamera(engine);
   BuildSun(engine);
+  GameObject& camera = *engine.FindObject("CameraRig");
+  BuildIslands(engine, camera);
   BuildSpawner(engine);
   engine.CreateObject("WorldOrigin").Add<WorldOrigin>();
   engine.CreateObject("EffectPool").Add<HandlePollObject>().diamondFX = ContactObjects::DiamondBurst();
@@ -224,11 +263,16 @@ platform::SceneDefinition PlayingScene() {
         MeshFactory::Gem();
         MeshFactory::Arch();
         MeshFactory::Tower();
+        MeshFactory::GroundedBox();
+        MeshFactory::Island();
       },
       [] {
         TextureFactory::PathChecker();
+        TextureFactory::PathStripes();
         TextureFactory::CloudNoise();
         TextureFactory::SoftGlow();
+        TextureFactory::TowerFacade();
+        TextureFactory::IslandFace();
       },
       [] { PrepareSounds({SoundSynth::Music()}); },
       [] {

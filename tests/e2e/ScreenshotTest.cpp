@@ -98,7 +98,9 @@ TEST(ScreenshotTest, TheConsoleDrawsTheSceneAsItStandsAndListsTheOverlayLabels) 
   const Png png = Read(file);
   ASSERT_NE(png.pixels, nullptr) << result.output;
   EXPECT_EQ(png.width, 1280);
-  EXPECT_GT(png.At(png.width / 2, 2)[2], 180) << "the sky at the top";
+  const auto top = png.At(png.width / 2, 2);
+  EXPECT_GT(top[2], 120) << "the sky at the top: a deep blue";
+  EXPECT_GT(top[2], top[0] + 60) << "the sky at the top: a deep blue";
 }
 
 TEST(ScreenshotTest, AFifoOrALinkToOneIsRefusedAndKept) {
