@@ -1,6 +1,7 @@
 // The console's commands for what is drawn: a screenshot of the scene as it stands, the
 // anti-aliasing it is drawn with, where an object is drawn and where its mesh shows on the screen,
-// the labels the overlay hooks draw, the run's effects on the picture, and the memory drawing holds.
+// the wave's palette, the labels the overlay hooks draw, the run's effects on the picture, and the
+// memory drawing holds.
 #include <fmt/format.h>
 
 #include <cmath>
@@ -26,6 +27,7 @@
 #include "platform/ui/Overlay.h"
 #include "ui/LevelBanner.h"
 #include "world/CameraShake.h"
+#include "world/PaletteShift.h"
 #include "world/RunEffects.h"
 
 namespace rollway {
@@ -181,6 +183,22 @@ void Console::AddRenderCommands() {
     const auto all = engine_.FindComponents<RunEffects>();
     if (all.empty()) throw CommandError("no run effects in the scene: load Playing");
     return BlockAnswer(EffectLines(*all.front()));
+  });
+
+  AddCommand("palette", "palette [WAVE]", 0, 1, [this](const Arguments& args) -> std::string {
+    const PaletteShift* palette = engine_.FindComponent<PaletteShift>();
+    if (palette == nullptr || palette->palettes.empty()) throw CommandError("no palette in this scene");
+    int wave = palette->Wave();
+    if (!args.empty()) {
+      wave = ParseIntArgument(args[0], "WAVE");
+      if (wave < 1) throw CommandError(fmt::format("WAVE must be 1 or more, got \"{}\"", Excerpt(args[0])));
+    }
+    const WavePalette& colors = args.empty() ? palette->Shown() : palette->Row(wave);
+    std::vector<std::string> lines = {fmt::format("wave {}", wave)};
+    WavePalette::EachColor([&](const char* name, glm::vec3 WavePalette::*color) {
+      lines.push_back(fmt::format("{} {}", name, platform::FormatValue(colors.*color)));
+    });
+    return BlockAnswer(lines);
   });
 
   AddCommand("memory", "memory", 0, 0, [](const Arguments&) -> std::string {

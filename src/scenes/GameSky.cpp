@@ -6,6 +6,7 @@ namespace rollway {
 
 platform::Sky& GameSky::Add(platform::GameObject& object) {
   auto& sky = object.Add<platform::Sky>();
+  // The colours are the first wave's until the palette (PaletteShift) sets each wave's.
   // The camera looks 18° down, so the sky it shows runs from the horizon to about 12° up: the
   // gradient does its work low, and the sun stands just above the horizon to be seen.
   sky.zenith = {0.05f, 0.2f, 0.62f};

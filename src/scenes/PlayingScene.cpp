@@ -32,6 +32,7 @@
 #include "scenes/PlayerBall.h"
 #include "scenes/PlayingUi.h"
 #include "scenes/Scenes.h"
+#include "scenes/WavePalettes.h"
 #include "scenes/WorldMaterials.h"
 #include "ui/LevelBanner.h"
 #include "world/CameraFollow.h"
@@ -41,6 +42,7 @@
 #include "world/HandlePollObject.h"
 #include "world/HandleSpawnAndSpeed.h"
 #include "world/HoldBehindBall.h"
+#include "world/PaletteShift.h"
 #include "world/ParallaxDrift.h"
 #include "world/RunEffects.h"
 #include "world/SpeedFieldOfView.h"
@@ -222,6 +224,20 @@ void BuildIslands(Engine& engine, GameObject& camera) {
   }
 }
 
+/// The palette of each difficulty wave, on the sky, the sun's light and the world's materials.
+void BuildPalette(Engine& engine, GameObject& camera, GameObject& sun) {
+  auto& palette = engine.CreateObject("Palette").Add<PaletteShift>();
+  palette.palettes = WavePalettes();
+  palette.sky = camera.Get<platform::Sky>();
+  palette.light = sun.Get<platform::Light>();
+  palette.floorEasy = WorldMaterials::EasyFloor();
+  palette.floorMedium = WorldMaterials::MediumFloor();
+  palette.floorHard = WorldMaterials::HardFloor();
+  palette.stone = WorldMaterials::Stone();
+  palette.tower = WorldMaterials::Tower();
+  palette.island = WorldMaterials::Island();
+}
+
 void BuildPlaying(Engine& engine) {
   engine.CreateObject("GameManager").Add<GameManager>();
   // Its own object: SetupGameValue keeps its object across loads, which the manager must not follow.
@@ -231,6 +247,7 @@ void BuildPlaying(Engine& engine) {
   BuildSun(engine);
   GameObject& camera = *engine.FindObject("CameraRig");
   BuildIslands(engine, camera);
+  BuildPalette(engine, camera, *engine.FindObject("Sun"));
   BuildSpawner(engine);
   engine.CreateObject("WorldOrigin").Add<WorldOrigin>();
   engine.CreateObject("EffectPool").Add<HandlePollObject>().diamondFX = ContactObjects::DiamondBurst();
