@@ -58,7 +58,7 @@ std::vector<WavePalette> WavePalettes() {
        .stone = {0.9f, 0.65f, 0.5f},
        .tower = {0.85f, 0.6f, 0.48f},
        .island = {1.0f, 0.85f, 0.7f}},
-      // 4. Sunset: purple above, orange low, pink clouds; a deep teal path against the warmth.
+      // 4. Sunset: purple above, orange low, pink clouds; a deep blue path against the warmth.
       {.zenith = {0.16f, 0.08f, 0.38f},
        .middle = {0.62f, 0.3f, 0.5f},
        .horizon = {1.0f, 0.62f, 0.4f},
@@ -70,13 +70,14 @@ std::vector<WavePalette> WavePalettes() {
        .deepCloudShade = {0.2f, 0.1f, 0.28f},
        .light = {1.0f, 0.75f, 0.55f},
        .ambient = {0.5f, 0.4f, 0.5f},
-       .floorEasy = {0.08f, 0.45f, 0.58f},
+       .floorEasy = {0.2f, 0.3f, 0.75f},
        .floorMedium = {0.45f, 0.25f, 0.75f},
        .floorHard = {0.95f, 0.3f, 0.5f},
        .stone = {0.6f, 0.45f, 0.5f},
        .tower = {0.55f, 0.45f, 0.55f},
        .island = {0.85f, 0.6f, 0.7f}},
-      // 5. Dusk: indigo above, clouds lit pink-lavender by the last sun over dark gaps, dark towers.
+      // 5. Dusk: indigo above, clouds lit pink-lavender by the last sun over dark gaps, an emerald
+      // path, dark towers.
       {.zenith = {0.03f, 0.04f, 0.18f},
        .middle = {0.18f, 0.15f, 0.42f},
        .horizon = {0.72f, 0.45f, 0.6f},
@@ -88,7 +89,7 @@ std::vector<WavePalette> WavePalettes() {
        .deepCloudShade = {0.08f, 0.06f, 0.18f},
        .light = {0.85f, 0.7f, 0.8f},
        .ambient = {0.42f, 0.38f, 0.58f},
-       .floorEasy = {0.1f, 0.62f, 0.6f},
+       .floorEasy = {0.15f, 0.55f, 0.3f},
        .floorMedium = {0.85f, 0.35f, 0.75f},
        .floorHard = {0.55f, 0.5f, 1.0f},
        .stone = {0.55f, 0.5f, 0.65f},

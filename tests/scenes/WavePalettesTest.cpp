@@ -15,7 +15,7 @@ namespace {
 float Luminance(const glm::vec3& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
 
 // The rules docs/look.md gives the palette, checked on every row.
-TEST(WavePalettesTest, EachWaveLooksUnlikeTheOneBeforeAndKeepsItsContrast) {
+TEST(WavePalettesTest, EachWaveLooksUnlikeEveryOtherAndKeepsItsContrast) {
   const std::vector<WavePalette> rows = WavePalettes();
   ASSERT_EQ(rows.size(), DifficultyWaves().size()) << "one palette per difficulty wave";
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -29,11 +29,13 @@ TEST(WavePalettesTest, EachWaveLooksUnlikeTheOneBeforeAndKeepsItsContrast) {
     }
     // The clouds below show through the gaps as a darker floor.
     EXPECT_LT(Luminance(row.deepCloudLight), Luminance(row.cloudLight) - 0.2f);
-    if (i == 0) continue;
-    // A player sees the wave change: in the sky and on the path.
-    const WavePalette& before = rows[i - 1];
-    EXPECT_GT(glm::distance(row.zenith, before.zenith) + glm::distance(row.horizon, before.horizon), 0.15f);
-    EXPECT_GT(glm::distance(row.floorEasy, before.floorEasy), 0.15f);
+    // A player sees each wave as a new one, in the sky and on the path: no two look alike.
+    for (std::size_t j = 0; j < i; ++j) {
+      SCOPED_TRACE(::testing::Message() << "beside wave " << j + 1);
+      const WavePalette& other = rows[j];
+      EXPECT_GT(glm::distance(row.zenith, other.zenith) + glm::distance(row.horizon, other.horizon), 0.15f);
+      EXPECT_GT(glm::distance(row.floorEasy, other.floorEasy), 0.3f);
+    }
   }
 }
 
