@@ -308,9 +308,18 @@ TEST_F(MixerOnDisk, ZeroGainSilencesAVoiceThatGoesOnAndGainChangesGlideWithoutAC
   const std::vector<Burst> bursts = Bursts(played, Rate());
   ASSERT_EQ(bursts.size(), 2u);
   EXPECT_GT(static_cast<double>(bursts[1].begin - bursts[0].end) / Rate(), 0.08) << "silent while muted";
-  const auto loud = std::span(played).subspan(bursts[0].begin, bursts[0].end - bursts[0].begin);
-  const auto soft = std::span(played).subspan(bursts[1].begin, bursts[1].end - bursts[1].begin);
-  EXPECT_NEAR(Rms(soft) / Rms(loud), 0.5, 0.05);
+  // The levels are compared where each burst holds steady: past a loop's fade-in (40 ms) at the
+  // first one's start, past the unmute's glide at the second one's, and short of either's fade-out.
+  // How long each burst lasts depends on how far ahead of the test the device mixed, and a fade
+  // left in would weigh more in a shorter one.
+  const auto steady = [&](const Burst& burst, double skipSeconds) {
+    const auto skip = static_cast<std::size_t>(skipSeconds * Rate());
+    const auto tail = static_cast<std::size_t>(Rate()) / 100;
+    EXPECT_GT(burst.end - burst.begin, skip + tail + static_cast<std::size_t>(Rate()) / 20)
+        << "a burst long enough to hold steady for 50 ms";
+    return std::span(played).subspan(burst.begin + skip, burst.end - burst.begin - skip - tail);
+  };
+  EXPECT_NEAR(Rms(steady(bursts[1], 0.01)) / Rms(steady(bursts[0], 0.05)), 0.5, 0.05);
   // Everything after the onset (a sine starting at zero bends there once): the mute, the unmute and
   // the stop, each into or out of silence.
   const std::size_t onset = static_cast<std::size_t>(Rate()) / 200;
