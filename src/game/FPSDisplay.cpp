@@ -35,6 +35,7 @@ void FPSDisplay::OnStart() {
 void FPSDisplay::OnFrame() { deltaTime += (GetEngine().Time().UnscaledDeltaTime() - deltaTime) * 0.1f; }
 
 void FPSDisplay::OnOverlay(platform::Overlay& overlay) {
+  constexpr glm::vec4 kPlate{1, 1, 1, 0.8f};
   if (!showInfor) return;
   const glm::ivec2 screen = overlay.ScreenSize();
   // By the shorter side: turned upright, a phone keeps the readout it has lying on its side.
@@ -49,22 +50,31 @@ void FPSDisplay::OnOverlay(platform::Overlay& overlay) {
   float top = 0;
   if (const auto* ui = GetEngine().GetSystem<platform::UiSystem>()) top = ui->InsetsFor(screen).top;
   const std::string readout = ReadoutText(deltaTime);
-  overlay.Label({0, top, width, height}, readout, style);
   // The size of the frame drawn, which is what a player or a screenshot sees: the display's own
   // mode may differ (a window, a screenshot of another size).
   const std::string resolutionText = fmt::format("{}x{}", screen.x, screen.y);
   // The resolution sits at 250 px, or past the readout where the font is larger (a tall screen),
   // or on a line of its own where the two do not fit side by side.
   glm::vec2 at{250, top};
-  if (const std::shared_ptr<platform::Font> font = platform::Font::Default()) {
-    const auto boundsOf = [&](const std::string& text) {
-      return font->LayOut(text, size, {0, 0, 0, 0}, platform::TextAnchor::UpperLeft).bounds;
-    };
-    const platform::Rect first = boundsOf(readout);
+  const std::shared_ptr<platform::Font> font = platform::Font::Default();
+  const auto boundsOf = [&](const std::string& text, glm::vec2 from) {
+    return font->LayOut(text, size, {from.x, from.y, 0, 0}, platform::TextAnchor::UpperLeft).bounds;
+  };
+  if (font) {
+    const platform::Rect first = boundsOf(readout, {0, top});
     at.x = std::max(at.x, first.width + height);
-    if (at.x + boundsOf(resolutionText).width > width) at = {0, first.y + first.height};
+    if (at.x + boundsOf(resolutionText, at).width > width) at = {0, top + first.height};
   }
-  overlay.Label({at.x, at.y, width, height}, resolutionText, style);
+  // Each on a pale plate: dark blue text reads on it over the sky, a dark card or the path alike.
+  const auto show = [&](const std::string& text, glm::vec2 from) {
+    if (font) {
+      const platform::Rect box = boundsOf(text, from);
+      overlay.DrawRect({box.x - 2, box.y, box.width + 4, box.height}, kPlate);
+    }
+    overlay.Label({from.x, from.y, width, height}, text, style);
+  };
+  show(readout, {0, top});
+  show(resolutionText, at);
 }
 
 void FPSDisplay::Describe(platform::ClassBuilder<FPSDisplay>& c) {

@@ -1,6 +1,9 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "game/FPSDisplay.h"
 #include "platform/app/AppServices.h"
 #include "platform/app/HeadlessAppBackend.h"
@@ -93,6 +96,35 @@ TEST(FPSDisplayTest, TheTwoLabelsShowTheFramesSizeAndNeverOverlapNorRunOffTheScr
         boxes[0].x + boxes[0].width <= boxes[1].x || boxes[0].y + boxes[0].height <= boxes[1].y;
     EXPECT_TRUE(apart) << overlay.Labels()[0]->text << " and " << overlay.Labels()[1]->text;
   }
+  // Each label on a pale plate that covers its text, so that it reads over a dark card as over the
+  // sky: at 4.5:1 or more over black and over white.
+  const auto luminance = [](glm::vec3 c) {
+    auto linear = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+  };
+  platform::Overlay drawn({1280, 720});
+  world.Engine().DispatchOverlay(drawn);
+  const auto& commands = drawn.Commands();
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    if (commands[i].kind != platform::Overlay::Command::Kind::Label) continue;
+    SCOPED_TRACE(commands[i].text);
+    ASSERT_GT(i, 0u);
+    const platform::Overlay::Command& plate = commands[i - 1];
+    ASSERT_EQ(plate.kind, platform::Overlay::Command::Kind::Rect);
+    const platform::Rect text = font->LayOut(commands[i].text, commands[i].style.ResolvedFontSize(),
+                                             commands[i].rect, commands[i].style.alignment)
+                                    .bounds;
+    EXPECT_LE(plate.rect.x, text.x);
+    EXPECT_GE(plate.rect.x + plate.rect.width, text.x + text.width);
+    EXPECT_LE(plate.rect.y, text.y);
+    EXPECT_GE(plate.rect.y + plate.rect.height, text.y + text.height);
+    const float ink = luminance(glm::vec3(commands[i].style.color));
+    for (const glm::vec3 under : {glm::vec3(0), glm::vec3(1)}) {
+      const float back = luminance(glm::mix(under, glm::vec3(plate.color), plate.color.a));
+      EXPECT_GE((std::max(back, ink) + 0.05f) / (std::min(back, ink) + 0.05f), 4.5f);
+    }
+  }
+
   // Upright or on its side, a phone shows the readout at one size.
   const auto sizeOn = [&world](glm::ivec2 screen) {
     platform::Overlay overlay(screen);
