@@ -300,18 +300,32 @@ void main() {
 // goes to the fragments: on the far plane it is linear across the screen, so it arrives exact, and
 // each pixel adds the sun's sharp disc and, below the horizon, the cloud floor the ray meets (two
 // scales of the cloud texture are baked into one, hazing into the sky with distance) with, through
-// its gaps, a deeper floor.
+// its gaps, a deeper floor (worked out at the vertices).
 constexpr const char* kSkyVertex = R"(
 uniform mat4 uInverseViewProjection;
+uniform sampler2D uClouds;
+uniform vec4 uDeepPlane;
+uniform float uDeepFootprint;
+uniform vec3 uDeepLight;
+uniform vec3 uDeepShade;
 layout(location = 0) in vec2 aNdc;
 out vec3 vDirection;
 out vec3 vGradient;
 out vec3 vGlow;
+out vec3 vDeep;
 void main() {
   vec4 far = uInverseViewProjection * vec4(aNdc, 1.0, 1.0);
   vDirection = far.xyz / far.w;
   vec3 direction = normalize(vDirection);
   vGradient = SkyGradient(direction);
+  // The deeper cloud floor, far down and hazy, is worked out at the grid's vertices: a look-up for
+  // every pixel cost a sixth of the frame. Each vertex reads the texture as blurred as the grid's
+  // cells are wide on that floor (uDeepFootprint: texels across a cell straight down), so the
+  // floor neither shimmers between vertices nor loses its shapes as it slides by.
+  float down = max(-direction.y, 0.02);
+  vec2 deepAt = direction.zx * (uDeepPlane.x / down * uDeepPlane.y) + uDeepPlane.zw;
+  float lod = log2(max(uDeepFootprint / (down * down), 1.0));
+  vDeep = mix(uDeepShade, uDeepLight, smoothstep(0.2, 0.8, textureLod(uClouds, deepAt, lod).r));
   // The sun's glow on the clouds, as on the sky: seen from the same side of the sky, a sea of
   // clouds lights up toward the sun.
   float glow = 1.0 / (1.0 + uSun.z * (1.0 - dot(normalize(vec3(direction.x, -direction.y, direction.z)), uSunDirection)));
@@ -327,12 +341,11 @@ uniform vec3 uCloudLight;
 uniform vec3 uCloudShade;
 uniform float uCloudHaze;
 uniform vec4 uDeepPlane;
-uniform vec3 uDeepLight;
-uniform vec3 uDeepShade;
 uniform vec2 uCloudGaps;
 in vec3 vDirection;
 in vec3 vGradient;
 in vec3 vGlow;
+in vec3 vDeep;
 out vec4 fragColor;
 void main() {
   vec3 direction = normalize(vDirection);
@@ -347,10 +360,7 @@ void main() {
   vec3 clouds = mix(uCloudShade, uCloudLight, smoothstep(0.25, 0.75, upper));
   // Through the gaps of that floor, a second one further down: it slides by slower, so the two
   // layers part as the camera travels.
-  float deepDistance = uDeepPlane.x / max(-direction.y, 1e-4);
-  vec2 deepAt = direction.zx * (deepDistance * uDeepPlane.y) + uDeepPlane.zw;
-  vec3 deep = mix(uDeepShade, uDeepLight, smoothstep(0.2, 0.8, texture(uClouds, deepAt).r));
-  clouds = mix(clouds, deep, (1.0 - smoothstep(uCloudGaps.x, uCloudGaps.y, upper)) * step(1e-3, uDeepPlane.x));
+  clouds = mix(clouds, vDeep, (1.0 - smoothstep(uCloudGaps.x, uCloudGaps.y, upper)) * step(1e-3, uDeepPlane.x));
   clouds += vGlow * (0.4 + 0.6 * smoothstep(0.3, 0.9, upper));
   float near = 1.0 - clamp(distance / uCloudHaze, 0.0, 1.0);
   fragColor = vec4(mix(color, clouds, below * near * (2.0 - near)), 1.0);

@@ -1,7 +1,9 @@
 #include "platform/render/SkyPass.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <glm/geometric.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <vector>
@@ -107,6 +109,17 @@ int SkyPass::Draw(const WorldView& view, GlResourceCache& cache) {
   glUniform4f(program.Uniform("uDeepPlane"), deep ? sky.deepCloudDepth : 0.0f, static_cast<float>(deepScale),
               Wrapped(view.eye.z + sky.ShiftedBy().y, sky.cloudDrift.y * 0.5, view.time, deepScale),
               Wrapped(view.eye.x + sky.ShiftedBy().x, sky.cloudDrift.x * 0.5, view.time, deepScale));
+  // How many of the texture's texels one cell of the grid spans on the deeper floor straight below
+  // (further out, the shader divides by the square of how steeply the view ray falls).
+  const glm::mat4 toWorld = glm::inverse(view.viewProjection);
+  const auto ray = [&toWorld](float y) {
+    const glm::vec4 far = toWorld * glm::vec4(0, y, 1, 1);
+    return glm::normalize(glm::vec3(far) / far.w);
+  };
+  const float cellAngle = std::acos(std::clamp(glm::dot(ray(0), ray(2.0f / kRows)), -1.0f, 1.0f));
+  const int texels = clouds ? sky.cloudTexture->Width() : 1;
+  glUniform1f(program.Uniform("uDeepFootprint"),
+              static_cast<float>(texels * deepScale * sky.deepCloudDepth) * cellAngle);
   glUniform3fv(program.Uniform("uDeepLight"), 1, glm::value_ptr(sky.deepCloudLight));
   glUniform3fv(program.Uniform("uDeepShade"), 1, glm::value_ptr(sky.deepCloudShade));
   // The gaps' edges are soft: thin cloud shows some of the floor below through it.
