@@ -55,7 +55,10 @@ void RunStats::FrameEnded(Session& session) {
   if (nowFalling && !falling_) ++counted_.falls;
   falling_ = nowFalling;
   WatchEnding(unshieldedHit);
-  if (!HandleSpawnAndSpeed::Instance) return;
+  if (!HandleSpawnAndSpeed::Instance) {
+    KeepLastRun(game);
+    return;
+  }
   FindPieceMarks();
   // The piece the ball is over (from its start to its end marker): where a fall or a hit is charged.
   if (ball != nullptr && ball->Owner().ActiveSelf()) {
@@ -76,6 +79,18 @@ void RunStats::FrameEnded(Session& session) {
   counted_.piecesAliveMax = std::max(
       counted_.piecesAliveMax, static_cast<int>(HandleSpawnAndSpeed::Instance->GetTransform().ChildCount()));
   if (game.Ball) CountGates(game.Ball->GetTransform().Position().z);
+  KeepLastRun(game);
+}
+
+void RunStats::KeepLastRun(const GameManager& game) {
+  if (game.state == GameManager::State::Menu) return;
+  lastRun_.seen = true;
+  lastRun_.distance = game.ballDistance;
+  lastRun_.level = game.currentLevel;
+  lastRun_.piecesCreated = HandleSpawnAndSpeed::Instance ? HandleSpawnAndSpeed::Instance->PiecesCreated() : 0;
+  lastRun_.over = game.state == GameManager::State::GameOver;
+  lastRun_.piece = lastPiece_;
+  lastRun_.endCause = endCause_;
 }
 
 void RunStats::WatchEnding(bool unshieldedHit) {
@@ -123,20 +138,32 @@ void RunStats::CountGates(float ballZ) {
 RunStats::Summary RunStats::Summarize() const {
   Summary summary = counted_;
   const GameManager* game = GameManager::Instance.Get();
-  const bool gameOver = game != nullptr && game->state == GameManager::State::GameOver;
+  // The run as it stands, or as its last frame in play left it once the menu has come back.
+  LastRun run = lastRun_;
+  if (game != nullptr && (game->state != GameManager::State::Menu || !lastRun_.seen)) {
+    run.distance = game->ballDistance;
+    run.level = game->currentLevel;
+    run.piecesCreated = HandleSpawnAndSpeed::Instance ? HandleSpawnAndSpeed::Instance->PiecesCreated() : 0;
+    run.over = game->state == GameManager::State::GameOver;
+    run.piece = lastPiece_;
+    run.endCause = endCause_;
+  } else if (game == nullptr && !lastRun_.seen) {
+    run = LastRun{};
+  }
+  const bool gameOver = run.over;
   if (const auto ending = session_.Ended()) {
     summary.end = Session::EndingName(*ending);
   } else {
     summary.end = gameOver ? "gameover" : "time";
   }
-  summary.endedBy = gameOver ? lastPiece_ : summary.end == "quit" ? "quit" : "time";
+  summary.endedBy = gameOver ? run.piece : summary.end == "quit" ? "quit" : "time";
   // A game over with neither a fall nor an unshielded hit seen (one asked for by name) counts as
   // the obstacle's: the run ended on the path.
-  summary.endCause = gameOver ? (endCause_.empty() ? "obstacle" : endCause_) : summary.end;
-  summary.distance = game != nullptr ? game->ballDistance : 0;
-  summary.level = game != nullptr ? game->currentLevel : 0;
+  summary.endCause = gameOver ? (run.endCause.empty() ? "obstacle" : run.endCause) : summary.end;
+  summary.distance = run.distance;
+  summary.level = run.level;
   summary.diamonds = running_ ? GlobalValue::StoreDiamond() - diamondsAtStart_ : 0;
-  summary.piecesCreated = HandleSpawnAndSpeed::Instance ? HandleSpawnAndSpeed::Instance->PiecesCreated() : 0;
+  summary.piecesCreated = run.piecesCreated;
   summary.gameSeconds =
       session_.RunHasBegun() ? session_.GetEngine().Time().GameTime() - session_.RunBeganAt() : 0;
   summary.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();

@@ -17,12 +17,15 @@ class Transform;
 
 namespace rollway {
 
+class GameManager;
+
 /// What a session's runs did, watched frame by frame from outside them: the gates passed, the
 /// falls, the obstacles met, the piece where a run ended, the pieces made. It counts from the first
 /// run's beginning to the session's end, so a session of several runs (a window's, replayed) sums
 /// its gates, falls, hits, diamonds and seconds over all of them, and gives the last run's distance,
-/// level and end. Game seconds are game time: while a full-screen ad covers the game, game time
-/// stands still and the ad's seconds are counted apart (`adSeconds`).
+/// level and end, also once the player has left it for the menu. Game seconds are game time: while
+/// a full-screen ad covers the game, game time stands still and the ad's seconds are counted apart
+/// (`adSeconds`).
 class RunStats final : public SessionObserver {
  public:
   struct Summary {
@@ -78,8 +81,23 @@ class RunStats final : public SessionObserver {
   /// run last began or was continued.
   void WatchEnding(bool unshieldedHit);
 
+  /// The last run's own figures, as its last frame in play left them. A run left for the menu (its
+  /// scene loaded again) leaves a fresh game manager at 0 behind; the summary gives these instead.
+  struct LastRun {
+    bool seen = false;
+    int distance = 0;
+    int level = 0;
+    int piecesCreated = 0;
+    bool over = false;  // it ended in a game over
+    std::string piece;  // where the ball last was
+    std::string endCause;
+  };
+  /// Notes the run's figures while a run is on (not at the menu).
+  void KeepLastRun(const GameManager& game);
+
   Session& session_;
   std::chrono::steady_clock::time_point wallStart_;
+  LastRun lastRun_;
   Summary counted_;
   bool running_ = false;
   int diamondsAtStart_ = 0;

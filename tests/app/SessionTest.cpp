@@ -141,23 +141,30 @@ TEST_F(SessionTest, ASessionEndsWhereItWasToldToAndNowhereElse) {
   }
 }
 
-/// Presses and lets go of the start menu's Play through the input, as a finger would.
-void TapPlay(Session& session) {
+/// The shown button that does `action`, or null.
+platform::Button* ShownButton(Session& session, std::string_view action) {
   platform::UiSystem& ui = session.Host().GetUi();
-  const glm::ivec2 screen = ui.CurrentScreenSize();
-  ui.LayOut(screen);
-  platform::Button* play = nullptr;
+  ui.LayOut(ui.CurrentScreenSize());
   for (const platform::UiSystem::Entry& entry : ui.Entries()) {
     auto* button = dynamic_cast<platform::Button*>(entry.widget);
-    if (button != nullptr && button->action == "MenuManager.Play") play = button;
+    if (button != nullptr && button->action == action && button->Owner().ActiveInHierarchy()) return button;
   }
-  ASSERT_NE(play, nullptr);
-  const glm::vec2 at = play->ScreenRect().Center() / glm::vec2(screen);
+  return nullptr;
+}
+
+/// Presses and lets go of the shown button that does `action` through the input, as a finger would.
+void Tap(Session& session, std::string_view action) {
+  platform::Button* button = ShownButton(session, action);
+  ASSERT_NE(button, nullptr) << action;
+  const glm::vec2 at = button->ScreenRect().Center() / glm::vec2(session.Host().GetUi().CurrentScreenSize());
   for (auto phase : {platform::PointerEvent::Phase::Down, platform::PointerEvent::Phase::Up}) {
     session.Host().GetInput().PushPointerEvent({phase, at});
     session.Advance(1.0f / 60);
   }
 }
+
+/// Presses and lets go of the start menu's Play.
+void TapPlay(Session& session) { Tap(session, "MenuManager.Play"); }
 
 /// A session as the window plays one (from the boot scene, the run begun by a tap on Play, and
 /// closed some time later), played back without a display: the replay's figures are the session's
@@ -201,6 +208,65 @@ TEST_F(SessionTest, AReplayOfAWindowsSessionCountsWhatTheSessionDid) {
   EXPECT_EQ(replayed.falls, played.falls);
   EXPECT_EQ(replayed.frames, played.frames);
   EXPECT_DOUBLE_EQ(replayed.gameSeconds, played.gameSeconds);
+}
+
+/// A run ended, then left for the menu (its scene loaded again, a fresh game manager at 0): the
+/// session's summary still gives the run's own distance, level and end, and so does its replay.
+TEST_F(SessionTest, ARunLeftForTheMenuKeepsItsFiguresInTheSummary) {
+  const std::filesystem::path file = data.Path() / "menu.replay";
+  RunStats::Summary atGameOver;
+  RunStats::Summary played;
+  {
+    Session::Options options;
+    options.opening = Session::Opening::Boot;
+    options.autopilot = true;
+    options.record = true;
+    auto session = Open(std::move(options));
+    ASSERT_NE(session, nullptr);
+    RunStats stats(*session);
+    AdvanceUntil(*session, [] { return MenuManager::Instance && GameManager::Instance; });
+    session->Advance(1.0f / 60);
+    TapPlay(*session);
+    ASSERT_TRUE(session->RunHasBegun());
+    // The autopilot plays on, unshielded, until an obstacle ends the run; the continue prompt runs
+    // out and the game-over card's MENU goes back to the start menu, each through the input.
+    AdvanceUntil(
+        *session, [] { return GameManager::Instance->state == GameManager::State::GameOver; }, 60 * 240);
+    ASSERT_EQ(GameManager::Instance->state, GameManager::State::GameOver);
+    atGameOver = stats.Summarize();
+    ASSERT_GT(atGameOver.distance, 100);
+    ASSERT_GE(atGameOver.level, 1);
+    AdvanceUntil(
+        *session, [&] { return ShownButton(*session, "PauseMenu.QuitToMenu") != nullptr; }, 60 * 30);
+    const GameManager* over = GameManager::Instance.Get();
+    Tap(*session, "PauseMenu.QuitToMenu");
+    AdvanceUntil(*session, [over] { return GameManager::Instance && GameManager::Instance.Get() != over; });
+    for (int frame = 0; frame < 30; ++frame) session->Advance(1.0f / 60);
+    ASSERT_EQ(GameManager::Instance->state, GameManager::State::Menu);
+    ASSERT_EQ(GameManager::Instance->ballDistance, 0) << "the menu's game manager is a fresh one";
+    session->Quit();
+    played = stats.Summarize();
+    std::string error;
+    ASSERT_TRUE(session->SaveRecording(file, error)) << error;
+  }
+  EXPECT_EQ(played.end, "quit");
+  EXPECT_EQ(played.distance, atGameOver.distance);
+  EXPECT_EQ(played.level, atGameOver.level);
+  EXPECT_EQ(played.piecesCreated, atGameOver.piecesCreated);
+  EXPECT_EQ(played.endedBy, atGameOver.endedBy);
+  EXPECT_EQ(played.endCause, "obstacle") << "the run's end, not the session's";
+
+  std::string error;
+  Session::Options options;
+  options.replay = ReplayFile::Load(file, error);
+  ASSERT_TRUE(options.replay) << error;
+  auto replay = Open(std::move(options));
+  ASSERT_NE(replay, nullptr);
+  const RunStats::Summary replayed = HeadlessRun::Play(*replay);
+  EXPECT_EQ(replayed.distance, played.distance);
+  EXPECT_EQ(replayed.level, played.level);
+  EXPECT_EQ(replayed.gates, played.gates);
+  EXPECT_EQ(replayed.endCause, played.endCause);
 }
 
 }  // namespace
