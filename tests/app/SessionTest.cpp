@@ -31,14 +31,14 @@ using ::testing::Contains;
 using ::testing::HasSubstr;
 
 class SessionTest : public ::testing::Test {
- protected:
+ public:
   SessionTest() {
     GlobalValue::restartAndStartGameImmediately = false;
     platform::Log::SetEcho(false);
     platform::Log::ClearCaptured();
   }
 
-  std::unique_ptr<Session> Open(Session::Options options) {
+  std::unique_ptr<Session> OpenSession(Session::Options options) {
     if (options.dataDirectory.empty()) options.dataDirectory = data.Path();
     std::string error;
     auto session = Session::Create(std::move(options), error);
@@ -72,7 +72,7 @@ TEST_F(SessionTest, AHeadlessRunBeginsAsThePlayersTapOnPlayDoes) {
     SCOPED_TRACE(c.ads);
     Session::Options options;
     options.adSettings = c.ads;
-    auto session = Open(HeadlessRun::SessionOptions(30, std::move(options)));
+    auto session = OpenSession(HeadlessRun::SessionOptions(30, std::move(options)));
     ASSERT_NE(session, nullptr);
     AdvanceUntil(*session, [&] { return session->RunHasBegun(); });
     ASSERT_TRUE(session->RunHasBegun());
@@ -129,7 +129,7 @@ TEST_F(SessionTest, ASessionEndsWhereItWasToldToAndNowhereElse) {
     options.endAtGameOver = c.endAtGameOver;
     options.seconds = c.seconds;
     options.adSettings = "interstitial.fill=0";
-    auto session = Open(std::move(options));
+    auto session = OpenSession(std::move(options));
     ASSERT_NE(session, nullptr);
     AdvanceUntil(*session, [&] { return session->RunHasBegun(); });
     c.act(*session);
@@ -166,40 +166,51 @@ void Tap(Session& session, std::string_view action) {
 /// Presses and lets go of the start menu's Play.
 void TapPlay(Session& session) { Tap(session, "MenuManager.Play"); }
 
-/// A session as the window plays one (from the boot scene, the run begun by a tap on Play, and
-/// closed some time later), played back without a display: the replay's figures are the session's
-/// own, counted from the tap on.
-TEST_F(SessionTest, AReplayOfAWindowsSessionCountsWhatTheSessionDid) {
-  const std::filesystem::path file = data.Path() / "window.replay";
-  RunStats::Summary played;
-  {
-    Session::Options options;
-    options.opening = Session::Opening::Boot;
-    options.autopilot = true;
-    options.record = true;
-    auto session = Open(std::move(options));
-    ASSERT_NE(session, nullptr);
-    RunStats stats(*session);
-    AdvanceUntil(*session, [] { return MenuManager::Instance && GameManager::Instance; });
-    session->Advance(1.0f / 60);
-    TapPlay(*session);
-    ASSERT_TRUE(session->RunHasBegun());
-    for (int frame = 0; frame < 1800; ++frame) session->Advance(1.0f / 60);
-    session->Quit();
-    played = stats.Summarize();
-    std::string error;
-    ASSERT_TRUE(session->SaveRecording(file, error)) << error;
-  }
-  ASSERT_GT(played.distance, 50);
-  ASSERT_GT(played.gameSeconds, 20);
+/// Plays a session as the window plays one, recorded into `file`: from the boot scene, its run begun
+/// by a tap on Play, then `play` (through the input only, so that the recording holds it), then
+/// closed. Gives the session's summary as it ended.
+template <typename Play>
+RunStats::Summary PlayWindowSession(SessionTest& test, const std::filesystem::path& file, Play play) {
+  Session::Options options;
+  options.opening = Session::Opening::Boot;
+  options.autopilot = true;
+  options.record = true;
+  auto session = test.OpenSession(std::move(options));
+  if (session == nullptr) return {};
+  RunStats stats(*session);
+  SessionTest::AdvanceUntil(*session, [] { return MenuManager::Instance && GameManager::Instance; });
+  session->Advance(1.0f / 60);
+  TapPlay(*session);
+  EXPECT_TRUE(session->RunHasBegun());
+  play(*session, stats);
+  session->Quit();
+  std::string error;
+  EXPECT_TRUE(session->SaveRecording(file, error)) << error;
+  return stats.Summarize();
+}
 
+/// The headless summary of the recording in `file`.
+RunStats::Summary Replay(SessionTest& test, const std::filesystem::path& file) {
   std::string error;
   Session::Options options;
   options.replay = ReplayFile::Load(file, error);
-  ASSERT_TRUE(options.replay) << error;
-  auto replay = Open(std::move(options));
-  ASSERT_NE(replay, nullptr);
-  const RunStats::Summary replayed = HeadlessRun::Play(*replay);
+  EXPECT_TRUE(options.replay) << error;
+  if (!options.replay) return {};
+  auto replay = test.OpenSession(std::move(options));
+  return replay != nullptr ? HeadlessRun::Play(*replay) : RunStats::Summary{};
+}
+
+/// A session as the window plays one, closed some time into its run, played back without a display:
+/// the replay's figures are the session's own, counted from the tap on.
+TEST_F(SessionTest, AReplayOfAWindowsSessionCountsWhatTheSessionDid) {
+  const std::filesystem::path file = data.Path() / "window.replay";
+  const RunStats::Summary played = PlayWindowSession(*this, file, [](Session& session, RunStats&) {
+    for (int frame = 0; frame < 1800; ++frame) session.Advance(1.0f / 60);
+  });
+  ASSERT_GT(played.distance, 50);
+  ASSERT_GT(played.gameSeconds, 20);
+
+  const RunStats::Summary replayed = Replay(*this, file);
   EXPECT_EQ(replayed.end, "quit");
   EXPECT_EQ(replayed.distance, played.distance);
   EXPECT_EQ(replayed.gates, played.gates);
@@ -215,40 +226,25 @@ TEST_F(SessionTest, AReplayOfAWindowsSessionCountsWhatTheSessionDid) {
 TEST_F(SessionTest, ARunLeftForTheMenuKeepsItsFiguresInTheSummary) {
   const std::filesystem::path file = data.Path() / "menu.replay";
   RunStats::Summary atGameOver;
-  RunStats::Summary played;
-  {
-    Session::Options options;
-    options.opening = Session::Opening::Boot;
-    options.autopilot = true;
-    options.record = true;
-    auto session = Open(std::move(options));
-    ASSERT_NE(session, nullptr);
-    RunStats stats(*session);
-    AdvanceUntil(*session, [] { return MenuManager::Instance && GameManager::Instance; });
-    session->Advance(1.0f / 60);
-    TapPlay(*session);
-    ASSERT_TRUE(session->RunHasBegun());
+  const RunStats::Summary played = PlayWindowSession(*this, file, [&](Session& session, RunStats& stats) {
     // The autopilot plays on, unshielded, until an obstacle ends the run; the continue prompt runs
     // out and the game-over card's MENU goes back to the start menu, each through the input.
-    AdvanceUntil(
-        *session, [] { return GameManager::Instance->state == GameManager::State::GameOver; }, 60 * 240);
+    SessionTest::AdvanceUntil(
+        session, [] { return GameManager::Instance->state == GameManager::State::GameOver; }, 60 * 240);
     ASSERT_EQ(GameManager::Instance->state, GameManager::State::GameOver);
     atGameOver = stats.Summarize();
-    ASSERT_GT(atGameOver.distance, 100);
-    ASSERT_GE(atGameOver.level, 1);
-    AdvanceUntil(
-        *session, [&] { return ShownButton(*session, "PauseMenu.QuitToMenu") != nullptr; }, 60 * 30);
+    SessionTest::AdvanceUntil(
+        session, [&] { return ShownButton(session, "PauseMenu.QuitToMenu") != nullptr; }, 60 * 30);
     const GameManager* over = GameManager::Instance.Get();
-    Tap(*session, "PauseMenu.QuitToMenu");
-    AdvanceUntil(*session, [over] { return GameManager::Instance && GameManager::Instance.Get() != over; });
-    for (int frame = 0; frame < 30; ++frame) session->Advance(1.0f / 60);
+    Tap(session, "PauseMenu.QuitToMenu");
+    SessionTest::AdvanceUntil(
+        session, [over] { return GameManager::Instance && GameManager::Instance.Get() != over; });
+    for (int frame = 0; frame < 30; ++frame) session.Advance(1.0f / 60);
     ASSERT_EQ(GameManager::Instance->state, GameManager::State::Menu);
     ASSERT_EQ(GameManager::Instance->ballDistance, 0) << "the menu's game manager is a fresh one";
-    session->Quit();
-    played = stats.Summarize();
-    std::string error;
-    ASSERT_TRUE(session->SaveRecording(file, error)) << error;
-  }
+  });
+  ASSERT_GT(atGameOver.distance, 100);
+  ASSERT_GE(atGameOver.level, 1);
   EXPECT_EQ(played.end, "quit");
   EXPECT_EQ(played.distance, atGameOver.distance);
   EXPECT_EQ(played.level, atGameOver.level);
@@ -256,13 +252,7 @@ TEST_F(SessionTest, ARunLeftForTheMenuKeepsItsFiguresInTheSummary) {
   EXPECT_EQ(played.endedBy, atGameOver.endedBy);
   EXPECT_EQ(played.endCause, "obstacle") << "the run's end, not the session's";
 
-  std::string error;
-  Session::Options options;
-  options.replay = ReplayFile::Load(file, error);
-  ASSERT_TRUE(options.replay) << error;
-  auto replay = Open(std::move(options));
-  ASSERT_NE(replay, nullptr);
-  const RunStats::Summary replayed = HeadlessRun::Play(*replay);
+  const RunStats::Summary replayed = Replay(*this, file);
   EXPECT_EQ(replayed.distance, played.distance);
   EXPECT_EQ(replayed.level, played.level);
   EXPECT_EQ(replayed.gates, played.gates);
