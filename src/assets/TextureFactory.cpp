@@ -156,8 +156,9 @@ class TiledNoise {
 }  // namespace
 
 const platform::TextureRef& TextureFactory::CloudNoise() {
-  static const platform::TextureRef texture = [] {
-    constexpr int kSize = 128;
+  // Painted when the sky is first drawn: a run that never draws (headless) never pays for the noise.
+  constexpr int kSize = 128;
+  static const platform::TextureRef texture = platform::Texture::Deferred("CloudNoise", kSize, kSize, [] {
     constexpr int kOctaves = 5;
     std::vector<TiledNoise> octaves;
     for (int octave = 0; octave < kOctaves; ++octave)
@@ -180,8 +181,8 @@ const platform::TextureRef& TextureFactory::CloudNoise() {
         p[3] = 255;
       }
     }
-    return platform::Texture::Create("CloudNoise", kSize, kSize, std::move(rgba));
-  }();
+    return rgba;
+  });
   return texture;
 }
 
@@ -189,27 +190,29 @@ namespace {
 
 /// A grey floor texture from `tone` (the pattern's light or dark at a pixel, in [0, 1]), worn by a
 /// soft mottle and a fine grain, so a floor reads as a surface and not as flat paint: subtle
-/// (under a tenth), the tint and the pattern stay in charge.
+/// (under a tenth), the tint and the pattern stay in charge. Painted when a floor is first drawn.
 platform::TextureRef Floor(const char* name, const auto& tone) {
   constexpr int kSize = 128;
-  const TiledNoise mottle(8, 0x51ed27u), grain(64, 0x2545f491u), hue(16, 0x1b873593u);
-  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kSize * kSize * 4));
-  for (int y = 0; y < kSize; ++y) {
-    for (int x = 0; x < kSize; ++x) {
-      const float fx = static_cast<float>(x), fy = static_cast<float>(y);
-      const float wear = 0.08f * (mottle.At(fx * 8 / kSize, fy * 8 / kSize) - 0.5f) +
-                         0.05f * (grain.At(fx * 64 / kSize, fy * 64 / kSize) - 0.5f);
-      const float value = std::clamp(tone(x, y, kSize) + wear, 0.0f, 1.0f);
-      // Patches a little warmer or cooler than the grey, as weathered stone is.
-      const float warmth = 0.06f * (hue.At(fx * 16 / kSize, fy * 16 / kSize) - 0.5f);
-      std::uint8_t* p = &rgba[static_cast<std::size_t>((y * kSize + x) * 4)];
-      p[0] = Byte(std::clamp(value * (0.97f + warmth), 0.0f, 1.0f));
-      p[1] = Byte(value * 0.985f);
-      p[2] = Byte(std::clamp(value * (1.0f - warmth), 0.0f, 1.0f));
-      p[3] = 255;
+  return platform::Texture::Deferred(name, kSize, kSize, [tone] {
+    const TiledNoise mottle(8, 0x51ed27u), grain(64, 0x2545f491u), hue(16, 0x1b873593u);
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kSize * kSize * 4));
+    for (int y = 0; y < kSize; ++y) {
+      for (int x = 0; x < kSize; ++x) {
+        const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+        const float wear = 0.08f * (mottle.At(fx * 8 / kSize, fy * 8 / kSize) - 0.5f) +
+                           0.05f * (grain.At(fx * 64 / kSize, fy * 64 / kSize) - 0.5f);
+        const float value = std::clamp(tone(x, y, kSize) + wear, 0.0f, 1.0f);
+        // Patches a little warmer or cooler than the grey, as weathered stone is.
+        const float warmth = 0.06f * (hue.At(fx * 16 / kSize, fy * 16 / kSize) - 0.5f);
+        std::uint8_t* p = &rgba[static_cast<std::size_t>((y * kSize + x) * 4)];
+        p[0] = Byte(std::clamp(value * (0.97f + warmth), 0.0f, 1.0f));
+        p[1] = Byte(value * 0.985f);
+        p[2] = Byte(std::clamp(value * (1.0f - warmth), 0.0f, 1.0f));
+        p[3] = 255;
+      }
     }
-  }
-  return platform::Texture::Create(name, kSize, kSize, std::move(rgba));
+    return rgba;
+  });
 }
 
 }  // namespace
