@@ -11,6 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Rotation.h"
 #include "platform/render/Camera.h"
+#include "world/CameraSight.h"
 
 namespace rollway {
 
@@ -84,6 +85,21 @@ platform::Routine CameraFollow::GlideFromMenuCo() {
     FollowBall();
     co_await platform::NextFrame();
   }
+}
+
+float CameraFollow::Reach() const {
+  platform::Camera* view = reachView.Get();
+  if (view == nullptr || view->DestroyRequested()) {
+    view = Owner().Get<platform::Camera>();
+    if (view == nullptr) return std::numeric_limits<float>::infinity();
+    reachView = view;
+  }
+  if (view->fieldOfView != reachFieldOfView || view->farClipPlane != reachFarClipPlane) {
+    reachFieldOfView = view->fieldOfView;
+    reachFarClipPlane = view->farClipPlane;
+    reach = CameraSight::FarCorner(*view);
+  }
+  return reach;
 }
 
 void CameraFollow::OnOriginShift(const glm::vec3& shift) { startPos -= shift; }

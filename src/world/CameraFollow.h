@@ -1,10 +1,13 @@
 #pragma once
 
 #include <glm/vec3.hpp>
+#include <limits>
 
 #include "game/IListener.h"
 #include "platform/core/Component.h"
 #include "platform/core/OriginShift.h"
+#include "platform/core/Ref.h"
+#include "platform/render/Camera.h"
 
 namespace rollway {
 
@@ -40,6 +43,9 @@ class CameraFollow : public platform::Component, public IListener, public platfo
   void OnOriginShift(const glm::vec3& offset) override;
 
   glm::vec3 Offset() const { return offset; }
+  /// How far ahead or behind along the path the `Camera` on this object may draw anything
+  /// (`CameraSight::FarCorner`); infinite without one.
+  float Reach() const;
 
   static void Describe(platform::ClassBuilder<CameraFollow>& c);
 
@@ -67,6 +73,13 @@ class CameraFollow : public platform::Component, public IListener, public platfo
   glm::vec3 originalRotation{0, 0, 0};
   glm::vec3 startPos{0, 0, 0};
   glm::vec3 startRot{0, 0, 0};
+  // `Reach` is asked by every gem and obstacle each frame, and the view seldom changes: while
+  // `reachView` is alive and not on its way out (so still the first camera here) and its field of
+  // view and far plane are the two kept beside it, `reach` is its reach. NaN matches nothing.
+  mutable platform::Ref<platform::Camera> reachView;
+  mutable float reachFieldOfView = std::numeric_limits<float>::quiet_NaN();
+  mutable float reachFarClipPlane = std::numeric_limits<float>::quiet_NaN();
+  mutable float reach = 0;
 };
 
 }  // namespace rollway

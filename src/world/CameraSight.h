@@ -4,6 +4,10 @@
 
 #include "platform/core/Transform.h"
 
+namespace platform {
+class Camera;
+}
+
 namespace rollway {
 
 /// How far the game camera can see, for what moves only to be seen or only where the ball is: a
@@ -24,6 +28,9 @@ class CameraSight {
   /// Whether what `moving` turns or moves in place may be drawn, judged by where its parent stands:
   /// a thing in motion would have its own place worked out afresh every frame, its parent's is kept.
   static bool Reaches(const platform::Transform& moving);
+  /// How far from the camera the corners of `view`'s far plane lie, on the widest screen counted for:
+  /// the farthest ahead or behind along the path that `view` may draw anything.
+  static float FarCorner(const platform::Camera& view);
 };
 
 }  // namespace rollway
