@@ -97,11 +97,12 @@ const Flag kFlags[] = {
      "play one run without a display, begun as a tap on Play begins it, and print\n"
      "a summary, one `key: value` a line (end, distance, gates, pieces-created,\n"
      "pieces-alive-max, diamonds, level, obstacle-hits, shield-saves, falls,\n"
-     "ended-by, frames, game-seconds, ad-seconds, wall-seconds)",
+     "ended-by, end-cause, wave-starts, encounters, frames, game-seconds,\n"
+     "ad-seconds, wall-seconds)",
      Mode::Headless},
     {Flag::Kind::Word, "balance", nullptr, nullptr, kBalance, nullptr, false, nullptr,
      "play many headless autopilot runs side by side (one program each, a core\n"
-     "each) and write runs.csv, report.md and two charts drawn by gnuplot into a\n"
+     "each) and write runs.csv, report.md and three charts drawn by gnuplot into a\n"
      "folder; prints the report's path at the end",
      Mode::Balance},
 
