@@ -4,8 +4,11 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/app/Window.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Renderer.h"
 
 namespace bench {
 
@@ -19,6 +22,20 @@ inline std::shared_ptr<platform::Window> OpenOffscreenWindow(benchmark::State& s
   std::shared_ptr<platform::Window> window = platform::Window::Open(options, error);
   if (!window) state.SkipWithError(("no offscreen OpenGL ES: " + error).c_str());
   return window;
+}
+
+/// A renderer drawing into `window`, added to `engine`'s systems, or none, with the benchmark marked
+/// as skipped and why.
+inline platform::Renderer* AddRenderer(benchmark::State& state, platform::Engine& engine,
+                                       std::shared_ptr<platform::Window> window,
+                                       const platform::RendererOptions& options = {}) {
+  std::string error;
+  auto created = platform::Renderer::Create(engine, std::move(window), options, error);
+  if (!created) {
+    state.SkipWithError(error.c_str());
+    return nullptr;
+  }
+  return &engine.AddSystem(std::move(created));
 }
 
 }  // namespace bench

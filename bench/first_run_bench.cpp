@@ -59,20 +59,15 @@ void BM_FirstRunFrames(benchmark::State& state) {
     platform::Engine& engine = host.GetEngine();
     std::shared_ptr<platform::Window> window = bench::OpenOffscreenWindow(state);
     if (!window) break;
-    std::string error;
     const double createStart = ThreadCpuMilliseconds();
-    auto created = platform::Renderer::Create(engine, window, {}, error);
+    platform::Renderer* renderer = bench::AddRenderer(state, engine, window);
     primingMs = ThreadCpuMilliseconds() - createStart;
-    if (!created) {
-      state.SkipWithError(error.c_str());
-      break;
-    }
-    platform::Renderer& renderer = engine.AddSystem(std::move(created));
+    if (renderer == nullptr) break;
     host.GetAutopilot().enabled = true;
     engine.LoadScene(rollway::kPlayingScene);
     // The menu shows with this frame.
     engine.Frame(1.0f / 60);
-    renderer.Finish();
+    renderer->Finish();
     constexpr int kMenuFrames = 120;
     constexpr int kRunFrames = 30 * 60;
     int piecesBefore = 0;
@@ -90,7 +85,7 @@ void BM_FirstRunFrames(benchmark::State& state) {
       const double cpuStart = ThreadCpuMilliseconds();
       const auto start = Clock::now();
       engine.Frame(1.0f / 60);
-      renderer.Finish();
+      renderer->Finish();
       const double cpu = ThreadCpuMilliseconds() - cpuStart;
       const double wall = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
       const auto* spawner = rollway::HandleSpawnAndSpeed::Instance.Get();

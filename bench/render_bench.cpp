@@ -48,32 +48,26 @@ void BM_PlayingSceneFrame(benchmark::State& state) {
   for (auto _ : state) {
     rollway::GameHost host({data, 1});
     platform::Engine& engine = host.GetEngine();
-    std::string error;
     std::shared_ptr<platform::Window> window = bench::OpenOffscreenWindow(state);
     if (!window) break;
     engine.GetSystem<platform::RenderSettings>()->SetAntialiasing(
         static_cast<platform::Antialiasing>(state.range(0)));
-    platform::RendererOptions options;
-    auto created = platform::Renderer::Create(engine, window, options, error);
-    if (!created) {
-      state.SkipWithError(error.c_str());
-      break;
-    }
-    platform::Renderer& renderer = engine.AddSystem(std::move(created));
+    platform::Renderer* renderer = bench::AddRenderer(state, engine, window);
+    if (renderer == nullptr) break;
     host.GetAutopilot().enabled = true;
     engine.LoadScene(rollway::kPlayingScene);
     engine.Frame(1.0f / 60);
     rollway::GameManager::Instance->StartGame();
     for (int i = 0; i < 120; ++i) engine.Frame(1.0f / 60);
-    renderer.Finish();
+    renderer->Finish();
     const double cpuStart = ProcessCpuSeconds();
     for (int i = 0; i < 1200; ++i) {
       const auto start = Clock::now();
       engine.Frame(1.0f / 60);
-      renderer.Finish();
+      renderer->Finish();
       frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-      drawCalls.push_back(renderer.LastFrameStats().drawCalls);
-      instances.push_back(renderer.LastFrameStats().instances);
+      drawCalls.push_back(renderer->LastFrameStats().drawCalls);
+      instances.push_back(renderer->LastFrameStats().instances);
     }
     cpuSeconds += ProcessCpuSeconds() - cpuStart;
   }
