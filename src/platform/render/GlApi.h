@@ -48,4 +48,14 @@ inline GLenum GlPendingError() {
 #endif
 }
 
+/// How what is drawn next meets the picture behind it (with GL_BLEND on): its colour added to it, the
+/// alpha there kept (a glow), or laid over it by its own alpha.
+inline void GlBlendAddedOrOver(bool added) {
+  if (added) {
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+  } else {
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  }
+}
+
 }  // namespace platform

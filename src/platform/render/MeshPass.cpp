@@ -123,11 +123,7 @@ void MeshPass::Draw(const WorldView& view, const BatchList& batches, Layer layer
     if (batch.transparent != transparent) continue;
     const Material& material = *batch.material;
     const bool additive = material.blend == Material::Blend::Additive;
-    if (additive) {
-      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-    } else if (transparent) {
-      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    }
+    if (additive || transparent) GlBlendAddedOrOver(additive);
     GlProgram& world = Use(FeaturesOf(material, view.shadowMapDrawn), view);
     const MeshRef& meshRef = *batch.mesh;
     const GlResourceCache::GpuMesh& mesh = cache.MeshFor(meshRef);

@@ -80,11 +80,7 @@ void TrailRibbons::Prime() {
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
   glBufferData(GL_ARRAY_BUFFER, sizeof strip, strip, GL_STREAM_DRAW);
   for (const bool additive : {false, true}) {
-    if (additive) {
-      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-    } else {
-      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    }
+    GlBlendAddedOrOver(additive);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
   }
   glBindVertexArray(0);
@@ -115,11 +111,7 @@ int TrailRibbons::Draw(const WorldView& view, const StepPoses& drawn,
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                GL_STREAM_DRAW);
   for (const Strip& strip : strips_) {
-    if (strip.additive) {
-      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-    } else {
-      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    }
+    GlBlendAddedOrOver(strip.additive);
     glUniform1f(program_->Uniform("uAdditive"), strip.additive ? 1.0f : 0.0f);
     glDrawArrays(GL_TRIANGLE_STRIP, strip.first, strip.count);
   }
