@@ -83,14 +83,17 @@ void RunStats::FrameEnded(Session& session) {
 }
 
 void RunStats::KeepLastRun(const GameManager& game) {
-  if (game.state == GameManager::State::Menu) return;
-  lastRun_.seen = true;
-  lastRun_.distance = game.ballDistance;
-  lastRun_.level = game.currentLevel;
-  lastRun_.piecesCreated = HandleSpawnAndSpeed::Instance ? HandleSpawnAndSpeed::Instance->PiecesCreated() : 0;
-  lastRun_.over = game.state == GameManager::State::GameOver;
-  lastRun_.piece = lastPiece_;
-  lastRun_.endCause = endCause_;
+  if (game.state != GameManager::State::Menu) Note(lastRun_, game);
+}
+
+void RunStats::Note(LastRun& run, const GameManager& game) const {
+  run.seen = true;
+  run.distance = game.ballDistance;
+  run.level = game.currentLevel;
+  run.piecesCreated = HandleSpawnAndSpeed::Instance ? HandleSpawnAndSpeed::Instance->PiecesCreated() : 0;
+  run.over = game.state == GameManager::State::GameOver;
+  run.piece = lastPiece_;
+  run.endCause = endCause_;
 }
 
 void RunStats::WatchEnding(bool unshieldedHit) {
@@ -140,16 +143,7 @@ RunStats::Summary RunStats::Summarize() const {
   const GameManager* game = GameManager::Instance.Get();
   // The run as it stands, or as its last frame in play left it once the menu has come back.
   LastRun run = lastRun_;
-  if (game != nullptr && (game->state != GameManager::State::Menu || !lastRun_.seen)) {
-    run.distance = game->ballDistance;
-    run.level = game->currentLevel;
-    run.piecesCreated = HandleSpawnAndSpeed::Instance ? HandleSpawnAndSpeed::Instance->PiecesCreated() : 0;
-    run.over = game->state == GameManager::State::GameOver;
-    run.piece = lastPiece_;
-    run.endCause = endCause_;
-  } else if (game == nullptr && !lastRun_.seen) {
-    run = LastRun{};
-  }
+  if (game != nullptr && (game->state != GameManager::State::Menu || !lastRun_.seen)) Note(run, *game);
   const bool gameOver = run.over;
   if (const auto ending = session_.Ended()) {
     summary.end = Session::EndingName(*ending);

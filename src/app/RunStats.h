@@ -94,6 +94,8 @@ class RunStats final : public SessionObserver {
   };
   /// Notes the run's figures while a run is on (not at the menu).
   void KeepLastRun(const GameManager& game);
+  /// The run's figures as they stand into `run`, reusing its strings' room (it is called every frame).
+  void Note(LastRun& run, const GameManager& game) const;
 
   Session& session_;
   std::chrono::steady_clock::time_point wallStart_;
