@@ -10,17 +10,14 @@
 #include <cstring>
 
 namespace platform {
-namespace {
 
-const char* KindOf(mode_t mode) {
+const char* FileKindName(mode_t mode) {
   if (S_ISDIR(mode)) return "a folder";
   if (S_ISFIFO(mode)) return "a FIFO";
   if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
   if (S_ISSOCK(mode)) return "a socket";
   return "not a regular file";
 }
-
-}  // namespace
 
 /// Reads the descriptor in blocks of 64 KiB.
 class RegularFileReader::Buffer final : public std::streambuf {
@@ -60,7 +57,7 @@ std::unique_ptr<RegularFileReader> RegularFileReader::Open(const std::filesystem
   }
   struct stat found {};
   if (::fstat(descriptor, &found) != 0 || !S_ISREG(found.st_mode)) {
-    error = fmt::format("cannot read {}: it is {}", file.string(), KindOf(found.st_mode));
+    error = fmt::format("cannot read {}: it is {}", file.string(), FileKindName(found.st_mode));
     ::close(descriptor);
     return nullptr;
   }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <istream>
 #include <memory>
@@ -7,6 +9,9 @@
 #include <string>
 
 namespace platform {
+
+/// What a file that is no regular file is, for a message: "a folder", "a FIFO", "a device", "a socket".
+const char* FileKindName(mode_t mode);
 
 /// A file read as a stream, opened only when it is a regular file (or a link to one): never a
 /// folder, a FIFO nobody writes to (which would block the reader for ever), a device that never

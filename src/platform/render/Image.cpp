@@ -5,6 +5,8 @@
 #include <cassert>
 #include <system_error>
 
+#include "platform/core/RegularFileReader.h"
+
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO  // written through our own file handling, so errors can be reported
 #include <fcntl.h>
@@ -40,14 +42,6 @@ int RenameInto(const char* from, const char* to, bool noReplace) {
 #endif
 }
 
-const char* KindOf(mode_t mode) {
-  if (S_ISDIR(mode)) return "a folder";
-  if (S_ISFIFO(mode)) return "a FIFO";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "not a regular file";
-}
-
 /// Where a picture for `file` goes: `file` itself when it is a regular file or is missing in an
 /// existing folder, the regular file a link names when it is a link. Anything else is refused: a
 /// FIFO, a device or a folder must never be replaced by (or fed) a picture.
@@ -80,11 +74,11 @@ std::optional<fs::path> PictureTarget(const fs::path& file, std::string& why, st
       return std::nullopt;
     }
     if (!S_ISREG(found.st_mode)) {
-      why = fmt::format("it is a link to {}", KindOf(found.st_mode));
+      why = fmt::format("it is a link to {}", FileKindName(found.st_mode));
       return std::nullopt;
     }
   } else if (!S_ISREG(found.st_mode)) {
-    why = fmt::format("it is {}", KindOf(found.st_mode));
+    why = fmt::format("it is {}", FileKindName(found.st_mode));
     return std::nullopt;
   }
   exists = true;
