@@ -115,8 +115,7 @@ std::unique_ptr<Renderer> Renderer::Create(Engine& engine, std::shared_ptr<Windo
 
 void Renderer::Prime() {
   Gpu& gpu = *gpu_;
-  const RenderSettings* settings = engine_.GetSystem<RenderSettings>();
-  const bool shadows = settings == nullptr || settings->Shadows();
+  const bool shadows = ShadowsWanted();
   // A frame of its own, through the passes every frame goes through: a small triangle in the middle
   // of the screen in a material of each kind the programs tell apart, opaque, blended and added,
   // casting a shadow, under a sky with its cloud floor.
@@ -211,6 +210,11 @@ int Renderer::WantedSamples() const {
   return std::min(static_cast<int>(wanted), maxSamples_);
 }
 
+bool Renderer::ShadowsWanted() const {
+  const RenderSettings* settings = engine_.GetSystem<RenderSettings>();
+  return settings == nullptr || settings->Shadows();
+}
+
 void Renderer::DrawFrame() {
   if (contextLost_) return;
   if (!window_->MakeCurrent()) {
@@ -228,10 +232,7 @@ void Renderer::DrawFrame() {
   }
 
   // A target of another shape (anti-aliasing changed) is drawn with code compiled anew.
-  const RenderSettings* settings = engine_.GetSystem<RenderSettings>();
-  if (options_.present &&
-      (target.Samples() != primedSamples_ || (settings == nullptr || settings->Shadows()) != primedShadows_))
-    Prime();
+  if (options_.present && (target.Samples() != primedSamples_ || ShadowsWanted() != primedShadows_)) Prime();
   stats_ = {};
   target.Bind();
   DrawWorld(size);
@@ -252,8 +253,7 @@ void Renderer::DrawWorld(glm::ivec2 size) {
   WorldView view =
       WorldView::Of(*camera, engine_.Drawn(), registry_.First<Light>(), registry_.First<Sky>(),
                     WorldBend::Of(registry_.First<WorldBender>()), size, engine_.Time().GameTime());
-  const RenderSettings* settings = engine_.GetSystem<RenderSettings>();
-  const bool shadows = view.shadows && (settings == nullptr || settings->Shadows());
+  const bool shadows = view.shadows && ShadowsWanted();
 
   const Frustum frustum(view.viewProjection);
   const glm::mat4 lightViewProjection = shadows ? ShadowPass::LightViewProjection(view) : glm::mat4(1);

@@ -112,6 +112,8 @@ class Renderer : public EngineSystem {
   void Prime();
   /// Samples a pixel for the next frame, from the settings and what the driver offers.
   int WantedSamples() const;
+  /// Whether the settings let the sun cast shadows (they do without settings).
+  bool ShadowsWanted() const;
 
   Engine& engine_;
   RenderRegistry& registry_;
