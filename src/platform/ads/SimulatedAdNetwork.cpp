@@ -233,13 +233,19 @@ std::shared_ptr<RewardedVideo> SimulatedAdNetwork::SharedRewardedVideo() {
   return rewarded_;
 }
 
+void SimulatedAdNetwork::ForEachVisibleBanner(
+    const std::function<void(const std::string& adUnitId, BannerPosition position)>& visit) const {
+  for (const auto& weak : banners_) {
+    if (const auto banner = weak.lock(); banner && banner->Visible())
+      visit(banner->AdUnitId(), banner->Position());
+  }
+}
+
 std::vector<SimulatedAdNetwork::VisibleBanner> SimulatedAdNetwork::VisibleBanners() const {
   std::vector<VisibleBanner> visible;
-  for (const auto& weak : banners_) {
-    if (const auto banner = weak.lock(); banner && banner->Visible()) {
-      visible.push_back({banner->AdUnitId(), banner->Position()});
-    }
-  }
+  ForEachVisibleBanner([&visible](const std::string& adUnitId, BannerPosition position) {
+    visible.push_back({adUnitId, position});
+  });
   return visible;
 }
 

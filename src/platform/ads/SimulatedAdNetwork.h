@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,10 @@ class SimulatedAdNetwork final : public AdNetwork {
   };
   /// The banners on the screen now, oldest first.
   std::vector<VisibleBanner> VisibleBanners() const;
+  /// Calls `visit` for each banner on the screen now, oldest first, copying nothing: for the callers
+  /// that look every frame.
+  void ForEachVisibleBanner(
+      const std::function<void(const std::string& adUnitId, BannerPosition position)>& visit) const;
 
  private:
   class SimBanner;

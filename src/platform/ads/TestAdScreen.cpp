@@ -39,15 +39,16 @@ Rect TestAdScreen::ButtonRect(glm::ivec2 screen) {
 
 ScreenInsets TestAdScreen::BannerInsets(SimulatedAds& ads, glm::ivec2 screen) {
   ScreenInsets insets;
-  for (const SimulatedAdNetwork::VisibleBanner& banner : ads.NetworkSimulation().VisibleBanners()) {
-    const Rect rect = BannerRect(banner.position, BannerSize::FullWidth, screen);
-    if (rect.y <= 0) {
-      insets.top = std::max(insets.top, rect.height);
-    } else if (rect.y + rect.height >= static_cast<float>(screen.y)) {
-      insets.bottom = std::max(insets.bottom, rect.height);
-    }
-    // One in the middle of the screen leaves no edge to keep clear of.
-  }
+  ads.NetworkSimulation().ForEachVisibleBanner(
+      [&insets, screen](const std::string&, BannerPosition position) {
+        const Rect rect = BannerRect(position, BannerSize::FullWidth, screen);
+        if (rect.y <= 0) {
+          insets.top = std::max(insets.top, rect.height);
+        } else if (rect.y + rect.height >= static_cast<float>(screen.y)) {
+          insets.bottom = std::max(insets.bottom, rect.height);
+        }
+        // One in the middle of the screen leaves no edge to keep clear of.
+      });
   return insets;
 }
 
@@ -85,18 +86,19 @@ void TestAdScreen::OnOverlay(Overlay& overlay) {
   if (ads == nullptr) return;
   // Text follows the shorter side, so a portrait phone gets the same plate as a landscape one.
   const int side = std::min(screen_.x, screen_.y);
-  for (const SimulatedAdNetwork::VisibleBanner& banner : ads->NetworkSimulation().VisibleBanners()) {
-    const Rect rect = BannerRect(banner.position, BannerSize::FullWidth, screen_);
-    overlay.DrawRect(rect, {0.93f, 0.94f, 0.96f, 1});
-    overlay.DrawRect({rect.x, rect.y + rect.height - 2, rect.width, 2}, {0.55f, 0.58f, 0.66f, 1});
-    TextStyle text;
-    text.alignment = TextAnchor::MiddleCenter;
-    text.color = {0.12f, 0.13f, 0.2f, 1};
-    const std::string caption = fmt::format("TEST AD  ·  banner  ·  {}", banner.adUnitId);
-    text.fontSize =
-        FittedFontSize(caption, std::max(14, static_cast<int>(rect.height * 0.36f)), rect.width * 0.94f);
-    overlay.Label(rect, caption, text);
-  }
+  ads->NetworkSimulation().ForEachVisibleBanner(
+      [this, &overlay](const std::string& adUnitId, BannerPosition position) {
+        const Rect rect = BannerRect(position, BannerSize::FullWidth, screen_);
+        overlay.DrawRect(rect, {0.93f, 0.94f, 0.96f, 1});
+        overlay.DrawRect({rect.x, rect.y + rect.height - 2, rect.width, 2}, {0.55f, 0.58f, 0.66f, 1});
+        TextStyle text;
+        text.alignment = TextAnchor::MiddleCenter;
+        text.color = {0.12f, 0.13f, 0.2f, 1};
+        const std::string caption = fmt::format("TEST AD  ·  banner  ·  {}", adUnitId);
+        text.fontSize =
+            FittedFontSize(caption, std::max(14, static_cast<int>(rect.height * 0.36f)), rect.width * 0.94f);
+        overlay.Label(rect, caption, text);
+      });
   if (!ads->Showing()) return;
   const ScreenAd& ad = *ads->Showing();
   const auto width = static_cast<float>(screen_.x);
