@@ -15,9 +15,11 @@ bool Near(const glm::vec3& a, const glm::vec3& b, float tolerance = 1e-3f) {
   return glm::all(glm::epsilonEqual(a, b, tolerance));
 }
 
-class CameraFollowTest : public ::testing::Test {
+/// A ball and a camera following it; the game's manager comes once the camera is set up
+/// (`AddManager`).
+class CameraRigTest : public ::testing::Test {
  protected:
-  CameraFollowTest() {
+  CameraRigTest() {
     platform::Engine& engine = world.Engine();
     ball = &engine.CreateObject("Ball");
     ball->GetTransform().SetPosition({0, 1, 0});
@@ -25,15 +27,23 @@ class CameraFollowTest : public ::testing::Test {
     camera = &engine.CreateObject("Camera").Add<CameraFollow>();
     camera->beginPos = {0, 5, -10};
     camera->beginRot = {20, 0, 0};
-    manager = &engine.CreateObject("GameManager").Add<GameManager>();
-    world.Step();
   }
+  void AddManager() { manager = &world.Engine().CreateObject("GameManager").Add<GameManager>(); }
   platform::Transform& Pose() { return camera->GetTransform(); }
+  glm::vec3 FromBall() { return Pose().Position() - ball->GetTransform().Position(); }
 
   testing::TestWorld world;
   platform::GameObject* ball = nullptr;
   CameraFollow* camera = nullptr;
   GameManager* manager = nullptr;
+};
+
+class CameraFollowTest : public CameraRigTest {
+ protected:
+  CameraFollowTest() {
+    AddManager();
+    world.Step();
+  }
 };
 
 TEST_F(CameraFollowTest, KeepsItsStartOffsetToTheBall) {
@@ -96,32 +106,18 @@ TEST_F(CameraFollowTest, GlidingBackBeforeEverGoingGoesToTheOrigin) {
 }
 
 /// A camera with a view of its own for the start menu, closer to the ball and less tipped.
-class CameraMenuViewTest : public ::testing::Test {
+class CameraMenuViewTest : public CameraRigTest {
  protected:
   static constexpr glm::vec3 kMenuOffset{0, 2, -4};
   static constexpr glm::vec3 kRunOffset{0, 4, -10};
 
   CameraMenuViewTest() {
-    platform::Engine& engine = world.Engine();
-    ball = &engine.CreateObject("Ball");
-    ball->GetTransform().SetPosition({0, 1, 0});
-    ball->Add<BallController>();
-    camera = &engine.CreateObject("Camera").Add<CameraFollow>();
-    camera->beginPos = {0, 5, -10};
-    camera->beginRot = {20, 0, 0};
     camera->useMenuView = true;
     camera->menuOffset = kMenuOffset;
     camera->menuRot = {10, 0, 0};
     camera->menuGlideTime = 0.5f;
-    manager = &engine.CreateObject("GameManager").Add<GameManager>();
+    AddManager();
   }
-  platform::Transform& Pose() { return camera->GetTransform(); }
-  glm::vec3 FromBall() { return Pose().Position() - ball->GetTransform().Position(); }
-
-  testing::TestWorld world;
-  platform::GameObject* ball = nullptr;
-  CameraFollow* camera = nullptr;
-  GameManager* manager = nullptr;
 };
 
 TEST_F(CameraMenuViewTest, TheMenuIsSeenFromItsOwnViewAndPlayGlidesToTheRunsView) {
