@@ -150,6 +150,26 @@ void StepBareCopy(platform::Engine& engine, std::vector<double>& samples) {
   }
 }
 
+/// Readies `host` for a timed run: the autopilot steering, the physics system's share of each frame
+/// measured, the playing scene loaded and its first frame run.
+void LoadPlayingScene(rollway::GameHost& host) {
+  host.GetAutopilot().enabled = true;
+  platform::Engine& engine = host.GetEngine();
+  engine.measurePhysics = true;
+  engine.LoadScene(rollway::kPlayingScene);
+  engine.Frame(1.0f / 60);
+}
+
+/// Continues a run the autopilot lost, as a player would, so that a timed stretch is all play. Says
+/// whether it did.
+bool ContinueIfLost() {
+  rollway::GameManager& game = *rollway::GameManager::Instance;
+  if (game.state != rollway::GameManager::State::GameOver) return false;
+  game.Continue();
+  game.Ball->IPlay();
+  return true;
+}
+
 /// Plays one minute (3,600 frames of 1/60 s) and reports per-frame microseconds, how much of each
 /// frame the physics system's steps took, how many frames after the first took over 100 µs, and the
 /// median of a bare Bullet step of copies of the world taken every second of the minute.
@@ -170,19 +190,10 @@ void BM_AutopilotMinute(benchmark::State& state) {
   for (auto _ : state) {
     rollway::GameHost host({data, 1});
     platform::Engine& engine = host.GetEngine();
-    host.GetAutopilot().enabled = true;
-    engine.measurePhysics = true;
-    engine.LoadScene(rollway::kPlayingScene);
-    engine.Frame(1.0f / 60);
+    LoadPlayingScene(host);
     rollway::GameManager::Instance->StartGame();
     for (int i = 0; i < 3600; ++i) {
-      // A run the autopilot loses is continued, as a player would, so the minute is all play.
-      rollway::GameManager& game = *rollway::GameManager::Instance;
-      if (game.state == rollway::GameManager::State::GameOver) {
-        game.Continue();
-        game.Ball->IPlay();
-        ++continues;
-      }
+      if (ContinueIfLost()) ++continues;
       const int built = rollway::HandleSpawnAndSpeed::Instance->PiecesCreated();
       const int gems = rollway::GlobalValue::StoreDiamond();
       const auto start = Clock::now();
@@ -245,19 +256,12 @@ void BM_MinuteDownThePath(benchmark::State& state) {
   for (auto _ : state) {
     rollway::GameHost host({data, 1});
     platform::Engine& engine = host.GetEngine();
-    host.GetAutopilot().enabled = true;
-    engine.measurePhysics = true;
-    engine.LoadScene(rollway::kPlayingScene);
-    engine.Frame(1.0f / 60);
+    LoadPlayingScene(host);
     rollway::HandleSpawnAndSpeed::Instance->maxAllowPaths = pieces;
     rollway::GameManager::Instance->StartGame();
     auto play = [&engine] {
-      rollway::GameManager& game = *rollway::GameManager::Instance;
-      if (game.state == rollway::GameManager::State::GameOver) {
-        game.Continue();
-        game.Ball->IPlay();
-      }
-      game.Ball->powerUps[rollway::PowerUpKind::Shield].isUsing = true;
+      ContinueIfLost();
+      rollway::GameManager::Instance->Ball->powerUps[rollway::PowerUpKind::Shield].isUsing = true;
       engine.Frame(1.0f / 60);
     };
     state.PauseTiming();
