@@ -180,9 +180,9 @@ void Console::AddRenderCommands() {
   });
 
   AddCommand("effects", "effects", 0, 0, [this](const Arguments&) -> std::string {
-    const auto all = engine_.FindComponents<RunEffects>();
-    if (all.empty()) throw CommandError("no run effects in the scene: load Playing");
-    return BlockAnswer(EffectLines(*all.front()));
+    const RunEffects* effects = engine_.FindComponent<RunEffects>();
+    if (effects == nullptr) throw CommandError("no run effects in the scene: load Playing");
+    return BlockAnswer(EffectLines(*effects));
   });
 
   AddCommand("palette", "palette [WAVE]", 0, 1, [this](const Arguments& args) -> std::string {
