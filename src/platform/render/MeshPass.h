@@ -51,6 +51,8 @@ class MeshPass {
   GlProgram& Use(unsigned features, const WorldView& view);
 
   std::array<std::unique_ptr<GlProgram>, ShaderSources::kWorldFeatureSets> programs_;
+  // True for a program once its frame-wide uniforms hold this frame's view: cleared as the opaque
+  // layer starts each frame, so that the transparent layer after it sets them again for none.
   std::array<bool, ShaderSources::kWorldFeatureSets> prepared_{};
   unsigned instanceBuffer_ = 0;
   unsigned sampler_ = 0;
