@@ -89,12 +89,10 @@ void EngineAds::Describe(platform::ClassBuilder<EngineAds>& c) {
       .Field("isTestMode", &EngineAds::isTestMode)
       .Field("b4showFullAds", &EngineAds::b4showFullAds)
       .Field("counter", &EngineAds::counter)
-      .Field(
-          "isRewardedAdReady", platform::ValueKind::Bool,
-          [](const EngineAds& ads) -> platform::Value {
-            return const_cast<EngineAds&>(ads).isRewardedAdReady();
-          },
-          [](EngineAds&, const platform::Value&) { return false; })
+      .ReadOnlyField("isRewardedAdReady", platform::ValueKind::Bool,
+                     [](const EngineAds& ads) -> platform::Value {
+                       return const_cast<EngineAds&>(ads).isRewardedAdReady();
+                     })
       .Operation("ShowRewardVideo", &EngineAds::ShowRewardVideo)
       .Operation("ShowNormalAd", &EngineAds::ShowNormalAd);
 }

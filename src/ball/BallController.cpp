@@ -277,14 +277,11 @@ void BallController::Describe(platform::ClassBuilder<BallController>& c) {
       .Field("boostForce", &BallController::boostForce)
       .Field("boostForceII", &BallController::boostForceII)
       .Field("blockPath", &BallController::blockPath)
-      .Field(
-          "skin", platform::ValueKind::Text,
-          [](const BallController& ball) -> platform::Value {
-            const auto* renderer = ball.Owner().Get<platform::MeshRenderer>();
-            return renderer != nullptr && renderer->SharedMaterial() ? renderer->SharedMaterial()->name
-                                                                     : std::string("none");
-          },
-          [](BallController&, const platform::Value&) { return false; });
+      .ReadOnlyField("skin", platform::ValueKind::Text, [](const BallController& ball) -> platform::Value {
+        const auto* renderer = ball.Owner().Get<platform::MeshRenderer>();
+        return renderer != nullptr && renderer->SharedMaterial() ? renderer->SharedMaterial()->name
+                                                                 : std::string("none");
+      });
   for (const PowerUp& row : PowerUps::All()) {
     const PowerUpKind kind = row.kind;
     c.Operation(row.ballOperation, [kind](BallController& ball) { ball.ActivePowerUp(kind); })

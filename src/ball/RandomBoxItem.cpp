@@ -42,12 +42,9 @@ void RandomBoxItem::Grant(ITEM item) {
 }
 
 void RandomBoxItem::Describe(platform::ClassBuilder<RandomBoxItem>& c) {
-  c.Field(
-      "destroyFX", platform::ValueKind::Text,
-      [](const RandomBoxItem& box) {
-        return platform::Value(box.destroyFX ? box.destroyFX->Name() : std::string("none"));
-      },
-      [](RandomBoxItem&, const platform::Value&) { return false; });
+  c.ReadOnlyField("destroyFX", platform::ValueKind::Text, [](const RandomBoxItem& box) {
+    return platform::Value(box.destroyFX ? box.destroyFX->Name() : std::string("none"));
+  });
 }
 
 }  // namespace rollway

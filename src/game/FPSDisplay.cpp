@@ -84,10 +84,8 @@ void FPSDisplay::Describe(platform::ClassBuilder<FPSDisplay>& c) {
       .Range(1, 4096)
       .Field("setFPS", &FPSDisplay::setFPS)
       // The smoothed frame time the readout shows, in seconds: measured, so only read.
-      .Field(
-          "deltaTime", platform::ValueKind::Float,
-          [](const FPSDisplay& display) -> platform::Value { return display.deltaTime; },
-          [](FPSDisplay&, const platform::Value&) { return false; });
+      .ReadOnlyField("deltaTime", platform::ValueKind::Float,
+                     [](const FPSDisplay& display) -> platform::Value { return display.deltaTime; });
 }
 
 }  // namespace rollway

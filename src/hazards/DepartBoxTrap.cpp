@@ -43,10 +43,8 @@ void DepartBoxTrap::Describe(platform::ClassBuilder<DepartBoxTrap>& c) {
       .Field("localLeftPos", &DepartBoxTrap::localLeftPos)
       .Field("localRightPos", &DepartBoxTrap::localRightPos)
       .Field("moveSpeed", &DepartBoxTrap::moveSpeed)
-      .Field(
-          "isWorking", platform::ValueKind::Bool,
-          [](const DepartBoxTrap& trap) { return platform::Value(trap.isWorking); },
-          [](DepartBoxTrap&, const platform::Value&) { return false; });
+      .ReadOnlyField("isWorking", platform::ValueKind::Bool,
+                     [](const DepartBoxTrap& trap) { return platform::Value(trap.isWorking); });
 }
 
 }  // namespace rollway

@@ -149,10 +149,8 @@ void AskingContinueUI::Describe(platform::ClassBuilder<AskingContinueUI>& c) {
       .Field("time", &AskingContinueUI::time)
       .Field("diamondCost", &AskingContinueUI::diamondCost)
       .Field("bonusWatchVideo", &AskingContinueUI::bonusWatchVideo)
-      .Field(
-          "counting", platform::ValueKind::Float,
-          [](const AskingContinueUI& a) -> platform::Value { return a.counting; },
-          [](AskingContinueUI&, const platform::Value&) { return false; });
+      .ReadOnlyField("counting", platform::ValueKind::Float,
+                     [](const AskingContinueUI& a) -> platform::Value { return a.counting; });
 }
 
 }  // namespace rollway

@@ -26,10 +26,8 @@ void BallItemPresent::Describe(platform::ClassBuilder<BallItemPresent>& c) {
       .Field("scaleSpeed", &BallItemPresent::scaleSpeed)
       .Field("isUnlocked", &BallItemPresent::isUnlocked)
       .Field("isPicked", &BallItemPresent::isPicked)
-      .Field(
-          "scale", platform::ValueKind::Float,
-          [](const BallItemPresent& b) -> platform::Value { return b.scale; },
-          [](BallItemPresent&, const platform::Value&) { return false; });
+      .ReadOnlyField("scale", platform::ValueKind::Float,
+                     [](const BallItemPresent& b) -> platform::Value { return b.scale; });
 }
 
 }  // namespace rollway

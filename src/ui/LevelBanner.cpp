@@ -68,10 +68,8 @@ void LevelBanner::Describe(platform::ClassBuilder<LevelBanner>& c) {
   c.Field("label", &LevelBanner::label)
       .Field("duration", &LevelBanner::duration)
       .Operation("Show", &LevelBanner::Show)
-      .Field(
-          "timeLeft", platform::ValueKind::Float,
-          [](const LevelBanner& banner) -> platform::Value { return banner.left; },
-          [](LevelBanner&, const platform::Value&) { return false; });
+      .ReadOnlyField("timeLeft", platform::ValueKind::Float,
+                     [](const LevelBanner& banner) -> platform::Value { return banner.left; });
 }
 
 }  // namespace rollway

@@ -289,10 +289,8 @@ void ShopControllerUI::Describe(platform::ClassBuilder<ShopControllerUI>& c) {
       .Field("shopTargetPos", &ShopControllerUI::shopTargetPos)
       .Field("shopTargetRot", &ShopControllerUI::shopTargetRot)
       .Field("moveCameraToShopSpeed", &ShopControllerUI::moveCameraToShopSpeed)
-      .Field(
-          "moveToX", platform::ValueKind::Float,
-          [](const ShopControllerUI& s) -> platform::Value { return s.moveToX; },
-          [](ShopControllerUI&, const platform::Value&) { return false; });
+      .ReadOnlyField("moveToX", platform::ValueKind::Float,
+                     [](const ShopControllerUI& s) -> platform::Value { return s.moveToX; });
   for (const PowerUp& row : PowerUps::All()) {
     const PowerUpKind kind = row.kind;
     c.Operation(row.buyOperation, [kind](ShopControllerUI& shop) { shop.BuyPowerUp(kind); })

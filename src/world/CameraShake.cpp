@@ -51,14 +51,10 @@ void CameraShake::OnDisable() {
 }
 
 void CameraShake::Describe(platform::ClassBuilder<CameraShake>& c) {
-  c.Field(
-       "offset", platform::ValueKind::Vector2,
-       [](const CameraShake& shake) -> platform::Value { return shake.offset; },
-       [](CameraShake&, const platform::Value&) { return false; })
-      .Field(
-          "timeLeft", platform::ValueKind::Float,
-          [](const CameraShake& shake) -> platform::Value { return shake.left; },
-          [](CameraShake&, const platform::Value&) { return false; });
+  c.ReadOnlyField("offset", platform::ValueKind::Vector2,
+                  [](const CameraShake& shake) -> platform::Value { return shake.offset; });
+  c.ReadOnlyField("timeLeft", platform::ValueKind::Float,
+                  [](const CameraShake& shake) -> platform::Value { return shake.left; });
 }
 
 }  // namespace rollway

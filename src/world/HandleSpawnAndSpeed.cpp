@@ -136,14 +136,10 @@ void HandleSpawnAndSpeed::Describe(platform::ClassBuilder<HandleSpawnAndSpeed>& 
       // what the camera can see, and an unbounded count would grow the path without end.
       .Field("maxAllowPaths", &HandleSpawnAndSpeed::maxAllowPaths)
       .Range(1, 200)
-      .Field(
-          "pathCounter", platform::ValueKind::Int,
-          [](const HandleSpawnAndSpeed& s) -> platform::Value { return s.pathCounter; },
-          [](HandleSpawnAndSpeed&, const platform::Value&) { return false; })
-      .Field(
-          "currentLevel", platform::ValueKind::Int,
-          [](const HandleSpawnAndSpeed& s) -> platform::Value { return s.currentLevel; },
-          [](HandleSpawnAndSpeed&, const platform::Value&) { return false; });
+      .ReadOnlyField("pathCounter", platform::ValueKind::Int,
+                     [](const HandleSpawnAndSpeed& s) -> platform::Value { return s.pathCounter; })
+      .ReadOnlyField("currentLevel", platform::ValueKind::Int,
+                     [](const HandleSpawnAndSpeed& s) -> platform::Value { return s.currentLevel; });
 }
 
 }  // namespace rollway

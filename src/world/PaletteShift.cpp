@@ -69,9 +69,8 @@ void PaletteShift::Show(const WavePalette& colors) {
 void PaletteShift::Describe(platform::ClassBuilder<PaletteShift>& c) {
   c.Field("blendSeconds", &PaletteShift::blendSeconds)
       .Range(0, 60)
-      .Field(
-          "wave", platform::ValueKind::Int, [](const PaletteShift& p) -> platform::Value { return p.Wave(); },
-          [](PaletteShift&, const platform::Value&) { return false; });
+      .ReadOnlyField("wave", platform::ValueKind::Int,
+                     [](const PaletteShift& p) -> platform::Value { return p.Wave(); });
 }
 
 }  // namespace rollway

@@ -48,10 +48,8 @@ void ParallaxDrift::Describe(platform::ClassBuilder<ParallaxDrift>& c) {
       .Field("span", &ParallaxDrift::span)
       .Field("sink", &ParallaxDrift::sink)
       .Field("riseSeconds", &ParallaxDrift::riseSeconds)
-      .Field(
-          "risen", platform::ValueKind::Float,
-          [](const ParallaxDrift& d) -> platform::Value { return d.Risen(); },
-          [](ParallaxDrift&, const platform::Value&) { return false; });
+      .ReadOnlyField("risen", platform::ValueKind::Float,
+                     [](const ParallaxDrift& d) -> platform::Value { return d.Risen(); });
 }
 
 }  // namespace rollway

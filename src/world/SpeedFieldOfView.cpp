@@ -37,10 +37,8 @@ void SpeedFieldOfView::Describe(platform::ClassBuilder<SpeedFieldOfView>& c) {
       .Field("fromSpeed", &SpeedFieldOfView::fromSpeed)
       .Field("toSpeed", &SpeedFieldOfView::toSpeed)
       .Field("response", &SpeedFieldOfView::response)
-      .Field(
-          "restFieldOfView", platform::ValueKind::Float,
-          [](const SpeedFieldOfView& view) -> platform::Value { return view.rest; },
-          [](SpeedFieldOfView&, const platform::Value&) { return false; });
+      .ReadOnlyField("restFieldOfView", platform::ValueKind::Float,
+                     [](const SpeedFieldOfView& view) -> platform::Value { return view.rest; });
 }
 
 }  // namespace rollway

@@ -52,14 +52,10 @@ void WorldOrigin::ShiftBy(const glm::vec3& offset) {
 void WorldOrigin::Describe(platform::ClassBuilder<WorldOrigin>& c) {
   c.Field("shiftBeyond", &WorldOrigin::shiftBeyond)
       .Range(50, 1e6)
-      .Field(
-          "shifted", platform::ValueKind::Vector3,
-          [](const WorldOrigin& w) -> platform::Value { return glm::vec3(w.shifted); },
-          [](WorldOrigin&, const platform::Value&) { return false; })
-      .Field(
-          "shifts", platform::ValueKind::Int,
-          [](const WorldOrigin& w) -> platform::Value { return w.shifts; },
-          [](WorldOrigin&, const platform::Value&) { return false; });
+      .ReadOnlyField("shifted", platform::ValueKind::Vector3,
+                     [](const WorldOrigin& w) -> platform::Value { return glm::vec3(w.shifted); })
+      .ReadOnlyField("shifts", platform::ValueKind::Int,
+                     [](const WorldOrigin& w) -> platform::Value { return w.shifts; });
 }
 
 }  // namespace rollway

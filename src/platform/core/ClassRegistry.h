@@ -186,6 +186,11 @@ class ClassBuilder {
     return *this;
   }
 
+  /// A field that may be read by name but not written: a write is refused.
+  ClassBuilder& ReadOnlyField(std::string name, ValueKind kind, std::function<Value(const T&)> get) {
+    return Field(std::move(name), kind, std::move(get), [](T&, const Value&) { return false; });
+  }
+
  private:
   template <class F>
   struct IsRef : std::false_type {};
